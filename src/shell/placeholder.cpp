@@ -1,0 +1,1 @@
+int selvane_placeholder_system = 0;
