@@ -1,2 +1,5 @@
 #include <gtest/gtest.h>
-TEST(PlatformHarness, Runs) { SUCCEED(); }
+TEST(PlatformHarness, Runs)
+{
+    SUCCEED();
+}

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything with the sanitizers and warnings as errors, runs every test.
+#   scripts/test.sh            the full run (what CI does)
+#   SELVANE_PRESET=debug scripts/test.sh   a quicker run without sanitizers
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+preset="${SELVANE_PRESET:-asan}"
+cmake --preset "$preset"
+cmake --build --preset "$preset"
+
+export QT_QPA_PLATFORM=offscreen
+export QTWEBENGINE_DISABLE_SANDBOX=1
+ctest --preset "$preset" --output-on-failure -j "$(nproc)"

@@ -1,0 +1,3 @@
+#include "navigation/browse_form.h"
+
+TBrowseForm::TBrowseForm(QWidget* parent) : QMainWindow(parent) {}

@@ -1,0 +1,10 @@
+#pragma once
+// The menu browser window.
+#include <QMainWindow>
+
+class TBrowseForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TBrowseForm(QWidget* parent = nullptr);
+};

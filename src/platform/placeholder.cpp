@@ -1,1 +1,0 @@
-int selvane_placeholder_platform = 0;

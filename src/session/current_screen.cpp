@@ -1,0 +1,8 @@
+#include "session/current_screen.h"
+
+TCurrentScreenModel Screen;
+
+void ResetCurrentScreenForTests()
+{
+    Screen = TCurrentScreenModel{};
+}

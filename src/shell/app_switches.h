@@ -1,0 +1,34 @@
+#pragma once
+// The [Application] display and host-family switches that the host can ask the client to reload.
+#include "platform/text/pattern.h"
+
+#include <string>
+
+struct TAppSwitches
+{
+    // Also given at start-up.
+    bool SingleTaskBarBtn = false;
+    bool SlavePrintRaw = false;
+    bool SplashEffectsOn = false;
+    bool HideUnderscores = false;
+
+    bool DEResizeable = false;  // the data-entry form and browser may be resized
+    int DialogMsgBottom = 0;    // Tolva message-line check
+    int DialogMsgRight = 0;
+    bool IESubformHandlesF10 = false;
+    bool UseCustomSize = false;
+    int CustomWidth = 0;
+    int CustomHeight = 0;
+    pf::TPattern SpeedWarePattern;
+    bool UseDisabled = false;
+    std::string BackupInField;  // a key-token text
+    bool BackupInFieldSet = false;
+    bool PasswordConfig = false;
+};
+extern TAppSwitches AppSwitches;
+
+// Rereads the table of switches from the main configuration file, in its fixed order; the family
+// switches go to Families.
+void ReadApplicationSwitches();
+
+void ResetAppSwitchesForTests();

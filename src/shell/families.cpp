@@ -1,0 +1,8 @@
+#include "shell/families.h"
+
+TFamilySwitches Families;
+
+void ResetFamiliesForTests()
+{
+    Families = TFamilySwitches{};
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Small file services of the shell.
+#include <string>
+
+// Expands the name to a full path: an absolute name must exist, a relative one is looked for in the
+// application folder. True, with the full name, when the file exists.
+bool ResolveAppFile(std::string& name);
+
+// Makes sure the browser's default page exists in the HTML folder; returns its path.
+std::string EnsureDefaultHTMLPage();
+
+struct tQadrikMenuMap
+{
+    bool InUse = false;
+    std::string Key;
+    std::string Value;
+};
+constexpr int MaxCustomHTMLMappings = 500;
+struct TCustomHTMLMapping
+{
+    bool UseQadrikCustomHTML = false;  // [Menus] UseQadrikCustomHTML
+    tQadrikMenuMap Map[MaxCustomHTMLMappings];
+};
+extern TCustomHTMLMapping CustomHTMLMapping;
+// Reads runfiles\CustomHTMLfileMapping ("key|value" lines) into the mapping table.
+void LoadCustomHTMLfileMapping();
+
+// The mount point of the first optical disc, empty when none (drive letters do not exist here).
+std::string FindCDROMDrive();
+// Plays the product video from the disc; returns the shell's result (above 32 is success).
+int PlayProductVideo();
+
+// Called just before the network port is closed.
+void BeforeWinsockClose();

@@ -1,0 +1,3 @@
+#include "shell/gui_form.h"
+
+TGUIform::TGUIform(QWidget* parent) : QMainWindow(parent) {}

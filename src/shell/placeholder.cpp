@@ -1,1 +1,0 @@
-int selvane_placeholder_system = 0;

@@ -1,0 +1,10 @@
+#include "shell/startup.h"
+
+TStartup Startup;
+TStartupForms Forms;
+
+void ResetStartupForTests()
+{
+    Startup = TStartup{};
+    Forms = TStartupForms{};
+}

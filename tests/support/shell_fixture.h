@@ -1,0 +1,22 @@
+#pragma once
+// A fresh application folder in a temporary directory with the shell's program-wide state reset, so every
+// test starts from the start values and reads only the ini files it writes.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <string>
+
+class ShellFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a file below the application folder (a relative POSIX path); returns its full path.
+    std::string WriteAppFile(const std::string& relativePath, const std::string& content);
+    // Writes the main configuration file (Default.ini).
+    void WriteConfig(const std::string& content) { WriteAppFile("Default.ini", content); }
+    std::string AppPath(const std::string& relativePath) const;
+
+    QTemporaryDir dir;
+};
