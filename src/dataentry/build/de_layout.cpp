@@ -1,0 +1,3 @@
+#include "dataentry/build/de_layout.h"
+
+TDELayout DELayout;
