@@ -19,6 +19,7 @@ struct TFamilySwitches
     bool VarnelWorld = false;
 
     bool HalbekSwitch = false;
+    bool DastrelSwitch = false;  // [Application] dastrel
 };
 extern TFamilySwitches Families;
 

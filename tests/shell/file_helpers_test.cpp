@@ -12,14 +12,6 @@ namespace {
 
 using FileHelpersTest = ShellFixture;
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST_F(FileHelpersTest, ResolveAppFileLooksInTheApplicationFolder)
 {
     const std::string full = WriteAppFile("runfiles/Menu.htm", "<html/>");
@@ -38,12 +30,12 @@ TEST_F(FileHelpersTest, EnsureDefaultHTMLPageWritesThePageOnce)
 {
     Folders.HTMLFolder = AppPath("html") + "\\";
     const std::string page = EnsureDefaultHTMLPage();
-    const std::string written = ReadAll(pf::ResolveName(page));
+    const std::string written = ReadWholeFile(pf::ResolveName(page));
     EXPECT_EQ(written, "<HTML>\r\n<HEAD>\r\n<TITLE>Quillon</TITLE>\r\n</HEAD>\r\n<BODY><p align=center>\r\n"
                        "<a href=\"selectMe\">Select Me</a>\r\n</p></BODY>\r\n</HTML>\r\n");
     WriteAppFile("html/wbDefault.htm", "mine");
     EnsureDefaultHTMLPage();
-    EXPECT_EQ(ReadAll(AppPath("html/wbDefault.htm")), "mine");
+    EXPECT_EQ(ReadWholeFile(AppPath("html/wbDefault.htm")), "mine");
     Folders = TFolders{};
 }
 

@@ -1,12 +1,20 @@
 #include "shell_fixture.h"
 
+#include "dataentry/build/de_parameters.h"
 #include "platform/fs/app_folder.h"
 #include "screen/input_fields.h"
 #include "session/current_screen.h"
 #include "shell/app_switches.h"
 #include "shell/config_files.h"
 #include "shell/families.h"
+#include "shell/key_map.h"
+#include "shell/log_exception_report.h"
+#include "shell/logging.h"
+#include "shell/paths.h"
+#include "shell/session_state.h"
+#include "shell/special_fields.h"
 #include "shell/startup.h"
+#include "shell/variables.h"
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +29,14 @@ void ShellFixture::SetUp()
     ResetFamiliesForTests();
     ResetCurrentScreenForTests();
     ResetInputFieldsForTests();
+    ResetLoggingForTests();
+    ResetExceptionReportForTests();
+    ResetKeyMapForTests();
+    ResetDEParametersForTests();
+    ResetFoldersForTests();
+    ResetVariablesForTests();
+    ResetSpecialFieldsForTests();
+    ResetSessionStateForTests();
 }
 
 void ShellFixture::TearDown()
@@ -39,4 +55,10 @@ std::string ShellFixture::WriteAppFile(const std::string& relativePath, const st
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << content;
     return path;
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

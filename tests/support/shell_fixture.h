@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <string>
 
+// The whole content of a file, empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 class ShellFixture : public ::testing::Test
 {
 protected:

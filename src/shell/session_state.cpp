@@ -1,0 +1,8 @@
+#include "shell/session_state.h"
+
+TSessionState SessionState;
+
+void ResetSessionStateForTests()
+{
+    SessionState = TSessionState{};
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Program-wide facts about the running session that many modules read: whether a host session is up and
+// who the user is. Session start and the connection handlers write them.
+#include <string>
+
+struct TSessionState
+{
+    bool SessionConnected = false;  // set by the connect handlers, cleared when the connection ends
+    std::string NetworkUserName;    // the network user name, taken at session start
+    std::string CurrentUserName;    // its working copy; replaces "$log" in drop-down source paths
+};
+extern TSessionState SessionState;
+
+void ResetSessionStateForTests();
