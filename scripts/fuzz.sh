@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a while on a copy of its seed corpus.
+#   scripts/fuzz.sh              every target, 20 seconds each
+#   FUZZ_SECONDS=300 scripts/fuzz.sh ibm3151     one target, longer
+# New inputs that libFuzzer finds go to build/fuzz/work/<name>/, crashes to build/fuzz/crashes/;
+# copy a crash input into fuzz/corpus/<name>/ once it is fixed, so CI keeps replaying it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if ! command -v clang++ >/dev/null 2>&1 || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  $SUDO apt-get install -y clang libclang-rt-dev
+fi
+bash scripts/setup.sh
+
+seconds="${FUZZ_SECONDS:-20}"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then targets=(ansi vt100 scoansi ibm3151); fi
+
+build=build/fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSELVANE_BUILD_FUZZ=ON -DSELVANE_BUILD_TESTS=OFF -DSELVANE_BUILD_BENCH=OFF
+ninja -C "$build" "${targets[@]/#/fuzz_}"
+
+mkdir -p "$build/crashes"
+status=0
+for name in "${targets[@]}"; do
+  work="$build/work/$name"
+  mkdir -p "$work"
+  echo "fuzz: $name for ${seconds}s"
+  # The work folder comes first: libFuzzer writes what it finds there and only reads the seeds.
+  if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+      -artifact_prefix="$build/crashes/${name}-" -print_final_stats=1 "$work" "fuzz/corpus/$name"; then
+    echo "fuzz: $name FAILED (see $build/crashes/)"
+    status=1
+  fi
+done
+exit $status
