@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   ncurses-term fonts-dejavu-core fonts-liberation2
   xdg-utils
+  clang libclang-rt-dev
 )
 
 missing=()

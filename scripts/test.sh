@@ -14,3 +14,8 @@ cmake --build --preset "$preset"
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
 ctest --preset "$preset" --output-on-failure -j "$(nproc)"
+
+# A short run of every emulator fuzz target (their seed corpora are already replayed by the tests).
+if [ "${SELVANE_SKIP_FUZZ:-0}" != "1" ]; then
+  FUZZ_SECONDS="${FUZZ_SECONDS:-20}" bash scripts/fuzz.sh
+fi
