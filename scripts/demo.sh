@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the program and runs it from a demo application folder.
+# Installs what is needed, builds the program and runs it from a demo application folder, with the demo
+# host (tools/demohost) serving the order-entry application on a free port of 127.0.0.1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh release
@@ -8,5 +9,58 @@ demo_dir="build/demo"
 mkdir -p "$demo_dir"
 cp build/release/src/selvane build/release/src/QLscreenPrint "$demo_dir/"
 cp -rn demo/. "$demo_dir/" 2>/dev/null || true
+
+# The demo host: its first line of output names the port it listens on; it is stopped when the program
+# exits (and ends by itself after an hour in any case).
+port_file="$demo_dir/demohost.port"
+rm -f "$port_file"
+build/release/tools/demohost/demohost --port 0 --timeout 3600 --log "$demo_dir/demohost.log" \
+  >"$port_file" 2>"$demo_dir/demohost.err" &
+demohost_pid=$!
+trap 'kill "$demohost_pid" 2>/dev/null || true; wait "$demohost_pid" 2>/dev/null || true' EXIT
+
+port=""
+for _ in $(seq 50); do
+  port=$(sed -n 's/^listening on \([0-9]*\)\r\{0,1\}$/\1/p' "$port_file" 2>/dev/null | head -n 1)
+  [ -n "$port" ] && break
+  kill -0 "$demohost_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$port" ]; then
+  echo "demo: the demo host did not start:" >&2
+  cat "$demo_dir/demohost.err" >&2 || true
+  exit 1
+fi
+echo "demo: demo host on 127.0.0.1:$port (log in as demo / demo); its log is $demo_dir/demohost.log"
+
+# Point [IP Addresses] of the demo folder's Default.ini at it, keeping every other line as it is.
+ini="$demo_dir/Default.ini"
+touch "$ini"
+awk -v port="$port" '
+  function flush() {
+    if (!in_section) return
+    if (!seen_addr) print "ServerAddress=127.0.0.1" eol
+    if (!seen_port) print "ServerPort=" port eol
+    in_section = 0; done = 1
+  }
+  {
+    line = $0
+    if (sub(/\r$/, "", line)) eol = "\r"
+    if (line ~ /^[ \t]*\[/) {
+      flush()
+      if (tolower(line) ~ /^[ \t]*\[ip addresses\]/) { in_section = 1; seen_addr = 0; seen_port = 0 }
+      print; next
+    }
+    if (in_section && tolower(line) ~ /^[ \t]*serveraddress[ \t]*=/) { print "ServerAddress=127.0.0.1" eol; seen_addr = 1; next }
+    if (in_section && tolower(line) ~ /^[ \t]*serverport[ \t]*=/) { print "ServerPort=" port eol; seen_port = 1; next }
+    print
+  }
+  # Lines written keep the line ends the file already uses.
+  END {
+    flush()
+    if (!done) { print eol; print "[IP Addresses]" eol; print "ServerAddress=127.0.0.1" eol; print "ServerPort=" port eol }
+  }' "$ini" >"$ini.new"
+mv "$ini.new" "$ini"
+
 cd "$demo_dir"
-exec ./selvane "$@"
+./selvane "$@"

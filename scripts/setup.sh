@@ -9,8 +9,8 @@ PACKAGES=(
   qt6-qpa-plugins libgl-dev
   libssh-dev libcurl4-openssl-dev libzip-dev zlib1g-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  ncurses-term fonts-dejavu-core fonts-liberation2
-  xdg-utils
+  libncurses-dev ncurses-term fonts-dejavu-core fonts-liberation2
+  xdg-utils socat
   clang libclang-rt-dev
 )
 

@@ -1,0 +1,449 @@
+// A deterministic order-entry application over ncurses: no clock, no random, so a recorded session replays
+// byte for byte. Every byte it writes comes from the terminfo entry named by TERM.
+#include "demo_app.h"
+
+#include <curses.h>
+#include <form.h>
+#include <menu.h>
+
+#include <string>
+#include <vector>
+
+namespace demohost {
+
+namespace {
+
+constexpr int KeyHangUp = -2;  // the terminal went away: end quietly
+constexpr int FieldCol = 20;
+
+struct TCustomer
+{
+    const char* Number;
+    const char* Name;
+    const char* Address;
+    const char* Town;
+    const char* Postcode;
+    const char* Phone;
+    const char* Credit;
+};
+
+const TCustomer Customers[] = {
+    {"100101", "Harbour Supplies Ltd", "12 Quay Street", "Portmill", "PM1 4QS", "01632 960123", "5000"},
+    {"100102", "Northgate Hardware", "3 Market Row", "Ashby Fold", "AF2 9LT", "01632 960456", "2500"},
+    {"100117", "Kestrel Office Goods", "Unit 7, Mill Lane", "Brackwater", "BW5 1KD", "01632 960789", "7500"},
+    {"100120", "Lantern Foods", "41 Station Road", "Corran", "CR3 8HN", "01632 960321", "1200"},
+    {"100134", "Meadow and Sons", "The Old Forge", "Dunmere", "DM7 2EX", "01632 960654", "3000"},
+    {"100142", "Riverside Garage", "88 Bridge End", "Eskford", "EF4 6RB", "01632 960987", "10000"},
+};
+constexpr int CustomerCount = sizeof Customers / sizeof Customers[0];
+
+// The customer screen's fields, marked the ways real hosts mark them.
+struct TFieldSpec
+{
+    const char* Label;
+    int Row;
+    int Width;
+    chtype Attr;
+    bool Brackets;
+};
+
+const TFieldSpec FieldSpecs[] = {
+    {"Customer no.", 3, 6, A_REVERSE, false},  {"Name", 4, 30, A_REVERSE, false},
+    {"Address", 5, 30, A_UNDERLINE, false},    {"Town", 6, 20, A_UNDERLINE, false},
+    {"Postcode", 7, 10, A_NORMAL, true},       {"Telephone", 8, 15, A_UNDERLINE, false},
+    {"Credit limit", 9, 10, A_REVERSE, false},
+};
+constexpr int FieldCount = sizeof FieldSpecs / sizeof FieldSpecs[0];
+
+// Function keys for terminals whose entry names none (ansi) or that send another family's sequences.
+void DefineExtraKeys()
+{
+    struct TExtraKey
+    {
+        const char* Sequence;
+        int Key;
+    };
+    static const TExtraKey Extra[] = {
+        {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
+        {"\033[M", KEY_F(1)},   {"\033[N", KEY_F(2)},    {"\033[O", KEY_F(3)},   {"\033[P", KEY_F(4)},
+        {"\033[V", KEY_F(10)},  {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
+        {"\033[14~", KEY_F(4)}, {"\033[21~", KEY_F(10)},
+    };
+    for (const auto& k : Extra) {
+        if (key_defined(k.Sequence) == 0) define_key(k.Sequence, k.Key);
+    }
+}
+
+bool IsEnter(int c)
+{
+    return c == '\r' || c == '\n' || c == KEY_ENTER;
+}
+
+bool IsBackspace(int c)
+{
+    return c == KEY_BACKSPACE || c == 8 || c == 127;
+}
+
+int GetKey(WINDOW* win)
+{
+    for (;;) {
+        const int c = wgetch(win);
+        if (c == ERR) return KeyHangUp;
+        if (c == KEY_RESIZE) continue;
+        if (c == 27) return KEY_F(3);  // a lone Escape leaves, as F3 does
+        return c;
+    }
+}
+
+void Title(const char* screen)
+{
+    erase();
+    attron(A_BOLD);
+    mvaddstr(0, 1, "DEMO TRADING CO.");
+    mvaddstr(0, 79 - static_cast<int>(std::string(screen).size()), screen);
+    attroff(A_BOLD);
+    mvhline(1, 0, ACS_HLINE, COLS);
+}
+
+void FunctionKeys(const char* text)
+{
+    move(LINES - 1, 0);
+    clrtoeol();
+    mvaddstr(LINES - 1, 1, text);
+}
+
+void Message(const std::string& text)
+{
+    move(LINES - 2, 0);
+    clrtoeol();
+    mvaddstr(LINES - 2, 1, text.c_str());
+}
+
+// A one-line entry at (row, col); false when the terminal hung up.
+bool ReadLine(int row, int col, int width, bool echo, std::string& out)
+{
+    out.clear();
+    move(row, col);
+    clrtoeol();
+    for (;;) {
+        move(row, col + (echo ? static_cast<int>(out.size()) : 0));
+        refresh();
+        const int c = GetKey(stdscr);
+        if (c == KeyHangUp) return false;
+        if (IsEnter(c)) return true;
+        if (IsBackspace(c)) {
+            if (!out.empty()) {
+                out.pop_back();
+                if (echo) mvaddch(row, col + static_cast<int>(out.size()), ' ');
+            }
+        } else if (c >= 32 && c < 127 && static_cast<int>(out.size()) < width) {
+            out += static_cast<char>(c);
+            if (echo) addch(static_cast<chtype>(c));
+        }
+    }
+}
+
+bool Login()
+{
+    bool failed = false;
+    for (;;) {
+        Title("SIGN ON");
+        mvaddstr(3, 2, "Welcome to the order-entry demonstration.");
+        if (failed) mvaddstr(9, 2, "Login incorrect - please try again.");
+        mvaddstr(5, 2, "Login: ");
+        std::string user, password;
+        if (!ReadLine(5, 9, 16, true, user)) return false;
+        mvaddstr(6, 2, "Password: ");
+        if (!ReadLine(6, 12, 16, false, password)) return false;
+        if (user == "demo" && password == "demo") return true;
+        failed = true;
+    }
+}
+
+// Returns the number chosen (1, 2, 3, 9) or 0 when the terminal hung up.
+int MainMenu()
+{
+    static const char* const Names[] = {"1. Customers", "2. Orders", "3. Stock enquiry", "9. Log off"};
+    static const int Numbers[] = {1, 2, 3, 9};
+    constexpr int Count = 4;
+    Title("MAIN MENU");
+    std::vector<ITEM*> items;
+    for (const char* name : Names) {
+        items.push_back(new_item(name, ""));
+    }
+    items.push_back(nullptr);
+    MENU* menu = new_menu(items.data());
+    menu_opts_off(menu, O_SHOWDESC);
+    set_menu_mark(menu, " ");
+    WINDOW* sub = derwin(stdscr, Count, 30, 4, 10);
+    set_menu_win(menu, stdscr);
+    set_menu_sub(menu, sub);
+    post_menu(menu);
+    constexpr int PromptRow = 10;
+    constexpr int PromptCol = 10 + 11;
+    mvaddstr(PromptRow, 10, "Selection: ");
+    FunctionKeys("Type a number and press Enter     F3=Log off");
+
+    int chosen = -1;
+    std::string typed;
+    while (chosen < 0) {
+        move(PromptRow, PromptCol + static_cast<int>(typed.size()));
+        refresh();
+        const int c = GetKey(stdscr);
+        if (c == KeyHangUp) {
+            chosen = 0;
+        } else if (c == KEY_F(3)) {
+            chosen = 9;
+        } else if (c == KEY_DOWN) {
+            menu_driver(menu, REQ_DOWN_ITEM);
+        } else if (c == KEY_UP) {
+            menu_driver(menu, REQ_UP_ITEM);
+        } else if (c >= '0' && c <= '9' && typed.size() < 2) {
+            typed += static_cast<char>(c);
+            mvaddch(PromptRow, PromptCol + static_cast<int>(typed.size()) - 1, static_cast<chtype>(c));
+        } else if (IsBackspace(c) && !typed.empty()) {
+            typed.pop_back();
+            mvaddch(PromptRow, PromptCol + static_cast<int>(typed.size()), ' ');
+        } else if (IsEnter(c)) {
+            if (typed.empty()) {
+                chosen = Numbers[item_index(current_item(menu))];
+                break;
+            }
+            for (int i = 0; i < Count; ++i) {
+                if (typed == std::to_string(Numbers[i])) chosen = Numbers[i];
+            }
+            if (chosen < 0) {
+                Message("Invalid selection - type 1, 2, 3 or 9.");
+                typed.clear();
+                move(PromptRow, PromptCol);
+                clrtoeol();
+            }
+        }
+    }
+    unpost_menu(menu);
+    free_menu(menu);
+    for (ITEM* item : items) {
+        if (item) free_item(item);
+    }
+    delwin(sub);
+    return chosen;
+}
+
+// The lookup pop-up: index of the customer chosen, -1 when cancelled, KeyHangUp when the terminal went away.
+int Lookup()
+{
+    constexpr int Height = CustomerCount + 4;
+    constexpr int Width = 44;
+    WINDOW* win = newwin(Height, Width, 6, 18);
+    keypad(win, TRUE);
+    box(win, 0, 0);
+    mvwaddstr(win, 0, 2, " Customer lookup ");
+    std::vector<ITEM*> items;
+    for (const auto& c : Customers) {
+        items.push_back(new_item(c.Number, c.Name));
+    }
+    items.push_back(nullptr);
+    MENU* menu = new_menu(items.data());
+    WINDOW* sub = derwin(win, CustomerCount, Width - 4, 2, 2);
+    set_menu_win(menu, win);
+    set_menu_sub(menu, sub);
+    set_menu_mark(menu, " ");
+    post_menu(menu);
+    mvwaddstr(win, Height - 1, 2, " Enter=Select  F3=Cancel ");
+
+    int result = -3;
+    while (result == -3) {
+        pos_menu_cursor(menu);
+        wrefresh(win);
+        const int c = GetKey(win);
+        if (c == KeyHangUp) {
+            result = KeyHangUp;
+        } else if (c == KEY_F(3)) {
+            result = -1;
+        } else if (c == KEY_DOWN) {
+            menu_driver(menu, REQ_DOWN_ITEM);
+        } else if (c == KEY_UP) {
+            menu_driver(menu, REQ_UP_ITEM);
+        } else if (IsEnter(c)) {
+            result = item_index(current_item(menu));
+        }
+    }
+    unpost_menu(menu);
+    free_menu(menu);
+    for (ITEM* item : items) {
+        if (item) free_item(item);
+    }
+    delwin(sub);
+    delwin(win);
+    touchwin(stdscr);
+    return result;
+}
+
+// 1 for Y, 0 for N, KeyHangUp when the terminal went away.
+int AskYesNo(const char* question)
+{
+    Message(question);
+    for (;;) {
+        refresh();
+        const int c = GetKey(stdscr);
+        if (c == KeyHangUp) return KeyHangUp;
+        if (c == 'y' || c == 'Y') return 1;
+        if (c == 'n' || c == 'N') return 0;
+    }
+}
+
+std::string FieldText(FIELD* field)
+{
+    std::string text = field_buffer(field, 0);
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// False when the terminal hung up.
+bool CustomerScreen()
+{
+    Title("CUSTOMER MAINTENANCE");
+    std::vector<FIELD*> fields;
+    for (const auto& spec : FieldSpecs) {
+        FIELD* f = new_field(1, spec.Width, spec.Row, FieldCol, 0, 0);
+        set_field_back(f, spec.Attr);
+        field_opts_off(f, O_AUTOSKIP);
+        fields.push_back(f);
+    }
+    fields.push_back(nullptr);
+    FORM* form = new_form(fields.data());
+    set_form_win(form, stdscr);
+    post_form(form);
+    for (const auto& spec : FieldSpecs) {
+        mvaddstr(spec.Row, 2, spec.Label);
+        if (spec.Brackets) {
+            mvaddch(spec.Row, FieldCol - 1, '[');
+            mvaddch(spec.Row, FieldCol + spec.Width, ']');
+        }
+    }
+    FunctionKeys("F1=Help F3=Exit F4=Lookup F10=Save");
+
+    bool connected = true;
+    bool done = false;
+    while (!done) {
+        pos_form_cursor(form);
+        refresh();
+        const int c = GetKey(stdscr);
+        if (c == KeyHangUp) {
+            connected = false;
+            done = true;
+        } else if (c == KEY_F(3)) {
+            done = true;
+        } else if (c == KEY_F(1)) {
+            Message("Tab/Enter: next field  Shift-Tab: back  F4: pick a customer  F10: save");
+        } else if (c == KEY_F(4)) {
+            const int chosen = Lookup();
+            if (chosen == KeyHangUp) {
+                connected = false;
+                done = true;
+            } else if (chosen >= 0) {
+                const TCustomer& cu = Customers[chosen];
+                const char* values[FieldCount] = {cu.Number,   cu.Name,  cu.Address, cu.Town,
+                                                  cu.Postcode, cu.Phone, cu.Credit};
+                for (int i = 0; i < FieldCount; ++i) {
+                    set_field_buffer(fields[i], 0, values[i]);
+                }
+                Message(std::string("Customer ") + cu.Number + " selected.");
+            } else {
+                Message("Lookup cancelled.");
+            }
+        } else if (c == KEY_F(10)) {
+            form_driver(form, REQ_VALIDATION);
+            const int answer = AskYesNo("Save changes? (Y/N) ");
+            if (answer == KeyHangUp) {
+                connected = false;
+                done = true;
+            } else if (answer == 1) {
+                const std::string number = FieldText(fields[0]);
+                Message(number.empty() ? "Customer saved." : "Customer " + number + " saved.");
+            } else {
+                Message("Changes not saved.");
+            }
+        } else if (c == '\t' || IsEnter(c) || c == KEY_DOWN) {
+            form_driver(form, REQ_NEXT_FIELD);
+            form_driver(form, REQ_END_LINE);
+        } else if (c == KEY_BTAB || c == KEY_UP) {
+            form_driver(form, REQ_PREV_FIELD);
+            form_driver(form, REQ_END_LINE);
+        } else if (c == KEY_LEFT) {
+            form_driver(form, REQ_PREV_CHAR);
+        } else if (c == KEY_RIGHT) {
+            form_driver(form, REQ_NEXT_CHAR);
+        } else if (IsBackspace(c)) {
+            form_driver(form, REQ_DEL_PREV);
+        } else if (c == KEY_DC) {
+            form_driver(form, REQ_DEL_CHAR);
+        } else if (c >= 32 && c < 127) {
+            form_driver(form, c);
+        }
+    }
+    unpost_form(form);
+    free_form(form);
+    for (FIELD* f : fields) {
+        if (f) free_field(f);
+    }
+    return connected;
+}
+
+// A read-only screen left with F3; false when the terminal hung up.
+bool InfoScreen(const char* screen, const std::vector<const char*>& lines)
+{
+    Title(screen);
+    int row = 3;
+    for (const char* line : lines) {
+        mvaddstr(row++, 2, line);
+    }
+    FunctionKeys("F3=Exit");
+    for (;;) {
+        move(LINES - 2, 1);
+        refresh();
+        const int c = GetKey(stdscr);
+        if (c == KeyHangUp) return false;
+        if (c == KEY_F(3)) return true;
+    }
+}
+
+}  // namespace
+
+int RunDemoApp()
+{
+    if (!initscr()) return 1;
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    // Output must not depend on how the input happened to be split in time.
+    typeahead(-1);
+    set_escdelay(300);
+    DefineExtraKeys();
+
+    bool connected = Login();
+    while (connected) {
+        switch (MainMenu()) {
+        case 1: connected = CustomerScreen(); break;
+        case 2:
+            connected = InfoScreen(
+                "ORDERS", {"Order   Customer  Status      Value", "500231  100101    Open       1240.00",
+                           "500232  100117    Picked      385.50", "500240  100142    Invoiced   9020.00"});
+            break;
+        case 3:
+            connected = InfoScreen("STOCK ENQUIRY", {"Item     Description              On hand",
+                                                     "A1001    Steel bracket 40mm         1250",
+                                                     "A1002    Steel bracket 60mm          830",
+                                                     "B2210    Hinge, brass                 46"});
+            break;
+        default: connected = false; break;
+        }
+    }
+    endwin();
+    return 0;
+}
+
+}  // namespace demohost

@@ -1,0 +1,10 @@
+// The order-entry application that the demo host runs on each connection's pseudo-terminal
+// (`demohost --app`, with TERM set from the client's terminal type).
+#pragma once
+
+namespace demohost {
+
+// Runs until the user logs off or the terminal hangs up; returns the exit code.
+int RunDemoApp();
+
+}  // namespace demohost

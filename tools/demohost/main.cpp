@@ -1,0 +1,77 @@
+// demohost: a telnet server on 127.0.0.1 that runs a character-mode order-entry application on a
+// pseudo-terminal for each connection. Test and demo infrastructure; `demohost --help` shows the usage.
+#include "demo_app.h"
+#include "telnet_server.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const char UsageText[] =
+    "usage: demohost [--port N] [--log FILE] [--once] [--timeout SECONDS]\n"
+    "  --port N           port on 127.0.0.1 (0, the default: a free one; \"listening on PORT\" is the\n"
+    "                     first line of stdout in every case)\n"
+    "  --log FILE         append every byte received from the client (after telnet option handling)\n"
+    "                     to FILE, and the negotiation, one step a line, to FILE.telnet\n"
+    "  --once             serve one connection, then exit\n"
+    "  --timeout SECONDS  exit after this long, connected or not (default 600)\n";
+
+bool ParseNumber(const char* text, int low, int high, int& out)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < low || v > high) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "demohost: %s\n(demohost --help shows the usage)\n", message.c_str());
+    return 2;
+}
+
+std::string OwnPath(const char* argv0)
+{
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) return std::string(buf, static_cast<std::size_t>(n));
+    return argv0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    demohost::TServerOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--app") {
+            return demohost::RunDemoApp();
+        } else if (arg == "--help") {
+            std::fputs(UsageText, stdout);
+            return 0;
+        } else if (arg == "--once") {
+            options.Once = true;
+        } else if (arg == "--port" || arg == "--timeout" || arg == "--log") {
+            if (!hasValue) return Fail(arg + " needs a value");
+            const char* value = argv[++i];
+            if (arg == "--log") {
+                options.LogFile = value;
+            } else if (arg == "--port" && !ParseNumber(value, 0, 65535, options.Port)) {
+                return Fail("bad port: " + std::string(value));
+            } else if (arg == "--timeout" && !ParseNumber(value, 1, INT_MAX / 2, options.TimeoutSeconds)) {
+                return Fail("bad timeout: " + std::string(value));
+            }
+        } else {
+            return Fail("unknown option " + arg);
+        }
+    }
+    options.AppPath = OwnPath(argv[0]);
+    return demohost::RunServer(options);
+}

@@ -1,0 +1,25 @@
+// The demo host's listener: one telnet connection at a time on 127.0.0.1, each relayed to the demo
+// application running on a pseudo-terminal.
+#pragma once
+
+#include <string>
+
+namespace demohost {
+
+struct TServerOptions
+{
+    int Port = 0;              // 0: the system picks a free port
+    std::string LogFile;       // empty: no logs
+    bool Once = false;         // serve one connection, then exit
+    int TimeoutSeconds = 600;  // the whole run's lifetime
+    std::string AppPath;       // the executable started with --app on the pseudo-terminal
+};
+
+// Prints "listening on PORT" as the first line of stdout once the socket listens. Returns the exit code:
+// 0 after --once or at the end of the lifetime, 1 when the socket cannot be set up.
+int RunServer(const TServerOptions& options);
+
+// Rows of the terminal as its terminfo entry gives them (`lines`); 25 when the entry has none.
+int TerminalRows(const std::string& term);
+
+}  // namespace demohost
