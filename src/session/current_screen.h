@@ -70,11 +70,20 @@ struct TCurrentScreenModel
     int ScreenCols = 80;
     bool NeedToUpdateCurrScreen = false;
 
+    // The ScreenRows value that was last reported as beyond the planes (so it is logged once).
+    int ReportedBadScreenRows = 0;
+
     // The screen as the data-entry build pass last saw it.
     TScreenPlane LastBuiltScreenChars;
     TScreenPlane LastBuiltScreenAttribs;
     TScreenPlane LastBuiltScreenXAttribs;
 };
 extern TCurrentScreenModel Screen;
+
+// ScreenRows and ScreenCols limited to the planes (0..25, 0..132). A ScreenRows above 25 (from
+// [Keys] PageHeight or the host) is logged once per value as "Bad_ScreenRows=" and the rows beyond the
+// planes are left out of every copy.
+int CurrScreenRowsInUse();
+int CurrScreenColsInUse();
 
 void ResetCurrentScreenForTests();

@@ -1,11 +1,15 @@
 #include "shell_fixture.h"
 
 #include "dataentry/build/de_parameters.h"
+#include "hostcmd/packet_handlers.h"
+#include "hostcmd/packets.h"
 #include "platform/fs/app_folder.h"
 #include "screen/input_fields.h"
 #include "session/current_screen.h"
 #include "shell/app_switches.h"
+#include "shell/app_type.h"
 #include "shell/config_files.h"
+#include "shell/emulator_setup.h"
 #include "shell/families.h"
 #include "shell/key_map.h"
 #include "shell/log_exception_report.h"
@@ -37,6 +41,10 @@ void ShellFixture::SetUp()
     ResetVariablesForTests();
     ResetSpecialFieldsForTests();
     ResetSessionStateForTests();
+    ResetFamilySettingsForTests();
+    ResetEmulatorSetupForTests();
+    ResetPacketsForTests();
+    ResetPacketHandlersForTests();
 }
 
 void ShellFixture::TearDown()

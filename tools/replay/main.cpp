@@ -1,6 +1,10 @@
 // replay: see replay.h and `replay --help`.
 #include "replay.h"
+#include "replay_screen.h"
 
+#include <QApplication>
+
+#include <cstdlib>
 #include <iostream>
 
 int main(int argc, char** argv)
@@ -20,8 +24,26 @@ int main(int argc, char** argv)
         std::cerr << "replay: " << error << '\n';
         return 2;
     }
-    auto emu = pf::CreateEmulator(options.Emulation);
-    replay::TCommandListing listing(std::cout, options.Fold);
-    replay::Replay(bytes, *emu, listing);
+    if (options.Commands) {
+        auto emu = pf::CreateEmulator(options.Emulation);
+        replay::TCommandListing listing(std::cout, options.Fold);
+        replay::Replay(bytes, *emu, listing);
+        return 0;
+    }
+    // The main window's routines are widgets' members: they need an application, never a display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    if (!options.IniPath.empty() && !replay::LoadFamilySwitches(options.IniPath, error)) {
+        std::cerr << "replay: " << error << '\n';
+        return 2;
+    }
+    replay::TScreenOptions screen;
+    screen.Emulation = options.Emulation;
+    screen.Rows = options.Rows;
+    screen.Cols = options.Cols;
+    if (!replay::PrintScreen(bytes, screen, std::cout, error)) {
+        std::cerr << "replay: " << error << '\n';
+        return 2;
+    }
     return 0;
 }

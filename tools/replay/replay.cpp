@@ -9,13 +9,26 @@
 #include <iterator>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 namespace replay {
 
-const char* const UsageText = R"(usage: replay [--emulation ansi|vt100|scoansi|ibm3151] [--no-fold] [FILE | -]
+const char* const UsageText = R"(usage: replay [--emulation ansi|vt100|scoansi|ibm3151] [--rows N] [--cols N] [--ini FILE]
+              [--commands [--no-fold]] [FILE | -]
 
-Feeds the host byte stream in FILE (standard input when FILE is missing or "-") through the emulator
-and prints, in stream order, one line per command record that is not Nothing:
+Feeds the host byte stream in FILE (standard input when FILE is missing or "-") through the emulator,
+the terminal buffer and the current-screen refresh, and prints the screen model:
+
+  ROWS lines                each row as text, exactly as many characters as there are columns, trailing
+                            blanks kept, code page 437 shown as UTF-8
+  cursor ROW,COL            the cursor, 1-based
+  colours HH                the colour byte (background x 16 + foreground, hex) most cells have
+  ROW: RUNS                 for each row with other colours: runs FROM-TO=HH, or COL=HH for one cell
+  xattrs                    the extended attributes:
+  ROW: RUNS                 for each row with any: runs FROM-TO=LETTERS, one letter per bit: b blink,
+                            I inverse, B bold, h hidden, u underline, x y z the bits 32, 64, 128
+
+With --commands it prints, in stream order, one line per command record that is not Nothing:
 
   CODE NAME FIELDS          e.g. "2 CursorPosition X=10 Y=5", "16 SetAttributes FColor=1 BColor=4 ExtAttr=4"
                             (SetAttributes of scoansi also shows X/Y, the clear colours); only the
@@ -31,7 +44,11 @@ A DisplayChar line or text run shown with the line-drawing set or the upper-half
 
 Options:
   --emulation NAME   ansi (default), vt100, scoansi or ibm3151
-  --no-fold          one line per DisplayChar
+  --rows N           screen rows, 1 to 25 shown (default 25)
+  --cols N           screen columns, 1 to 132 (default 80)
+  --ini FILE         a configuration file whose host-family switches the screen refresh applies
+  --commands         the command listing instead of the screen
+  --no-fold          with --commands: one line per DisplayChar
   --help             this text
 
 Exit status: 0 done, 2 a bad option or an unreadable file.
@@ -84,6 +101,31 @@ bool ParseArguments(int argc, const char* const* argv, TOptions& options, std::s
             options.Help = true;
         } else if (arg == "--no-fold") {
             options.Fold = false;
+        } else if (arg == "--commands") {
+            options.Commands = true;
+        } else if (arg == "--rows" || arg == "--cols" || arg == "--ini") {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            const std::string value = argv[++i];
+            if (arg == "--ini") {
+                options.IniPath = value;
+                continue;
+            }
+            int n = 0;
+            std::size_t used = 0;
+            try {
+                n = std::stoi(value, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            const int most = arg == "--rows" ? 255 : 132;
+            if (used != value.size() || n < 1 || n > most) {
+                error = arg + " needs a number from 1 to " + std::to_string(most) + ": " + value;
+                return false;
+            }
+            (arg == "--rows" ? options.Rows : options.Cols) = n;
         } else if (arg == "--emulation" || arg.rfind("--emulation=", 0) == 0) {
             std::string name;
             if (arg == "--emulation") {

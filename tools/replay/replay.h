@@ -1,6 +1,6 @@
-// replay: feeds a recorded host stream through an emulator without a window and reports what the
-// terminal buffer would be told. The stream goes to a sink; today the only sink lists the commands,
-// a screen sink (the terminal buffer, printing the screen at the end) will sit beside it.
+// replay: feeds a recorded host stream through the receive road without a window. By default it prints
+// the screen a user would see (replay_screen.h); with --commands it lists what the emulator told the
+// terminal buffer instead.
 #pragma once
 
 #include "platform/term/emulator.h"
@@ -17,6 +17,10 @@ struct TOptions
     std::string InputPath;  // empty or "-": standard input
     bool Fold = true;       // runs of DisplayChar as one text line
     bool Help = false;
+    bool Commands = false;  // the command listing instead of the screen
+    int Rows = 25;
+    int Cols = 80;
+    std::string IniPath;  // the family switches
 };
 
 extern const char* const UsageText;

@@ -1,0 +1,25 @@
+#include "dataentry/build/de_screen_services.h"
+
+#include "shell/not_yet_built.h"
+
+TDEScreenFlags DEScreenFlags;
+
+void DEMode132Char()
+{
+    NotYetBuilt("TDataEntryForm.Mode132Char");
+}
+
+void DEMode80Char()
+{
+    NotYetBuilt("TDataEntryForm.Mode80Char");
+}
+
+void SetDELookupButtonEnabled(bool)
+{
+    NotYetBuilt("TDataEntryForm.LookupBtn");
+}
+
+void ResetDEScreenFlagsForTests()
+{
+    DEScreenFlags = TDEScreenFlags{};
+}

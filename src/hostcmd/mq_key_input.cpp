@@ -1,0 +1,8 @@
+#include "hostcmd/mq_key_input.h"
+
+#include "shell/not_yet_built.h"
+
+void mqKeyInputMsg(unsigned char)
+{
+    NotYetBuilt("mqKeyInputMsg");
+}

@@ -1,0 +1,78 @@
+#include "hostcmd/packet_handlers.h"
+
+#include "hostcmd/packets.h"
+#include "shell/not_yet_built.h"
+
+TPacketHandlerState PacketHandlers;
+
+namespace {
+
+enum class THandlerGroup { None, Command, Family, WindowedTerminal };
+
+THandlerGroup GroupOf(int handlerNo)
+{
+    if (handlerNo == 5) return THandlerGroup::Command;
+    if ((handlerNo >= 1 && handlerNo <= 31) || handlerNo == 40) return THandlerGroup::Family;
+    if (handlerNo >= 41 && handlerNo <= 49) return THandlerGroup::WindowedTerminal;
+    return THandlerGroup::None;
+}
+
+}  // namespace
+
+bool PacketHasHandler(int handlerNo)
+{
+    return GroupOf(handlerNo) != THandlerGroup::None;
+}
+
+void RunPacketHandler(TGUIform& form, int handlerNo, const tMyPacket& source)
+{
+    const THandlerGroup group = GroupOf(handlerNo);
+    if (group == THandlerGroup::None) return;
+    if (PacketHandlers.OnDispatch) PacketHandlers.OnDispatch(handlerNo, source);
+    switch (group) {
+    case THandlerGroup::Command: HandleCommandPacket(form, source); break;
+    case THandlerGroup::Family: HandleFamilyPacket(form, handlerNo, source); break;
+    case THandlerGroup::WindowedTerminal: HandleWindowedTerminalPacket(form, handlerNo, source); break;
+    case THandlerGroup::None: break;
+    }
+}
+
+void HandleCommandPacket(TGUIform&, const tMyPacket&)
+{
+    NotYetBuilt("TGUIform.CheckPackets.CommandPacket");
+}
+
+void HandleFamilyPacket(TGUIform&, int, const tMyPacket&)
+{
+    NotYetBuilt("TGUIform.CheckPackets.FamilyPacket");
+}
+
+void HandleWindowedTerminalPacket(TGUIform&, int, const tMyPacket&)
+{
+    NotYetBuilt("TGUIform.CheckPackets.WindowedTerminalPacket");
+}
+
+void ClearPacketCommandFlags()
+{
+    NotYetBuilt("TGUIform.ClearPacketCommandFlags");
+}
+
+void EnsureYNDialogForm()
+{
+    NotYetBuilt("TYNDialogForm.Create");
+}
+
+void EnsureYNXDialogForm()
+{
+    NotYetBuilt("TYNXDialogForm.Create");
+}
+
+void EnsureOKDialogForm()
+{
+    NotYetBuilt("TOKDialogForm.Create");
+}
+
+void ResetPacketHandlersForTests()
+{
+    PacketHandlers = TPacketHandlerState{};
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What a completed in-band packet does: the matcher hands each one to the handler of its packet number.
+//
+//   5            the command packet: "(@", a command word and arguments, "@)"
+//   1-4, 6-31, 40  the family packets: screen marks, prompts, the message-protocol marker
+//   41-49        the windowed-terminal packets of the Tenzor family
+//   32 (outside the DataFlex type), 33-39, 50: no handler
+#include <functional>
+
+class TGUIform;
+struct tMyPacket;
+
+// Runs the handler of a packet number; `source` is the completed definition whose collected text the
+// handler reads (for the DataFlex log-on packet, handled as a command packet, that is packet 32).
+void RunPacketHandler(TGUIform& form, int handlerNo, const tMyPacket& source);
+// True when a packet number has a handler.
+bool PacketHasHandler(int handlerNo);
+
+struct TPacketHandlerState
+{
+    // Called with the handler number and the definition before the handler runs: the matcher's tests
+    // watch the dispatch through it.
+    std::function<void(int handlerNo, const tMyPacket& source)> OnDispatch;
+};
+extern TPacketHandlerState PacketHandlers;
+
+// The handlers, by group.
+void HandleCommandPacket(TGUIform& form, const tMyPacket& source);
+void HandleFamilyPacket(TGUIform& form, int packetNo, const tMyPacket& source);
+void HandleWindowedTerminalPacket(TGUIform& form, int packetNo, const tMyPacket& source);
+
+// The packet commands' two flags that the packet table's set-up clears.
+void ClearPacketCommandFlags();
+
+// The host dialog windows the family packets show, created once and kept until the program ends.
+void EnsureYNDialogForm();   // the modal Yes/No box
+void EnsureYNXDialogForm();  // the prompt bar with Yes/No and option buttons
+void EnsureOKDialogForm();   // the stay-on-top message with OK
+
+void ResetPacketHandlersForTests();

@@ -1,0 +1,19 @@
+#include "navigation/browse_status_bar.h"
+
+#include "shell/not_yet_built.h"
+
+std::string BrowseStatusPanelText(int)
+{
+    NotYetBuilt("TBrowseForm.StatusBar");
+    return std::string();
+}
+
+void SetBrowseStatusPanelText(int, const std::string&)
+{
+    NotYetBuilt("TBrowseForm.StatusBar");
+}
+
+void doKelmarStatusBar()
+{
+    NotYetBuilt("TBrowseForm.doKelmarStatusBar");
+}

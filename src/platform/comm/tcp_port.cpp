@@ -1,0 +1,201 @@
+#include "platform/comm/tcp_port.h"
+
+#include "platform/app/timer.h"
+
+#include <QTcpSocket>
+
+#include <netdb.h>
+
+#include <cctype>
+
+namespace pf {
+
+namespace {
+
+// Qt's socket errors as the Winsock codes the session knows.
+struct TErrorMapEntry
+{
+    QAbstractSocket::SocketError Qt;
+    int Code;
+};
+const TErrorMapEntry ErrorMap[] = {
+    {QAbstractSocket::ConnectionRefusedError, wserr::WSAECONNREFUSED},
+    {QAbstractSocket::RemoteHostClosedError, wserr::WSAECONNRESET},
+    {QAbstractSocket::HostNotFoundError, wserr::WSAHOST_NOT_FOUND},
+    {QAbstractSocket::SocketAccessError, wserr::WSAEACCES},
+    {QAbstractSocket::SocketResourceError, wserr::WSAENOBUFS},
+    {QAbstractSocket::SocketTimeoutError, wserr::WSAETIMEDOUT},
+    {QAbstractSocket::NetworkError, wserr::WSAENETUNREACH},
+    {QAbstractSocket::AddressInUseError, wserr::WSAEADDRINUSE},
+    {QAbstractSocket::UnsupportedSocketOperationError, wserr::WSAEOPNOTSUPP},
+    {QAbstractSocket::TemporaryError, wserr::WSAENOBUFS},
+};
+
+int WinsockCode(QAbstractSocket::SocketError e)
+{
+    for (const TErrorMapEntry& m : ErrorMap)
+        if (m.Qt == e) return m.Code;
+    return wserr::WSAENETDOWN;
+}
+
+}  // namespace
+
+struct TTcpPort::TImpl
+{
+    std::unique_ptr<QTcpSocket> Socket;
+    TTimer ConnectTimer;
+    bool Open = false;
+    bool Connected = false;
+};
+
+TTcpPort::TTcpPort() : TPort(TraceBytes, "Ws.LOG"), impl_(std::make_unique<TImpl>())
+{
+    impl_->ConnectTimer.SetEnabled(false);
+}
+
+TTcpPort::~TTcpPort()
+{
+    if (impl_->Socket) {
+        impl_->Socket->disconnect();
+        impl_->Socket->abort();
+    }
+}
+
+int TTcpPort::ResolveServicePort(const std::string& port)
+{
+    std::string p;
+    for (char c : port)
+        if (c != ' ') p += c;
+    if (p.empty()) return -1;
+    bool digits = true;
+    for (char c : p)
+        digits = digits && std::isdigit(static_cast<unsigned char>(c));
+    if (digits) {
+        if (p.size() > 5) return -1;
+        const int n = std::stoi(p);
+        return n >= 1 && n <= 65535 ? n : -1;
+    }
+    std::string lower;
+    for (char c : p)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "telnet")  // also without a services database
+        return 23;
+    if (const servent* se = getservbyname(lower.c_str(), "tcp"))
+        return ntohs(static_cast<uint16_t>(se->s_port));
+    return -1;
+}
+
+bool TTcpPort::Open()
+{
+    if (impl_->Open) return true;
+    const int port = ResolveServicePort(WsPort);
+    if (port < 0 || WsAddress.empty()) {
+        SetError(wserr::WSAEINVAL, port < 0 ? "unknown port or service \"" + WsPort + "\"" : "no address");
+        return false;
+    }
+    telnet_.Reset();
+    impl_->Socket = std::make_unique<QTcpSocket>();
+    QTcpSocket* s = impl_->Socket.get();
+    impl_->Open = true;
+    impl_->Connected = false;
+    MarkOpened();
+
+    QObject::connect(s, &QTcpSocket::connected, s, [this] {
+        impl_->ConnectTimer.SetEnabled(false);
+        impl_->Connected = true;
+        RaiseConnect();
+    });
+    QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+        while (impl_->Open && impl_->Socket.get() == s && s->bytesAvailable() > 0) {
+            const QByteArray raw = s->read(BufferSize);
+            const std::string bytes(raw.constData(), static_cast<size_t>(raw.size()));
+            if (!WsTelnet) {
+                Received(bytes);
+                continue;
+            }
+            std::string replies;
+            const std::string data = telnet_.Receive(bytes, replies);
+            if (!replies.empty()) WriteControl(replies);
+            if (!data.empty()) Received(data);
+        }
+    });
+    QObject::connect(s, &QTcpSocket::errorOccurred, s, [this, s](QAbstractSocket::SocketError e) {
+        if (!impl_->Open || impl_->Socket.get() != s) return;
+        // The host closing an established connection is a disconnect, not an error.
+        if (e == QAbstractSocket::RemoteHostClosedError && impl_->Connected) return;
+        SetError(WinsockCode(e), s->errorString().toStdString());
+        const int code = LastError();
+        const bool wasConnected = impl_->Connected;
+        Close();
+        RaiseError(code);
+        if (wasConnected && code == wserr::WSAECONNRESET) RaiseDisconnect();
+    });
+    QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
+        if (!impl_->Open || impl_->Socket.get() != s) return;
+        const bool wasConnected = impl_->Connected;
+        Close();
+        if (wasConnected) RaiseDisconnect();
+    });
+
+    impl_->ConnectTimer.OnTimer = [this] {
+        impl_->ConnectTimer.SetEnabled(false);
+        if (!impl_->Open || impl_->Connected) return;
+        SetError(wserr::WSAETIMEDOUT, "connection timed out");
+        Close();
+        RaiseError(wserr::WSAETIMEDOUT);
+    };
+    if (ConnectTimeoutMs > 0) {
+        impl_->ConnectTimer.SetInterval(ConnectTimeoutMs);
+        impl_->ConnectTimer.SetEnabled(true);
+    }
+    s->connectToHost(QString::fromStdString(WsAddress), static_cast<quint16>(port));
+    return true;
+}
+
+void TTcpPort::Close()
+{
+    if (!impl_->Open) return;
+    impl_->Open = false;
+    impl_->Connected = false;
+    impl_->ConnectTimer.SetEnabled(false);
+    if (impl_->Socket) {
+        // The socket may be the sender of the signal being handled: let the event loop delete it.
+        QTcpSocket* s = impl_->Socket.release();
+        s->disconnect();
+        s->abort();
+        s->deleteLater();
+    }
+    MarkClosed();
+}
+
+bool TTcpPort::IsOpen() const
+{
+    return impl_->Open;
+}
+
+bool TTcpPort::IsConnected() const
+{
+    return impl_->Connected;
+}
+
+size_t TTcpPort::OutBuffFree() const
+{
+    if (!impl_->Open || !impl_->Socket) return 0;
+    const qint64 pending = impl_->Socket->bytesToWrite();
+    return pending >= static_cast<qint64>(BufferSize) ? 0 : BufferSize - static_cast<size_t>(pending);
+}
+
+bool TTcpPort::WriteWire(const std::string& bytes)
+{
+    if (!impl_->Socket) return false;
+    if (bytes.empty()) return true;
+    return impl_->Socket->write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+           static_cast<qint64>(bytes.size());
+}
+
+std::string TTcpPort::EncodeForWire(const std::string& s)
+{
+    return WsTelnet ? telnet_.Encode(s) : s;
+}
+
+}  // namespace pf

@@ -1,0 +1,60 @@
+// The network port: a TCP connection (QTcpSocket on the main thread) speaking telnet unless told not to.
+//
+// Open() starts the connection to WsAddress at WsPort (a number or a service name: "telnet" is 23); the
+// port counts as open from then on, OnConnect fires when the host answers. A connection that fails or is
+// refused closes the port and raises OnError with a Winsock-style code (wserr); one the host or the
+// network ends after it was up closes the port and raises OnDisconnect (a reset by the peer raises
+// OnError with WSAECONNRESET first). A connection attempt that has not succeeded after ConnectTimeoutMs
+// fails with WSAETIMEDOUT.
+//
+// With WsTelnet the telnet protocol of telnet.h runs on the connection: its replies go out at once and
+// are traced, the data that reaches the triggers and the input buffer is free of IAC sequences.
+#pragma once
+
+#include "platform/comm/port.h"
+#include "platform/comm/telnet.h"
+
+#include <memory>
+#include <string>
+
+namespace pf {
+
+class TTcpPort : public TPort
+{
+public:
+    // The trace ring of the network port.
+    static constexpr size_t TraceBytes = 2097152;
+
+    TTcpPort();
+    ~TTcpPort() override;
+
+    std::string WsAddress;
+    std::string WsPort = "telnet";
+    bool WsTelnet = true;
+    int ConnectTimeoutMs = 30000;
+
+    // The answer to the host's TERMINAL-TYPE question.
+    void SetTerminalType(const std::string& type) { telnet_.SetTerminalType(type); }
+    TTelnetCodec& Telnet() { return telnet_; }
+
+    bool Open() override;
+    void Close() override;
+    bool IsOpen() const override;
+    // The host has answered and the connection is up.
+    bool IsConnected() const;
+    size_t OutBuffFree() const override;
+
+    // The TCP port number of a number or service name; -1 when unknown.
+    static int ResolveServicePort(const std::string& port);
+
+protected:
+    bool WriteWire(const std::string& bytes) override;
+    std::string EncodeForWire(const std::string& s) override;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> impl_;
+    TTelnetCodec telnet_;
+};
+
+}  // namespace pf

@@ -1,0 +1,77 @@
+#pragma once
+// The session's two ports: the network port ApdWinsockPort1 (telnet, the SSH relay) and the serial port
+// ApdComPort1 (the connection types "comport" and "phone"; for "phone" the dialler ApdTapiDevice1 drives
+// a modem on it), the connection type that picks between them, and the handles of the data triggers that
+// the session registers on them (TGUIform::AddDataTriggers / RemoveDataTriggers).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace pf {
+class TPort;
+class TTcpPort;
+class TSerialPort;
+class TModemDialer;
+}  // namespace pf
+
+struct TSessionPorts
+{
+    // The connection type, set by the log-on: "phone", "comport", "ssh"; anything else is the network.
+    bool UsePhoneConnection = false;
+    bool UseComPortConnection = false;
+    bool UseSSHConnection = false;
+
+    std::unique_ptr<pf::TTcpPort> ApdWinsockPort1;
+    std::unique_ptr<pf::TSerialPort> ApdComPort1;
+    std::unique_ptr<pf::TModemDialer> ApdTapiDevice1;
+
+    // Data-trigger handles of the fixed markers and family prompts; 0 means not registered.
+    uint16_t PacketStartTrigHandle = 0;
+    uint16_t TunnelStartTrigHandle = 0;
+    uint16_t Tunnel100TrigHandle = 0;
+    uint16_t TunnelEndTrigHandle = 0;
+    uint16_t TenzorTrig1Handle = 0;
+    uint16_t TenzorTrig2Handle = 0;
+    uint16_t UnibolTrig1Handle = 0;
+    uint16_t UnibolTrig2Handle = 0;
+    uint16_t UnibolTrig3Handle = 0;
+    uint16_t UnibolTrig4Handle = 0;
+    uint16_t UnibolTrig5Handle = 0;
+    uint16_t MarquenTrig1Handle = 0;
+    uint16_t MarquenTrig2Handle = 0;
+    uint16_t MarquenTrig3Handle = 0;
+    uint16_t MarquenTrig4Handle = 0;
+    uint16_t JovikTrig1Handle = 0;
+    uint16_t JovikTrig2Handle = 0;
+    uint16_t JovikTrig3Handle = 0;
+    uint16_t SystemPromptTrigHandle = 0;
+    uint16_t PushReturnTrigHandle = 0;
+    uint16_t ShellPromptTriggerHandle = 0;  // armed by the receive road
+
+    // [Keys] MenuAsLookup as AddDataTriggers last read it.
+    bool MenuAsLookup = false;
+};
+extern TSessionPorts SessionPorts;
+
+// Creates both ports (when missing) with their trace rings, gives the network port the terminal type of
+// [Keys] EmuType for the telnet TERMINAL-TYPE answer, and registers the traces with the logging.
+void CreateSessionPorts();
+// Unregisters the traces and destroys the ports.
+void DestroySessionPorts();
+
+// True for the connection types "phone" and "comport".
+bool UsingSerialConnection();
+// The port the connection uses (created on demand).
+pf::TPort& PortInUse();
+
+// The telnet terminal type for an [Keys] EmuType value: "IBM3151" ibm3151, "SCO"/"SCOANSI" scoansi,
+// "VT100" vt100, "VT52" vt52, anything else ansi (letter case ignored).
+std::string TelnetTerminalType(const std::string& emuType);
+
+// Opens the serial port for a "comport" session. Any failure is logged ("ComportOpenFailed:" with the
+// reason) and reported: Failed when the open raised an error, NotOpen when it returned without an error
+// but the port is not open afterwards.
+enum class TComportOpenResult { Opened, Failed, NotOpen };
+TComportOpenResult OpenComportSession();
+
+void ResetSessionPortsForTests();

@@ -1,0 +1,28 @@
+#pragma once
+// State that the current-screen refresh (TGUIform::UpdateCurrScreen) reads and writes besides the
+// planes and the family switches. Several of these are the main window's session state that the data
+// arrival, the idle step machine and the host message protocol also use; they live here until their
+// owners are built.
+#include <string>
+
+struct TCurrScreenRefreshState
+{
+    bool MQMsgRawMode = true;        // false while the host message protocol draws the screen itself
+    bool SubWindowArriving = false;  // the host is drawing a sub-window
+    bool ConvertDoubleLineCharsToSingle = false;  // [Connection]
+    bool newDropDownModel = false;                // [Keys]
+    bool AssumeDEAfterMenuTrigGone = false;
+    int TermMode = 0;
+    bool NewCursorPos_pending = false;
+    std::string LastDETrigger;                 // the text of the last data-entry-end trigger
+    std::string inScreenComboboxStartPattern;  // [InputFields]
+    std::string inScreenComboboxEndPattern;    // [InputFields]
+    int CustomYNmsgBox = 0;          // the row of the remembered yes/no box, 0 for none
+    int InScreenComboboxCount = 0;
+    bool NorbreckTestDatabaseSeen = false;  // the CR for the test database went out once this run
+    std::string SpecialFieldsFileName;       // named by the host's "(@LDD," marker
+    bool SpecialFieldsPending = false;
+};
+extern TCurrScreenRefreshState CurrScreenRefresh;
+
+void ResetCurrScreenRefreshForTests();

@@ -1,0 +1,213 @@
+#include "comm_test_wait.h"
+#include "platform/comm/tcp_port.h"
+
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+
+namespace {
+
+using namespace pf::telnet;
+
+std::string B(std::initializer_list<int> bytes)
+{
+    std::string s;
+    for (int b : bytes)
+        s += static_cast<char>(b);
+    return s;
+}
+
+// What the port reported, in order: "avail:<bytes read>" and "trig:<handle>".
+struct TRecorder
+{
+    std::vector<std::string> Events;
+    std::string Data;
+    int Connects = 0;
+    int Disconnects = 0;
+    std::vector<int> Errors;
+
+    void Attach(pf::TPort& port)
+    {
+        port.OnTriggerAvail = [this, &port](size_t count) {
+            const std::string got = port.GetBlock(count);
+            Data += got;
+            Events.push_back("avail:" + got);
+        };
+        port.OnTriggerData = [this](uint16_t h) { Events.push_back("trig:" + std::to_string(h)); };
+        port.OnConnect = [this] { ++Connects; };
+        port.OnDisconnect = [this] { ++Disconnects; };
+        port.OnError = [this](int code) { Errors.push_back(code); };
+    }
+};
+
+// A loopback host: accepts one connection and keeps what it received.
+class TcpPortTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        port.WsAddress = "127.0.0.1";
+        port.WsPort = std::to_string(server.serverPort());
+        port.SetTerminalType("scoansi");
+        rec.Attach(port);
+    }
+
+    void Connect()
+    {
+        ASSERT_TRUE(port.Open());
+        ASSERT_TRUE(WaitUntil([this] { return server.hasPendingConnections() || host; }));
+        host.reset(server.nextPendingConnection());
+        ASSERT_TRUE(host);
+        ASSERT_TRUE(WaitUntil([this] { return rec.Connects == 1; }));
+        EXPECT_TRUE(port.IsConnected());
+    }
+
+    void HostSend(const std::string& bytes)
+    {
+        host->write(bytes.data(), static_cast<qint64>(bytes.size()));
+        host->flush();
+    }
+
+    // Waits until the host has received at least n bytes.
+    std::string HostReceived(size_t n)
+    {
+        WaitUntil([&] {
+            received += host->readAll().toStdString();
+            return received.size() >= n;
+        });
+        return received;
+    }
+
+    QTcpServer server;
+    pf::TTcpPort port;
+    TRecorder rec;
+    std::unique_ptr<QTcpSocket> host;
+    std::string received;
+};
+
+TEST_F(TcpPortTest, NegotiatesTerminalTypeAndStripsTelnetFromTheData)
+{
+    Connect();
+    HostSend(B({IAC, DO, OptTerminalType, IAC, WILL, OptEcho}) + "abc" +
+             B({IAC, SB, OptTerminalType, TTypeSend, IAC, SE}) + B({'d', IAC, IAC, 'e'}));
+    const std::string expected = B({IAC, WILL, OptTerminalType, IAC, DO, OptEcho}) +
+                                 B({IAC, SB, OptTerminalType, TTypeIs}) + "scoansi" + B({IAC, SE});
+    EXPECT_EQ(HostReceived(expected.size()), expected);
+    ASSERT_TRUE(WaitUntil([this] { return rec.Data.size() >= 6; }));
+    EXPECT_EQ(rec.Data, B({'a', 'b', 'c', 'd', 255, 'e'}));
+}
+
+TEST_F(TcpPortTest, TriggerSplitAcrossWritesFiresAfterItsBytesAreAnnounced)
+{
+    Connect();
+    const uint16_t h = port.AddDataTrigger("Login:");
+    ASSERT_NE(h, 0);
+    HostSend("Welcome\r\nLog");
+    ASSERT_TRUE(WaitUntil([this] { return rec.Data.size() >= 12; }));
+    HostSend("in: more");
+    ASSERT_TRUE(WaitUntil([this] { return rec.Data.size() >= 20; }));
+    const std::vector<std::string> expected = {"avail:Welcome\r\nLog",
+                                               "avail:in:", "trig:" + std::to_string(h), "avail: more"};
+    EXPECT_EQ(rec.Events, expected);
+}
+
+TEST_F(TcpPortTest, SendsDataWithDoubledIacAndOwnOptionBytesUnchanged)
+{
+    Connect();
+    const std::size_t before = port.Trace().EntryCount();
+    EXPECT_TRUE(port.PutString(B({'x', 255, 'y'})));
+    const std::string own = B({255, 251, 3, 255, 253, 3, 255, 253, 1});
+    EXPECT_TRUE(port.PutString(own));
+    EXPECT_TRUE(port.PutString("pw", true));
+    const std::string expected = B({'x', 255, 255, 'y'}) + own + "pw";
+    EXPECT_EQ(HostReceived(expected.size()), expected);
+    EXPECT_GT(port.OutBuffFree(), 0u);
+    // The trace keeps what the program wrote, a secret one as asterisks.
+    const auto entries = port.Trace().Entries();
+    ASSERT_GE(entries.size(), before + 3);
+    EXPECT_EQ(entries.back().Data, "**");
+    EXPECT_EQ(entries[entries.size() - 3].Data, B({'x', 255, 'y'}));
+}
+
+TEST_F(TcpPortTest, HostClosingIsADisconnectAndClosesThePort)
+{
+    Connect();
+    port.AddDataTrigger("zz");
+    HostSend("bye");
+    host->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([this] { return rec.Disconnects == 1; }));
+    EXPECT_EQ(rec.Data, "bye");
+    EXPECT_TRUE(rec.Errors.empty());
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.TriggerCount(), 0u);
+    EXPECT_FALSE(port.PutString("late"));
+    EXPECT_EQ(port.OutBuffFree(), 0u);
+    EXPECT_EQ(port.AddDataTrigger("x"), 0);
+}
+
+TEST_F(TcpPortTest, HandlerClosingThePortDropsTheRestOfTheBlock)
+{
+    Connect();
+    const uint16_t h = port.AddDataTrigger("STOP");
+    port.OnTriggerData = [this, h](uint16_t got) {
+        rec.Events.push_back("trig:" + std::to_string(got));
+        if (got == h) port.Close();
+    };
+    HostSend("abSTOPcdSTOP");
+    ASSERT_TRUE(WaitUntil([this] { return !port.IsOpen(); }));
+    EXPECT_EQ(rec.Data, "abSTOP");
+    EXPECT_EQ(rec.Events.size(), 2u);
+    EXPECT_EQ(rec.Disconnects, 0);
+}
+
+TEST(TcpPortErrors, RefusedConnectionRaisesWinsockCodeAndClosesThePort)
+{
+    // A port nobody listens on: bind, note, close.
+    quint16 freePort = 0;
+    {
+        QTcpServer s;
+        ASSERT_TRUE(s.listen(QHostAddress::LocalHost, 0));
+        freePort = s.serverPort();
+    }
+    pf::TTcpPort port;
+    TRecorder rec;
+    rec.Attach(port);
+    port.WsAddress = "127.0.0.1";
+    port.WsPort = std::to_string(freePort);
+    ASSERT_TRUE(port.Open());
+    EXPECT_TRUE(port.IsOpen());
+    ASSERT_TRUE(WaitUntil([&] { return !rec.Errors.empty(); }));
+    EXPECT_EQ(rec.Errors, std::vector<int>{pf::wserr::WSAECONNREFUSED});
+    EXPECT_EQ(rec.Connects, 0);
+    EXPECT_EQ(rec.Disconnects, 0);
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST(TcpPortErrors, BadServiceOrAddressFailsTheOpen)
+{
+    pf::TTcpPort port;
+    port.WsAddress = "127.0.0.1";
+    port.WsPort = "no-such-service-here";
+    EXPECT_FALSE(port.Open());
+    EXPECT_EQ(port.LastError(), pf::wserr::WSAEINVAL);
+    port.WsPort = "23";
+    port.WsAddress = "";
+    EXPECT_FALSE(port.Open());
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST(TcpPortErrors, ServiceNames)
+{
+    EXPECT_EQ(pf::TTcpPort::ResolveServicePort("telnet"), 23);
+    EXPECT_EQ(pf::TTcpPort::ResolveServicePort("TELNET"), 23);
+    EXPECT_EQ(pf::TTcpPort::ResolveServicePort("8085"), 8085);
+    EXPECT_EQ(pf::TTcpPort::ResolveServicePort("0"), -1);
+    EXPECT_EQ(pf::TTcpPort::ResolveServicePort("70000"), -1);
+    EXPECT_EQ(pf::TTcpPort::ResolveServicePort(""), -1);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include "platform/comm/port_trace.h"
+#include "session/loopback_host.h"
+#include "session/ports.h"
+#include "session/send_path.h"
+#include "session/trigger_settings.h"
+#include "shell/families.h"
+#include "shell/forms_windows.h"
+#include "shell/gui_form.h"
+#include "shell/logging.h"
+#include "support/fake_clock.h"
+#include "support/shell_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+namespace {
+
+std::string B(std::initializer_list<int> bytes)
+{
+    std::string s;
+    for (int b : bytes)
+        s += static_cast<char>(b);
+    return s;
+}
+
+class SendPathTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ResetSessionPortsForTests();
+        ResetTriggerSettingsForTests();
+        ResetSendPathForTests();
+        SendPath.OnBeforeSend = [this] { ++resets; };
+    }
+    void TearDown() override
+    {
+        ResetSendPathForTests();
+        ResetSessionPortsForTests();
+        ShellFixture::TearDown();
+    }
+    // What the program wrote to the network port so far, one string per write, from its trace.
+    std::vector<std::string> Writes()
+    {
+        std::vector<std::string> out;
+        for (const pf::TTraceEntry& e : SessionPorts.ApdWinsockPort1->Trace().Entries())
+            if (e.Type == pf::teDataWritten) out.push_back(e.Data);
+        return out;
+    }
+
+    TGUIform form;
+    TLoopbackHost host;
+    int resets = 0;
+};
+
+TEST_F(SendPathTest, NetworkSendsReachTheHostInOrder)
+{
+    ASSERT_TRUE(host.ConnectSessionPort());
+    EXPECT_TRUE(form.OutputString("user\r"));
+    EXPECT_TRUE(form.OutputChar('\xff'));
+    EXPECT_TRUE(form.OutputString(B({255, 251, 3, 255, 253, 3, 255, 253, 1})));
+    EXPECT_TRUE(form.OutputString("secret\r", true));
+    EXPECT_TRUE(form.OutputString(""));
+    const std::string expected =
+        "user\r" + B({255, 255}) + B({255, 251, 3, 255, 253, 3, 255, 253, 1}) + "secret\r";
+    EXPECT_EQ(host.Received(expected.size()), expected);
+    EXPECT_EQ(resets, 5) << "every send clears the other subsystems' send state";
+    const std::vector<std::string> writes = Writes();
+    ASSERT_GE(writes.size(), 4u);
+    EXPECT_EQ(writes[3], "*******") << "a password never reaches the trace in clear";
+}
+
+TEST_F(SendPathTest, ClosedPortsReportAndLogTheLostSend)
+{
+    LogState.LoggingEnabled = true;
+    LogState.TextLogOnly = true;
+    OpenLogFile();
+    EXPECT_FALSE(form.OutputString("early")) << "no ports yet: nothing to send on";
+    EXPECT_FALSE(SessionPorts.ApdWinsockPort1) << "a send does not create the ports";
+    CreateSessionPorts();
+    EXPECT_FALSE(form.OutputString("abc"));
+    EXPECT_FALSE(form.OutputChar('x'));
+    SessionPorts.UseComPortConnection = true;
+    EXPECT_FALSE(form.OutputString("pw", true));
+    const std::string log = ReadWholeFile(TextLogFileName());
+    EXPECT_NE(log.find("OutputString:PortClosed;3 bytes not sent"), std::string::npos) << log;
+    EXPECT_NE(log.find("OutputChar:PortClosed;1 bytes not sent"), std::string::npos);
+    EXPECT_NE(log.find("OutputString:PortClosed;2 bytes not sent"), std::string::npos);
+    EXPECT_EQ(log.find("pw"), std::string::npos);
+}
+
+TEST_F(SendPathTest, HostMessageProtocolSendsOneKeyMessagePerByte)
+{
+    std::string keys;
+    SendPath.MQMsgRawMode = false;
+    SendPath.SendKeyMessage = [&keys](unsigned char c) { keys += static_cast<char>(c); };
+    ASSERT_TRUE(host.ConnectSessionPort());
+    EXPECT_TRUE(form.OutputString("AB"));
+    EXPECT_TRUE(form.OutputChar('C'));
+    EXPECT_EQ(keys, "ABC");
+    EXPECT_TRUE(Writes().empty()) << "nothing raw goes to the port";
+
+    // The same on a serial connection, as long as the port is open; a closed one drops the string.
+    keys.clear();
+    SessionPorts.UseComPortConnection = true;
+    EXPECT_FALSE(form.OutputString("DE"));
+    EXPECT_EQ(keys, "");
+    EXPECT_TRUE(form.OutputChar('F')) << "a single byte is not tested for an open port";
+    EXPECT_EQ(keys, "F");
+}
+
+TEST_F(SendPathTest, InterCharDelayPacesTheBytesOnTheClock)
+{
+    ASSERT_TRUE(host.ConnectSessionPort());
+    FakeClock clock(1000);
+    TrigSettings.InterCharDelay = 100;
+    using W = std::vector<std::string>;
+
+    EXPECT_TRUE(form.OutputString("ab" + B({255, 253, 1}) + "c"));
+    EXPECT_EQ(Writes(), W({"a"}));
+    clock.Advance(99);
+    EXPECT_EQ(Writes(), W({"a"}));
+    clock.Advance(1);
+    EXPECT_EQ(Writes(), W({"a", "b"}));
+    // Sends made meanwhile wait their turn, and a telnet command is one unit.
+    EXPECT_TRUE(form.OutputChar('!'));
+    EXPECT_TRUE(form.OutputString(""));
+    clock.Advance(100);
+    EXPECT_EQ(Writes(), W({"a", "b", B({255, 253, 1})}));
+    clock.Advance(200);
+    EXPECT_EQ(Writes(), W({"a", "b", B({255, 253, 1}), "c", "!"}));
+    EXPECT_EQ(PacedBytesWaiting(), 0u);
+    clock.Advance(200);  // the empty string's turn, then the pause after it
+
+    // After the pause the next send starts at once; an empty string is written without a pause.
+    EXPECT_TRUE(form.OutputString(""));
+    EXPECT_TRUE(form.OutputChar('z'));
+    EXPECT_EQ(Writes().back(), "z");
+    const std::string expected = "ab" + B({255, 253, 1}) + "c!z";
+    EXPECT_EQ(host.Received(expected.size()), expected);
+}
+
+// An external emulator window of our own: it keeps the copy-data blocks it is sent.
+class TEmulatorWindow : public QWidget, public pf::TMessageHandler
+{
+public:
+    bool HandleMessage(pf::TMessage& m) override
+    {
+        if (m.Msg != pf::WM_COPYDATA) return false;
+        const auto* block = reinterpret_cast<const pf::TCopyData*>(m.LParam);
+        Blocks.push_back(std::to_string(block->id) + ":" + block->data);
+        return true;
+    }
+    std::vector<std::string> Blocks;
+};
+
+TEST_F(SendPathTest, ExternalEmulatorGetsCopyDataBlocksOfAtMostAHundredBytes)
+{
+    TEmulatorWindow window;
+    WindowLinks.VexmoorWindow.local = &window;
+    Families.ExternalEmulatorMode = true;
+    EXPECT_TRUE(form.OutputString(std::string(100, 'a') + std::string(100, 'b') + "cc"));
+    EXPECT_TRUE(form.OutputChar('q'));
+    WindowLinks.VexmoorWindow = {};
+    const std::vector<std::string> expected = {"0:" + std::string(100, 'a'), "0:" + std::string(100, 'b'),
+                                               "0:cc", "0:q"};
+    EXPECT_EQ(window.Blocks, expected);
+    EXPECT_EQ(resets, 2);
+    EXPECT_FALSE(SessionPorts.ApdWinsockPort1) << "no port is involved";
+}
+
+}  // namespace

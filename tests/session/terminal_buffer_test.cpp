@@ -1,0 +1,735 @@
+#include "session/terminal_buffer.h"
+
+#include "platform/term/emulator.h"
+#include "session/current_screen.h"
+#include "shell/families.h"
+#include "shell/screen_stack.h"
+#include "support/shell_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace ec = pf::ecmd;
+
+// Hands out queued command records, one per byte; a byte with nothing queued is displayed.
+class TScriptEmulator final : public pf::TEmulator
+{
+public:
+    pf::TEmuType Type() const override { return Kind; }
+    void ProcessChar(unsigned char byte, pf::TEmulatorCommand& cmd) override
+    {
+        if (Queue.empty()) {
+            cmd = pf::TEmulatorCommand{};
+            cmd.Cmd = ec::DisplayChar;
+            cmd.Ch = byte;
+        } else {
+            cmd = Queue.front();
+            Queue.pop_front();
+        }
+        cmd.EmuType = Kind;
+    }
+    void Reset() override {}
+
+    pf::TEmuType Kind = pf::etANSI;
+    std::deque<pf::TEmulatorCommand> Queue;
+};
+
+class TRecordingOwner final : public TBufferOwner
+{
+public:
+    void TermError(unsigned word) override { Errors.push_back(word); }
+    void TermCursorReport(int x, int y) override { Reports.push_back({x, y}); }
+    void TermColumns(int cols) override { Columns.push_back(cols); }
+    void SendToHost(const std::string& bytes) override { Sent += bytes; }
+    void Beep() override { ++Beeps; }
+
+    std::vector<unsigned> Errors;
+    std::vector<std::pair<int, int>> Reports;
+    std::vector<int> Columns;
+    std::string Sent;
+    int Beeps = 0;
+};
+
+class TerminalBufferTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ResetTerminalBufferForTests();
+        ResetScreenStackForTests();
+        Buffer = std::make_unique<TBuffer>(&Owner, 25, 80);
+        Buffer->AttachEmulator(&Emu);
+        Screen.ScreenRows = 25;
+        Screen.ScreenCols = 80;
+    }
+    void TearDown() override
+    {
+        Buffer.reset();
+        ResetTerminalBufferForTests();
+        ResetScreenStackForTests();
+        ShellFixture::TearDown();
+    }
+
+    // Runs one hand-made command record.
+    void Exec(unsigned char code, int x = 0, int y = 0, unsigned char fg = 7, unsigned char bg = 0,
+              unsigned char attr = 0)
+    {
+        pf::TEmulatorCommand cmd;
+        cmd.Cmd = code;
+        cmd.X = static_cast<unsigned char>(x);
+        cmd.Y = static_cast<unsigned char>(y);
+        cmd.FColor = fg;
+        cmd.BColor = bg;
+        cmd.ExtAttr = attr;
+        Emu.Queue.push_back(cmd);
+        Buffer->ProcessHostChar(0);
+    }
+    void Feed(const std::string& bytes)
+    {
+        for (unsigned char b : bytes) Buffer->ProcessHostChar(b);
+    }
+    void MoveTo(int col, int row) { Exec(ec::CursorPosition, col, row); }
+    // Row r (1-based) of the buffer as text.
+    std::string Row(int row, int width = 80) const
+    {
+        std::string s;
+        for (int c = 0; c < width; ++c) s += static_cast<char>(Buffer->CharAt(row - 1, c));
+        return s;
+    }
+    std::string RowStart(int row, int width) const { return Row(row, width); }
+    void FillRows(int first, int last)
+    {
+        for (int r = first; r <= last; ++r) {
+            MoveTo(1, r);
+            Feed(std::string(1, static_cast<char>('A' + r - 1)) + std::to_string(r));
+        }
+    }
+
+    TRecordingOwner Owner;
+    TScriptEmulator Emu;
+    std::unique_ptr<TBuffer> Buffer;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// The in-band screen-stack commands.
+
+TEST_F(TerminalBufferTest, InBandCommandRecogniser)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::vector<std::string> Blocks;
+        std::string Shown;  // row 1 afterwards, from column 1
+        int Depth;
+    };
+    const TCase cases[] = {
+        {"push", {"ab(@SPUSH@)cd"}, "abcd", 1},
+        {"split across blocks", {"ab(@SP", "USH@)cd"}, "abcd", 1},
+        {"broken by a lower-case x", {"(@SPUx"}, "(@SPUx", 0},
+        {"two opening parentheses", {"((@SPUSH@)"}, "((@SPUSH@)", 0},
+        {"discard start, push end", {"(@SDISH@)"}, "(@SDISH@)", 0},
+        {"push start, discard end", {"(@SPUSCARD@)"}, "(@SPUSCARD@)", 0},
+        {"clear", {"(@SPUSH@)(@SPUSH@)(@SCLEAR@)x"}, "x", 0},
+        {"discard", {"(@SPUSH@)(@SPUSH@)(@SDISCARD@)y"}, "y", 1},
+        {"a lone parenthesis", {"(x)"}, "(x)", 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetTerminalBufferForTests();
+        ResetScreenStackForTests();
+        Buffer->Init(25, 80, 25);
+        for (const std::string& block : c.Blocks)
+            Buffer->ProcessBlock(reinterpret_cast<const unsigned char*>(block.data()), block.size());
+        EXPECT_EQ(Row(1, int(c.Shown.size()) + 2), c.Shown + "  ");
+        EXPECT_EQ(ScreenStack.ScreenStackDepth, c.Depth);
+        EXPECT_EQ(TermBufferState.HeldCount, 0);
+    }
+}
+
+TEST_F(TerminalBufferTest, HeldBytesAreShownBeforeAnotherCommandRuns)
+{
+    Feed("(@S");
+    EXPECT_EQ(TermBufferState.HeldCount, 3);
+    EXPECT_EQ(Row(1, 3), "   ");
+    Exec(ec::CursorPosition, 10, 5);
+    EXPECT_EQ(Row(1, 3), "(@S");
+    EXPECT_EQ(Buffer->CursorRow(), 4);
+    EXPECT_EQ(Buffer->CursorCol(), 9);
+}
+
+TEST_F(TerminalBufferTest, PushThenPopRedrawsTheScreenAndCursor)
+{
+    Feed("first screen");
+    MoveTo(7, 3);
+    Feed("(@SPUSH@)");
+    EXPECT_EQ(ScreenStack.ScreenStackDepth, 1);
+    EXPECT_EQ(Screen.CurrScreenChars(1, 1), 'f');
+    EXPECT_EQ(Screen.CursorRow, 3);
+    EXPECT_EQ(Screen.CursorCol, 7);
+
+    Exec(ec::EraseDisplay, 2);
+    Feed("second");
+    MoveTo(40, 20);
+    Feed("(@SPOP@)");
+    EXPECT_EQ(Row(1, 12), "first screen");
+    EXPECT_EQ(Buffer->CursorRow(), 2);
+    EXPECT_EQ(Buffer->CursorCol(), 6);
+    EXPECT_EQ(ScreenStack.ScreenStackDepth, 0);
+}
+
+TEST_F(TerminalBufferTest, PopLeavesTheNewTopEntryItsCursor)
+{
+    Feed("(@SPUSH@)");
+    MoveTo(5, 5);
+    Feed("(@SPUSH@)");
+    MoveTo(9, 9);
+    Feed("(@SPOP@)");
+    ASSERT_EQ(ScreenStack.ScreenStackDepth, 1);
+    EXPECT_EQ(ScreenStack.ScreenStackCursorRow[1], 5);
+    EXPECT_EQ(ScreenStack.ScreenStackCursorCol[1], 5);
+    Feed("(@SPOP@)(@SPOP@)");  // the last pop on an empty stack writes no slot
+    EXPECT_EQ(ScreenStack.ScreenStackDepth, 0);
+    EXPECT_EQ(ScreenStack.ScreenStackCursorRow[0], 0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Display step.
+
+TEST_F(TerminalBufferTest, ShowControlCharactersDrawsCaretsAndSwappedHighBytes)
+{
+    Buffer->ShowControlChars = true;
+    Buffer->SetColors(2, 1);
+    Feed(std::string("\x01") + "\xC8");
+    EXPECT_EQ(Row(1, 3), "^AH");
+    EXPECT_EQ(Buffer->TrueColorAt(0, 0), 1 * 16 + 2);
+    EXPECT_EQ(Buffer->TrueColorAt(0, 2), 2 * 16 + 1);  // swapped for the high byte
+    EXPECT_EQ(Buffer->ForeColor(), 2);                  // and restored after it
+}
+
+TEST_F(TerminalBufferTest, SilentBytesLeaveNoTrace)
+{
+    const std::string path = AppPath("silent.cap");
+    Families.TenzorSwitch = true;
+    ASSERT_EQ(Buffer->SetCapture(true, false, path), 0);
+    Feed(std::string("a\x05\x14\x1F\x7F\xFE") + "b" + std::string("\x00\x01\x02\x10", 4));
+    ASSERT_EQ(Buffer->SetCapture(false, false, ""), 0);
+    EXPECT_EQ(Row(1, 3), "ab ");
+    EXPECT_EQ(ReadWholeFile(path), "ab");
+}
+
+TEST_F(TerminalBufferTest, LineDrawingAndUpperHalf)
+{
+    Emu.Switches.LineDrawActive = true;
+    Feed("lqkxmjz");
+    EXPECT_EQ(Row(1, 7), "\xDA\xC4\xBF\xB3\xC0\xD9z");
+    Emu.Switches.UpperHalfShift = true;
+    Feed("A");
+    EXPECT_EQ(Buffer->CharAt(0, 7), 'A' + 128);
+}
+
+TEST_F(TerminalBufferTest, AutoWrapOffOverwritesTheLastColumn)
+{
+    Exec(ec::AutoWrapOff);
+    MoveTo(80, 1);
+    Feed("XY");
+    EXPECT_EQ(Buffer->CharAt(0, 79), 'Y');
+    EXPECT_EQ(Buffer->CursorRow(), 0);
+    Exec(ec::AutoWrapOn);
+    MoveTo(80, 1);
+    Feed("XY");
+    EXPECT_EQ(Buffer->CharAt(1, 0), 'Y');
+}
+
+TEST_F(TerminalBufferTest, BellBeepsOnlyWithTheSwitch)
+{
+    Exec(ec::Bell);
+    Feed("\x07");
+    EXPECT_EQ(Owner.Beeps, 2);
+    TermBufferState.SoundBell = false;
+    Exec(ec::Bell);
+    EXPECT_EQ(Owner.Beeps, 2);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Cursor, margins and scrolling.
+
+TEST_F(TerminalBufferTest, CursorMovesStayInsideTheBufferAndMargins)
+{
+    struct TCase
+    {
+        const char* Name;
+        int StartCol, StartRow;  // 1-based
+        int Top, Bottom;         // scroll region
+        unsigned char Code;
+        int X, Y;
+        int Col, Row;  // expected, 1-based
+    };
+    const TCase cases[] = {
+        {"position 0 counts as 1", 5, 5, 1, 25, ec::CursorPosition, 0, 0, 1, 1},
+        {"position clamped", 5, 5, 1, 25, ec::CursorPosition, 200, 255, 80, 25},
+        {"up stops on the top margin", 1, 10, 5, 20, ec::CursorUp, 0, 8, 1, 5},
+        {"up from above the margin", 1, 3, 5, 20, ec::CursorUp, 0, 8, 1, 1},
+        {"down stops on the bottom margin", 1, 10, 5, 20, ec::CursorDown, 0, 20, 1, 20},
+        {"down below the margin to the page end", 1, 22, 5, 20, ec::CursorDown, 0, 20, 1, 25},
+        {"right 0 counts as 1", 5, 1, 1, 25, ec::CursorRight, 0, 0, 6, 1},
+        {"right clamped", 5, 1, 1, 25, ec::CursorRight, 200, 0, 80, 1},
+        {"left clamped", 5, 1, 1, 25, ec::CursorLeft, 200, 0, 1, 1},
+        {"column 0 ignored", 5, 2, 1, 25, ec::CursorColumn, 0, 0, 5, 2},
+        {"next line to the origin column", 5, 2, 1, 25, ec::CursorNextLine, 0, 0, 1, 3},
+        {"previous line not above the page", 5, 2, 1, 25, ec::CursorPrevLine, 0, 9, 1, 1},
+        {"row 0 is the origin row", 5, 9, 1, 25, ec::CursorRow, 0, 0, 5, 1},
+        {"row clamped to the page", 5, 9, 1, 25, ec::CursorRow, 0, 99, 5, 25},
+        {"next line", 5, 9, 1, 25, ec::NextLine, 0, 0, 1, 10},
+        {"next line on the last row", 5, 25, 1, 25, ec::NextLine, 0, 0, 1, 25},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Buffer->Init(25, 80, 25);
+        Exec(ec::ScrollRegion, c.Top, c.Bottom);
+        MoveTo(c.StartCol, c.StartRow);
+        Exec(c.Code, c.X, c.Y);
+        EXPECT_EQ(Buffer->CursorCol() + 1, c.Col);
+        EXPECT_EQ(Buffer->CursorRow() + 1, c.Row);
+    }
+}
+
+TEST_F(TerminalBufferTest, LineFeedOnTheBottomMarginScrollsTheRegionInTheClearColours)
+{
+    FillRows(1, 25);
+    Exec(ec::SetAttributes, 0, 0, 3, 4);  // current and clear colours 3 on 4
+    Exec(ec::SetAttributes, 0, 0, 2, 1, pf::AttrInverse);  // current swapped: clear stays 2 on 1
+    Exec(ec::ScrollRegion, 5, 20);
+    MoveTo(1, 20);
+    Exec(ec::LineFeed);
+    EXPECT_EQ(Row(4, 2), "D4");  // above the region: untouched
+    EXPECT_EQ(Row(5, 2), "F6");
+    EXPECT_EQ(Row(19, 3), "T20");
+    EXPECT_EQ(Row(20, 3), "   ");
+    EXPECT_EQ(Buffer->TrueColorAt(19, 0), 1 * 16 + 2);
+    EXPECT_EQ(Row(21, 3), "U21");
+    EXPECT_EQ(Buffer->CursorRow(), 19);
+    EXPECT_LT(Buffer->PendingScrollY(), 0);
+    Buffer->Refresh();
+    EXPECT_EQ(Buffer->PendingScrollY(), 0);
+}
+
+TEST_F(TerminalBufferTest, ScrollRegionLastRowAndBadRegions)
+{
+    struct TCase
+    {
+        int X, Y, Top, Bottom;
+    };
+    const TCase cases[] = {
+        {3, 255, 3, 25}, {0, 0, 1, 25}, {10, 5, 1, 25}, {2, 24, 2, 24},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.X) + "," + std::to_string(c.Y));
+        MoveTo(9, 9);
+        Exec(ec::ScrollRegion, c.X, c.Y);
+        EXPECT_EQ(Buffer->TopMargin(), c.Top);
+        EXPECT_EQ(Buffer->BottomMargin(), c.Bottom);
+        EXPECT_EQ(Buffer->CursorRow(), 0);
+        EXPECT_EQ(Buffer->CursorCol(), 0);
+        EXPECT_EQ(Buffer->InRegion(), c.Top == 1);
+    }
+}
+
+TEST_F(TerminalBufferTest, InsertDeleteAndScrollLinesWithinThePage)
+{
+    struct TCase
+    {
+        const char* Name;
+        unsigned char Code;
+        int Y;
+        int AtRow;
+        std::vector<std::string> Rows;  // rows 1..6, first two characters
+    };
+    const TCase cases[] = {
+        {"insert lines", ec::InsertLines, 2, 2, {"A1", "  ", "  ", "B2", "C3", "D4"}},
+        {"insert 0 is 1", ec::InsertLines, 0, 1, {"  ", "A1", "B2", "C3", "D4", "E5"}},
+        {"delete lines", ec::DeleteLines, 2, 2, {"A1", "D4", "E5", "F6", "G7", "H8"}},
+        {"scroll up", ec::ScrollUp, 1, 9, {"B2", "C3", "D4", "E5", "F6", "G7"}},
+        {"scroll down", ec::ScrollDown, 3, 9, {"  ", "  ", "  ", "A1", "B2", "C3"}},
+        {"insert past the page", ec::InsertLines, 255, 3, {"A1", "B2", "  ", "  ", "  ", "  "}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Buffer->Init(25, 80, 25);
+        FillRows(1, 25);
+        MoveTo(1, c.AtRow);
+        Exec(c.Code, 0, c.Y);
+        for (int r = 1; r <= 6; ++r) EXPECT_EQ(Row(r, 2), c.Rows[r - 1]) << "row " << r;
+    }
+    Buffer->Init(25, 80, 25);
+    FillRows(1, 25);
+    Exec(ec::ScrollUp, 0, 1);
+    EXPECT_EQ(Row(24, 3), "Y25");
+    EXPECT_EQ(Row(25, 3), "   ");
+}
+
+TEST_F(TerminalBufferTest, InsertAndDeleteCharactersWithinTheLine)
+{
+    struct TCase
+    {
+        const char* Name;
+        unsigned char Code;
+        int X;
+        int AtCol;
+        std::string Line;  // first 10 characters afterwards
+        int Col;           // cursor column afterwards, 1-based
+    };
+    const TCase cases[] = {
+        {"insert", ec::InsertChars, 2, 3, "ab  cdefgh", 3},
+        {"delete", ec::DeleteChars, 2, 3, "abefghij  ", 3},
+        {"delete 0 is 1", ec::DeleteChars, 0, 1, "bcdefghij ", 1},
+        {"erase", ec::EraseChars, 3, 2, "a   efghij", 2},
+        {"insert past the end", ec::InsertChars, 200, 9, "abcdefgh  ", 9},
+        {"insert to the next stop", ec::InsertToTabStop, 0, 3, "ab      cd", 9},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Buffer->Init(25, 10, 25);
+        Feed("abcdefghij");
+        MoveTo(c.AtCol, 1);
+        Exec(c.Code, c.X);
+        EXPECT_EQ(Row(1, 10), c.Line);
+        EXPECT_EQ(Buffer->CursorCol() + 1, c.Col);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Erasing.
+
+TEST_F(TerminalBufferTest, EraseVariants)
+{
+    struct TCase
+    {
+        const char* Name;
+        unsigned char Code;
+        int X;
+        std::string Row2, Row3, Row25;  // first 3 characters of rows 2, 3 and 25
+    };
+    const TCase cases[] = {
+        {"display from the cursor", ec::EraseDisplay, 0, "B2 ", "C  ", "   "},
+        {"display to the cursor", ec::EraseDisplay, 1, "   ", "  3", "Y25"},
+        {"whole page", ec::EraseDisplay, 2, "   ", "   ", "   "},
+        {"display code 50", 50, 0, "B2 ", "C  ", "   "},
+        {"display unknown", ec::EraseDisplay, 3, "B2 ", "C33", "Y25"},
+        {"line from the cursor", ec::EraseLine, 0, "B2 ", "C  ", "Y25"},
+        {"line to the cursor", ec::EraseLine, 1, "B2 ", "  3", "Y25"},
+        {"whole line", ec::EraseLine, 2, "B2 ", "   ", "Y25"},
+        {"line code 52", 52, 2, "B2 ", "   ", "Y25"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Buffer->Init(25, 80, 25);
+        FillRows(1, 25);
+        MoveTo(3, 3);
+        Feed("3");  // row 3 reads "C33"
+        MoveTo(2, 3);
+        Exec(c.Code, c.X);
+        EXPECT_EQ(Row(2, 3), c.Row2);
+        EXPECT_EQ(Row(3, 3), c.Row3);
+        EXPECT_EQ(Row(25, 3), c.Row25);
+    }
+}
+
+TEST_F(TerminalBufferTest, ScoWholePageEraseKeepsTheCursorColumn)
+{
+    Emu.Kind = pf::etSCO;
+    MoveTo(12, 7);
+    Exec(ec::EraseDisplay, 2);
+    EXPECT_EQ(Buffer->CursorCol(), 11);
+    EXPECT_EQ(Buffer->CursorRow(), 0);
+    Emu.Kind = pf::etANSI;
+    MoveTo(12, 7);
+    Exec(ec::EraseDisplay, 2);
+    EXPECT_EQ(Buffer->CursorCol(), 0);
+}
+
+TEST_F(TerminalBufferTest, ProtectedClearBlanksOnlyCellsWithTheBit)
+{
+    Exec(ec::SetAttributes, 0, 0, 7, 0, pf::AttrBold);
+    Feed("PP");
+    Exec(ec::SetAttributes, 0, 0, 7, 0, 0);
+    Feed("uu");
+    Emu.Switches.ProtectedClear = true;
+    Exec(ec::EraseDisplay, 2);
+    EXPECT_EQ(Row(1, 4), "  uu");
+    Emu.Switches.ProtectedClear = false;
+    Exec(ec::EraseDisplay, 2);
+    EXPECT_EQ(Row(1, 4), "    ");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Tabs.
+
+TEST_F(TerminalBufferTest, TabStops)
+{
+    EXPECT_EQ(Buffer->HorizontalStops(), (std::vector<int>{1, 9, 17, 25, 33, 41, 49, 57, 65, 73, 81}));
+    struct TCase
+    {
+        const char* Name;
+        std::vector<std::pair<unsigned char, int>> Steps;  // command, X
+        int StartCol;
+        int Col, Row;  // 1-based, after the last step
+    };
+    const TCase cases[] = {
+        {"next stop", {{ec::HorizontalTab, 0}}, 1, 9, 1},
+        {"forward three", {{ec::ForwardTab, 3}}, 2, 25, 1},
+        {"back two", {{ec::BackTab, 2}}, 20, 9, 1},
+        {"back past the first", {{ec::BackTab, 9}}, 20, 1, 1},
+        {"past the last stop wraps", {{ec::HorizontalTab, 0}}, 74, 1, 2},
+        {"a set stop", {{ec::SetTabStop, 0}, {ec::BackTab, 1}, {ec::HorizontalTab, 0}}, 5, 5, 1},
+        {"clear at the cursor", {{ec::TabClear, 0}, {ec::CursorColumn, 1}, {ec::HorizontalTab, 0}}, 9, 17, 1},
+        {"clear all but column 1", {{ec::TabClear, 3}, {ec::HorizontalTab, 0}}, 1, 1, 2},
+        {"clear all and every 8 again", {{ec::TabClear, 3}, {ec::TabClear, 2}, {ec::HorizontalTab, 0}}, 1, 9, 1},
+        {"control: set and clear", {{ec::TabControl, 0}, {ec::TabControl, 2}, {ec::BackTab, 1}}, 5, 1, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Buffer->Init(25, 80, 25);
+        MoveTo(c.StartCol, 1);
+        for (const auto& [code, x] : c.Steps) Exec(code, x, 0);
+        EXPECT_EQ(Buffer->CursorCol() + 1, c.Col);
+        EXPECT_EQ(Buffer->CursorRow() + 1, c.Row);
+    }
+}
+
+TEST_F(TerminalBufferTest, VerticalStops)
+{
+    MoveTo(1, 6);
+    Exec(ec::SetVerticalTab);
+    MoveTo(1, 12);
+    Exec(ec::TabControl, 1);
+    EXPECT_EQ(Buffer->VerticalStops(), (std::vector<int>{5, 11}));
+    MoveTo(1, 2);
+    Exec(ec::VerticalTab, 0, 1);
+    EXPECT_EQ(Buffer->CursorRow(), 5);
+    Exec(ec::VerticalTab, 0, 1);
+    EXPECT_EQ(Buffer->CursorRow(), 11);
+    Exec(ec::VerticalTab, 0, 1);  // none below: unchanged
+    EXPECT_EQ(Buffer->CursorRow(), 11);
+    Exec(ec::TabClear, 4);
+    EXPECT_TRUE(Buffer->VerticalStops().empty());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Colours, cursor save and restore, replies.
+
+TEST_F(TerminalBufferTest, SetAttributesAndBadColours)
+{
+    Exec(ec::SetAttributes, 0, 0, 16, 1, 0);  // colour 16: nothing
+    EXPECT_EQ(Buffer->ForeColor(), 7);
+    EXPECT_EQ(Buffer->DefaultForeColor(), 7);
+    Exec(ec::SetAttributes, 0, 0, 3, 16, 0);
+    EXPECT_EQ(Buffer->BackColor(), 0);
+
+    Exec(ec::SetAttributes, 0, 0, 3, 4, pf::AttrInverse | pf::AttrUnderline);
+    EXPECT_EQ(Buffer->ForeColor(), 4);
+    EXPECT_EQ(Buffer->BackColor(), 3);
+    EXPECT_EQ(Buffer->ClearForeColor(), 3);
+    EXPECT_EQ(Buffer->Attribute(), pf::AttrInverse | pf::AttrUnderline);
+    Feed("z");
+    EXPECT_EQ(Buffer->TrueColorAt(0, 0), 3 * 16 + 4);
+    EXPECT_EQ(Buffer->AttrAt(0, 0), pf::AttrInverse | pf::AttrUnderline);
+
+    Emu.Kind = pf::etSCO;
+    Exec(ec::SetAttributes, 5, 6, 1, 2, pf::AttrInverse);
+    EXPECT_EQ(Buffer->ForeColor(), 1);
+    EXPECT_EQ(Buffer->ClearForeColor(), 5);
+    EXPECT_EQ(Buffer->ClearBackColor(), 6);
+}
+
+TEST_F(TerminalBufferTest, ZebrinGuiModeGivesTheAttributeACell)
+{
+    Emu.Switches.ZebrinGUIMode = true;
+    Emu.Switches.AttributePending = true;
+    Feed("a");
+    Exec(ec::SetAttributes, 0, 0, 2, 0, 0);
+    Feed("b");
+    EXPECT_EQ(Row(1, 3), "a b");
+    EXPECT_FALSE(Emu.Switches.AttributePending);
+}
+
+TEST_F(TerminalBufferTest, SaveAndRestoreCursor)
+{
+    struct TCase
+    {
+        pf::TEmuType Kind;
+        bool Saved;
+        int Col, Row, Fore;  // after the restore, 1-based position
+    };
+    const TCase cases[] = {
+        {pf::etVT100, true, 4, 3, 2}, {pf::etSCO, true, 4, 3, 5},   {pf::etANSI, false, 1, 1, 7},
+        {pf::etSCO, false, 1, 1, 5},  {pf::etVT100, false, 30, 9, 5},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Kind));
+        Buffer = std::make_unique<TBuffer>(&Owner, 25, 80);
+        Buffer->AttachEmulator(&Emu);
+        Emu.Kind = c.Kind;
+        Exec(ec::SetAttributes, 0, 0, 2, 0, 0);
+        MoveTo(4, 3);
+        if (c.Saved) Exec(ec::SaveCursor);
+        Exec(ec::SetAttributes, 0, 0, 5, 0, 0);
+        MoveTo(30, 9);
+        Exec(ec::RestoreCursor);
+        EXPECT_EQ(Buffer->CursorCol() + 1, c.Col);
+        EXPECT_EQ(Buffer->CursorRow() + 1, c.Row);
+        EXPECT_EQ(Buffer->ForeColor(), c.Fore);
+    }
+}
+
+TEST_F(TerminalBufferTest, RepliesAndNotifications)
+{
+    MoveTo(10, 3);
+    Exec(ec::DeviceStatusReport, 6);
+    Exec(ec::DeviceStatusReport, 5);
+    Exec(ec::Identify, 0, 0);
+    Exec(ec::Identify, 0, 1);
+    Exec(ec::SendPosition, 12, 7);
+    EXPECT_EQ(Owner.Sent, "\x1b[3;10R\x1b/Z\x1b[?1;0c12 7\n");
+    Exec(ec::CursorReport, 4, 5);
+    Exec(ec::Columns132);
+    Exec(ec::Columns80);
+    EXPECT_EQ(Owner.Reports, (std::vector<std::pair<int, int>>{{4, 5}}));
+    EXPECT_EQ(Owner.Columns, (std::vector<int>{132, 80}));
+    Exec(ec::SetMode, 2);
+    EXPECT_TRUE(Buffer->KeyboardLocked());
+    Exec(ec::ResetMode, 2);
+    EXPECT_FALSE(Buffer->KeyboardLocked());
+}
+
+TEST_F(TerminalBufferTest, SnapshotCommandsRestoreTheScreen)
+{
+    Feed("kept");
+    Exec(ec::TakeSnapshot);
+    Exec(ec::EraseDisplay, 2);
+    Feed("gone");
+    Exec(ec::RestoreSnapshot);
+    EXPECT_EQ(Row(1, 4), "kept");
+    EXPECT_EQ(Buffer->CursorCol(), 4);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Capture.
+
+TEST_F(TerminalBufferTest, CaptureWritesBytesAndControlCodes)
+{
+    const std::string path = AppPath("session.cap");
+    ASSERT_EQ(Buffer->SetCapture(true, false, path), 0);
+    Feed("ab");
+    Exec(ec::CarriageReturn);
+    Exec(ec::LineFeed);
+    Exec(ec::HorizontalTab);
+    ASSERT_EQ(Buffer->SetCapture(false, false, ""), 0);
+    EXPECT_EQ(ReadWholeFile(path), "ab\r\n\t");
+
+    ASSERT_EQ(Buffer->SetCapture(true, true, path), 0);  // append
+    Feed("c");
+    ASSERT_EQ(Buffer->SetCapture(false, false, ""), 0);
+    EXPECT_EQ(ReadWholeFile(path), "ab\r\n\tc");
+
+    ASSERT_EQ(Buffer->SetCapture(true, false, path), 0);  // truncate
+    Feed(std::string(9000, 'x'));                        // past one 8192-byte block
+    ASSERT_EQ(Buffer->SetCapture(false, false, ""), 0);
+    EXPECT_EQ(ReadWholeFile(path).size(), 9000u);
+}
+
+TEST_F(TerminalBufferTest, CaptureWithoutANameWritesCaptureCap)
+{
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(AppPath(""));
+    ASSERT_EQ(Buffer->SetCapture(true, false, ""), 0);
+    Feed("x");
+    ASSERT_EQ(Buffer->SetCapture(false, false, ""), 0);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(ReadWholeFile(AppPath("CAPTURE.CAP")), "x");
+}
+
+TEST_F(TerminalBufferTest, CaptureErrors)
+{
+    EXPECT_LT(Buffer->SetCapture(true, false, AppPath("no/such/folder/x.cap")), 0);
+    EXPECT_FALSE(Buffer->Capturing());
+    if (std::filesystem::exists("/dev/full")) {
+        ASSERT_EQ(Buffer->SetCapture(true, false, "/dev/full"), 0);
+        Feed(std::string(8192, 'x'));
+        EXPECT_FALSE(Buffer->Capturing());
+        ASSERT_EQ(Owner.Errors.size(), 1u);
+        EXPECT_NE(Owner.Errors[0], 0u);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Sizes and bad input.
+
+TEST_F(TerminalBufferTest, InitRefusesImpossibleSizesAndKeepsThePlanes)
+{
+    Feed("keep");
+    const int bad[][3] = {{25, 133, 25}, {24, 80, 25}, {1000, 80, 25}, {0, 80, 0}, {25, 0, 25}, {-5, 80, 25}};
+    for (const auto& b : bad) {
+        EXPECT_EQ(Buffer->Init(b[0], b[1], b[2]), TBuffer::InitFailed);
+        EXPECT_EQ(Row(1, 4), "keep");
+    }
+    EXPECT_THROW(TBuffer(nullptr, 10, 80), std::runtime_error);
+    EXPECT_EQ(Buffer->Init(496, 132, 25), 0);  // 65472 cells
+}
+
+TEST_F(TerminalBufferTest, EveryCommandWithExtremeParametersStaysInside)
+{
+    const int positions[][2] = {{1, 1}, {80, 25}, {80, 1}, {1, 25}};
+    const int values[] = {0, 1, 2, 6, 254, 255};
+    for (int code = 0; code < 256; ++code)
+        for (const auto& p : positions)
+            for (int v : values) {
+                MoveTo(p[0], p[1]);
+                Exec(static_cast<unsigned char>(code), v, v, static_cast<unsigned char>(v & 31),
+                     static_cast<unsigned char>(v & 15), static_cast<unsigned char>(v));
+                ASSERT_GE(Buffer->CursorRow(), 0);
+                ASSERT_LT(Buffer->CursorRow(), 25);
+                ASSERT_GE(Buffer->CursorCol(), 0);
+                ASSERT_LT(Buffer->CursorCol(), 80);
+            }
+    Buffer->Refresh();
+}
+
+TEST_F(TerminalBufferTest, CopiesToAndFromTheCurrentScreen)
+{
+    Exec(ec::SetAttributes, 0, 0, 2, 1, pf::AttrBlink);
+    MoveTo(80, 25);
+    Exec(ec::AutoWrapOff);
+    Feed("Z");
+    MoveTo(3, 4);
+    Buffer->SaveToCurrScreen();
+    EXPECT_EQ(Screen.CurrScreenChars(25, 80), 'Z');
+    EXPECT_EQ(Screen.CurrScreenAttribs(25, 80), 1 * 16 + 2);
+    EXPECT_EQ(Screen.CurrScreenXAttribs(25, 80), pf::AttrBlink);
+    EXPECT_EQ(Screen.CursorRow, 4);
+    EXPECT_EQ(Screen.CursorCol, 3);
+
+    Screen.CurrScreenChars(1, 1) = 'Q';
+    Screen.CursorRow = 99;  // limited to the last row
+    Screen.CursorCol = 2;
+    Buffer->BlinkHidden = true;
+    Buffer->RestoreFromCurrScreen();
+    EXPECT_EQ(Buffer->CharAt(0, 0), 'Q');
+    EXPECT_EQ(Buffer->ColorAt(24, 79), 1 * 17);  // hidden blink phase
+    EXPECT_EQ(Buffer->CursorRow(), 24);
+    EXPECT_EQ(Buffer->CursorCol(), 1);
+
+    // ScreenRows beyond the planes: the copy stops at row 25.
+    Screen.ScreenRows = 60;
+    Buffer->Init(60, 80, 60);
+    Buffer->SaveToCurrScreen();
+    Buffer->RestoreFromCurrScreenKeepCursor();
+}
+
+}  // namespace
