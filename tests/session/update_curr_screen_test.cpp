@@ -223,8 +223,12 @@ TEST_F(UpdateCurrScreenTest, DropDownMarkers)
         Terminal1.Buffer->RestoreFromCurrScreen();
         Screen.NeedToUpdateCurrScreen = true;
         Form.UpdateCurrScreen();
-        if (c.ProgressNT && c.Row != 22) EXPECT_EQ(DEScreenFlags.InhibitDropDowns, c.Inhibit);
-        if (c.Row == 22) EXPECT_FALSE(DEScreenFlags.InhibitDropDowns);
+        if (c.ProgressNT && c.Row != 22) {
+            EXPECT_EQ(DEScreenFlags.InhibitDropDowns, c.Inhibit);
+        }
+        if (c.Row == 22) {
+            EXPECT_FALSE(DEScreenFlags.InhibitDropDowns);
+        }
         EXPECT_EQ(ModelRow(c.Row, 11), c.Blanked ? std::string("ab       cd") : std::string("ab") + c.Marker + "cd");
     }
 }
@@ -242,6 +246,33 @@ TEST_F(UpdateCurrScreenTest, TrequaSpecialFieldsMarker)
     EXPECT_EQ(ModelRow(23, 23), "xy                   z ");
     EXPECT_EQ(CurrScreenRefresh.SpecialFieldsFileName, "orders.txt");
     EXPECT_TRUE(CurrScreenRefresh.SpecialFieldsPending);
+
+    // The same name again raises nothing; without ProgressNT the name is still taken, never pending.
+    struct TCase
+    {
+        bool ProgressNT;
+        const char* Row;
+        const char* Name;
+        bool Pending;
+    };
+    const TCase cases[] = {
+        {true, "(@LDD,orders.txt@) ", "orders.txt", false},
+        {true, "(@LDD,items.txt@) ", "items.txt", true},
+        {false, "(@LDD,other.txt@) ", "other.txt", false},
+        {true, "@) (@LDD,late.txt", "other.txt", false},  // "@)" first: no marker
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Row);
+        Families.ProgressNT = c.ProgressNT;
+        CurrScreenRefresh.SpecialFieldsPending = false;
+        SetTerminalText({});
+        SetScreenRow(23, c.Row);
+        Terminal1.Buffer->RestoreFromCurrScreen();
+        Screen.NeedToUpdateCurrScreen = true;
+        Form.UpdateCurrScreen();
+        EXPECT_EQ(CurrScreenRefresh.SpecialFieldsFileName, c.Name);
+        EXPECT_EQ(CurrScreenRefresh.SpecialFieldsPending, c.Pending);
+    }
 }
 
 TEST_F(UpdateCurrScreenTest, MenuGoneMeansDataEntry)
