@@ -78,6 +78,15 @@ constexpr TClass ClassOf(unsigned char b)
     return Del;
 }
 
+constexpr std::array<TClass, 256> MakeByteClasses()
+{
+    std::array<TClass, 256> classes{};
+    for (int b = 0; b < 256; ++b)
+        classes[b] = ClassOf(static_cast<unsigned char>(b));
+    return classes;
+}
+constexpr std::array<TClass, 256> ByteClasses = MakeByteClasses();
+
 using TTransitionTable = std::array<std::array<TTransition, ClassCount>, StateCount>;
 
 // The transitions, state by state: first what a state does with any byte, then its exceptions. C0
@@ -200,9 +209,9 @@ int TAnsiParser::Param(int index) const
     return index >= 0 && index < Params ? ParamValues[index] : 0;
 }
 
-TAnsiEvent TAnsiParser::Feed(unsigned char byte)
+TAnsiEvent TAnsiParser::FeedTransition(unsigned char byte)
 {
-    const TTransition t = Transitions[State < StateCount ? State : 0][ClassOf(byte)];
+    const TTransition t = Transitions[State < StateCount ? State : 0][ByteClasses[byte]];
     State = t.Next;
     switch (t.Action) {
     case aIgnore: return TAnsiEvent::None;

@@ -21,7 +21,12 @@ public:
     static constexpr int MaxParamValue = 9999;  // larger values are clamped
     static constexpr int MaxIntermediates = 2;  // a sequence with more is not dispatched
 
-    TAnsiEvent Feed(unsigned char byte);
+    // Printable ASCII in ground state is by far the most common byte; it skips the transition table.
+    TAnsiEvent Feed(unsigned char byte)
+    {
+        if (State == 0 && static_cast<unsigned>(byte - 0x20) < 0x5Fu) return TAnsiEvent::Print;
+        return FeedTransition(byte);
+    }
     void Reset();
     bool InSequence() const { return State != 0; }
 
@@ -35,6 +40,7 @@ public:
     int Param(int index) const;  // 0 when missing
 
 private:
+    TAnsiEvent FeedTransition(unsigned char byte);
     void Clear();
     void Collect(unsigned char byte);
     void AddDigit(unsigned char byte);
