@@ -12,9 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -56,7 +53,8 @@ void BM_RecordedRedraw(benchmark::State& state, pf::TEmuType type, const char* f
 
 std::string FullPage(pf::TEmuType type)
 {
-    const std::string text = "CUSTOMER 00412 SMITH & SONS LTD   BALANCE 1,250.00   DUE 12/05/26   TERMS NET 30 ";
+    const std::string text =
+        "CUSTOMER 00412 SMITH & SONS LTD   BALANCE 1,250.00   DUE 12/05/26   TERMS NET 30 ";
     std::string s = type == pf::et3151 ? "\x1bH\x1bJ" : "\x1b[H\x1b[2J";
     for (int row = 1; row <= 25; ++row) {
         if (type == pf::et3151) {
@@ -88,15 +86,3 @@ BENCHMARK_CAPTURE(BM_FullPageRedraw, ansi, pf::etANSI);
 BENCHMARK_CAPTURE(BM_FullPageRedraw, ibm3151, pf::et3151);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    // The refresh is a member of the main window, a widget: it needs an application, never a display.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

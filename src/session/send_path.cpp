@@ -1,7 +1,6 @@
 #include "session/send_path.h"
 
 #include "hostcmd/mq_key_input.h"
-#include "platform/app/timer.h"
 #include "platform/app/window_link.h"
 #include "platform/comm/serial_port.h"
 #include "platform/comm/tcp_port.h"
@@ -12,27 +11,13 @@
 #include "shell/gui_form.h"
 #include "shell/logging.h"
 
-#include <deque>
-#include <memory>
+#include <QThread>
+
+#include <vector>
 
 TSendPath SendPath;
 
 namespace {
-
-// One unit of a paced send: a byte, or a telnet negotiation command of three bytes.
-struct TPacedUnit
-{
-    std::string Bytes;
-    bool Secret = false;
-};
-
-struct TPacer
-{
-    std::deque<TPacedUnit> Queue;
-    std::unique_ptr<pf::TTimer> Timer;
-    bool Pausing = false;  // the pause after the last byte is running
-};
-TPacer Pacer;
 
 constexpr size_t CopyDataBlock = 100;
 
@@ -84,81 +69,31 @@ bool PortOpen()
     return port && port->IsOpen();
 }
 
-bool PacerBusy()
+// The units of a paced string: single bytes, except that a telnet negotiation command the program
+// writes itself (IAC WILL/WONT/DO/DONT option) stays whole, or the port would take its IAC for data.
+std::vector<std::string> PacedUnits(const std::string& s)
 {
-    return !Pacer.Queue.empty() || Pacer.Pausing;
-}
-
-void PacerTick();
-
-void PacerArm()
-{
-    if (!Pacer.Timer) {
-        Pacer.Timer = std::make_unique<pf::TTimer>();
-        Pacer.Timer->SetEnabled(false);
-        Pacer.Timer->OnTimer = [] { PacerTick(); };
+    std::vector<std::string> units;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const bool command = b == 255 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 251 &&
+                             static_cast<unsigned char>(s[i + 1]) <= 254;
+        const size_t len = command ? 3 : 1;
+        units.push_back(s.substr(i, len));
+        i += len - 1;
     }
-    Pacer.Timer->SetInterval(TrigSettings.InterCharDelay > 0 ? TrigSettings.InterCharDelay : 1);
-    Pacer.Timer->SetEnabled(true);
+    return units;
 }
 
-// Writes the next unit; the pause after it runs on the timer. A port closed meanwhile drops the rest.
-void PacerSendNext()
+void PauseBetweenBytes(int ms)
 {
-    TPacedUnit unit = std::move(Pacer.Queue.front());
-    Pacer.Queue.pop_front();
-    if (!PortOpen()) {
-        size_t lost = unit.Bytes.size();
-        for (const TPacedUnit& u : Pacer.Queue)
-            lost += u.Bytes.size();
-        LogClosed("OutputString", lost);
-        Pacer.Queue.clear();
-        Pacer.Pausing = false;
-        if (Pacer.Timer) Pacer.Timer->SetEnabled(false);
-        return;
-    }
-    SessionPort()->PutString(unit.Bytes, unit.Secret);
-    Pacer.Pausing = true;
-    PacerArm();
-}
-
-void PacerTick()
-{
-    if (Pacer.Queue.empty()) {
-        Pacer.Pausing = false;
-        Pacer.Timer->SetEnabled(false);
-        return;
-    }
-    PacerSendNext();
-}
-
-void PacerQueue(const std::string& s, bool secret, bool split)
-{
-    const bool start = !PacerBusy();
-    if (!split)
-        Pacer.Queue.push_back({s, secret});
+    if (SendPath.Pause)
+        SendPath.Pause(ms);
     else
-        for (size_t i = 0; i < s.size(); ++i) {
-            const auto b = static_cast<unsigned char>(s[i]);
-            const bool command = b == 255 && i + 2 < s.size() &&
-                                 static_cast<unsigned char>(s[i + 1]) >= 251 &&
-                                 static_cast<unsigned char>(s[i + 1]) <= 254;
-            const size_t len = command ? 3 : 1;
-            Pacer.Queue.push_back({s.substr(i, len), secret});
-            i += len - 1;
-        }
-    if (start && !Pacer.Queue.empty()) PacerSendNext();
+        QThread::msleep(static_cast<unsigned long>(ms));
 }
 
 }  // namespace
-
-size_t PacedBytesWaiting()
-{
-    size_t n = 0;
-    for (const TPacedUnit& u : Pacer.Queue)
-        n += u.Bytes.size();
-    return n;
-}
 
 bool TGUIform::OutputString(const std::string& text, bool secret)
 {
@@ -179,11 +114,20 @@ bool TGUIform::OutputString(const std::string& text, bool secret)
     }
     if (UsingSerialConnection()) return port.PutString(text, secret);
     if (TrigSettings.InterCharDelay > 0 && !text.empty()) {
-        PacerQueue(text, secret, true);
-        return true;
-    }
-    if (PacerBusy()) {
-        PacerQueue(text, secret, false);
+        // Byte by byte as OutputChar sends them, each followed by the pause; a secret stays a secret in
+        // the trace. A port that fails in the middle drops the rest, logged.
+        const std::vector<std::string> units = PacedUnits(text);
+        for (size_t i = 0; i < units.size(); ++i) {
+            if (i > 0) BeforeSend();
+            if (!port.IsOpen() || !port.PutString(units[i], secret)) {
+                size_t lost = 0;
+                for (size_t j = i; j < units.size(); ++j)
+                    lost += units[j].size();
+                LogClosed("OutputString", lost);
+                return false;
+            }
+            PauseBetweenBytes(TrigSettings.InterCharDelay);
+        }
         return true;
     }
     return port.PutString(text, secret);
@@ -200,10 +144,6 @@ bool TGUIform::OutputChar(char c)
         KeyMessage(static_cast<unsigned char>(c));
         return true;
     }
-    if (!UsingSerialConnection() && PacerBusy()) {
-        PacerQueue(std::string(1, c), false, false);
-        return true;
-    }
     pf::TPort* port = SessionPort();
     if (!port || !port->PutChar(c)) {
         LogClosed("OutputChar", 1);
@@ -215,7 +155,4 @@ bool TGUIform::OutputChar(char c)
 void ResetSendPathForTests()
 {
     SendPath = TSendPath{};
-    Pacer.Queue.clear();
-    Pacer.Pausing = false;
-    Pacer.Timer.reset();
 }

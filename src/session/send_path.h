@@ -7,10 +7,10 @@
 // (MQMsgRawMode false) each byte goes as one key message instead of raw bytes.
 //
 // Pacing: with [Connection] InterCharDelay > 0 on the network connection, a string goes out one byte
-// (a telnet negotiation command written by the program: its three bytes) every InterCharDelay ms. The
-// bytes wait in a queue driven by a timer instead of the main thread sleeping, so the window stays alive;
-// anything sent while the queue is not empty (and during the pause after its last byte) joins the queue,
-// so the host gets everything in the order it was sent.
+// (a telnet negotiation command written by the program: its three bytes, so it stays a command) at a
+// time, each write pushed to the wire at once and followed by a pause of InterCharDelay ms on the main
+// thread. Nothing else runs meanwhile: the host's answers to the first bytes are handled only after the
+// whole string is out, and the quiet timer cannot fall due in the middle of it.
 //
 // A send that cannot go out (the port is closed) is logged as "OutputString:PortClosed" or
 // "OutputChar:PortClosed" with the number of bytes (never the bytes) and reported with false.
@@ -27,10 +27,9 @@ struct TSendPath
     std::function<void()> OnBeforeSend;
     // One key message of the host message protocol; empty: mqKeyInputMsg.
     std::function<void(unsigned char key)> SendKeyMessage;
+    // The pause between paced bytes; empty: the main thread sleeps. Tests record the pauses instead.
+    std::function<void(int ms)> Pause;
 };
 extern TSendPath SendPath;
-
-// Bytes waiting in the paced queue.
-size_t PacedBytesWaiting();
 
 void ResetSendPathForTests();

@@ -33,3 +33,14 @@ void ResetSessionTerminalForTests()
     Terminal1.Buffer.reset();
     Terminal1.Emulator.reset();
 }
+
+std::string TerminalRowText(int row)
+{
+    const TBuffer* b = Terminal1.Buffer.get();
+    if (!b) return {};
+    const unsigned char* p = b->CharRow(b->OriginRow() + row - 1);
+    if (!p) return {};
+    std::string s(reinterpret_cast<const char*>(p), static_cast<std::size_t>(b->Cols()));
+    const std::size_t nul = s.find('\0');
+    return nul == std::string::npos ? s : s.substr(0, nul);
+}

@@ -5,6 +5,7 @@
 #include "session/terminal_buffer.h"
 
 #include <memory>
+#include <string>
 
 struct TSessionTerminal
 {
@@ -19,5 +20,9 @@ bool CreateTerminal1(pf::TEmuType emulation, int rows, int cols, TBufferOwner* o
 
 // Frees Terminal1 (the emulator after the buffer).
 void DestroyTerminal1();
+
+// The text of page row `row` (1-based) of Terminal1 as the host drew it, up to its first NUL; empty
+// without a terminal or outside the page.
+std::string TerminalRowText(int row);
 
 void ResetSessionTerminalForTests();

@@ -20,7 +20,10 @@ constexpr int HStopSlots = 25;
 constexpr int VStopSlots = 12;
 constexpr std::size_t CaptureBlock = 8192;
 
-constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b)
+{
+    return (r << 16) | (g << 8) | b;
+}
 // ANSI order: the dark colours at 128, light grey 192, the bright ones 255.
 constexpr uint32_t DefaultPalette[16] = {
     Rgb(0, 0, 0),       Rgb(128, 0, 0),   Rgb(0, 128, 0),   Rgb(128, 128, 0),
@@ -59,7 +62,10 @@ unsigned char LineDrawChar(unsigned char ch)
     }
 }
 
-int AtLeastOne(int n) { return n < 1 ? 1 : n; }
+int AtLeastOne(int n)
+{
+    return n < 1 ? 1 : n;
+}
 
 }  // namespace
 
@@ -83,19 +89,6 @@ void TBufferOwner::SendToHost(const std::string&) {}
 void TBufferOwner::Beep() {}
 void TBufferOwner::ScrollWindow(int, int, int, int) {}
 void TBufferOwner::InvalidateCells(int, int, int, int) {}
-
-void TCellRect::Add(int col, int row)
-{
-    if (Empty()) {
-        Left = Right = col;
-        Top = Bottom = row;
-        return;
-    }
-    Left = std::min(Left, col);
-    Right = std::max(Right, col);
-    Top = std::min(Top, row);
-    Bottom = std::max(Bottom, row);
-}
 
 void TCellRect::Add(const TCellRect& other)
 {
@@ -175,12 +168,6 @@ void TBuffer::SetClientSize(int width, int height)
     FClientHeight = std::max(0, height);
 }
 
-int TBuffer::VisibleLastRow() const
-{
-    if (FClientHeight <= 0) return FRows - 1;
-    return std::min(FRows - 1, FOriginRow + std::max(1, FClientHeight / FCharHeight) - 1);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Capture file.
 
@@ -206,9 +193,8 @@ int TBuffer::SetCapture(bool on, bool append, const std::string& fileName)
     return 0;
 }
 
-void TBuffer::Capture(unsigned char ch)
+void TBuffer::CaptureToFile(unsigned char ch)
 {
-    if (!FCaptureFile) return;
     FCaptureBuffer.push_back(ch);
     if (FCaptureBuffer.size() >= CaptureBlock) FlushCapture();
 }
@@ -224,9 +210,8 @@ void TBuffer::FlushCapture()
         return;
     }
     const int err = errno;
-    const unsigned word = (written < FCaptureBuffer.size() && err == 0) || err == 0
-                              ? TermErrorShortWrite
-                              : unsigned(65536 - err);
+    const unsigned word = (written < FCaptureBuffer.size() && err == 0) || err == 0 ? TermErrorShortWrite
+                                                                                    : unsigned(65536 - err);
     std::fclose(FCaptureFile);
     FCaptureFile = nullptr;
     FCaptureBuffer.clear();
@@ -266,7 +251,8 @@ void TBuffer::SetDefaultTabStops(int columns)
 {
     std::fill(FHStops.begin(), FHStops.end(), 0);
     const int count = std::min(HStopSlots, columns / 8 + 1);
-    for (int i = 0; i < count; ++i) FHStops[HStopSlots - count + i] = static_cast<unsigned char>(1 + 8 * i);
+    for (int i = 0; i < count; ++i)
+        FHStops[HStopSlots - count + i] = static_cast<unsigned char>(1 + 8 * i);
     SortStops(FHStops);
 }
 
@@ -325,7 +311,10 @@ void TBuffer::Invalidate(int left, int top, int right, int bottom)
     FInvalid.Add(r);
 }
 
-void TBuffer::InvalidateAll() { Invalidate(0, 0, FCols - 1, FRows - 1); }
+void TBuffer::InvalidateAll()
+{
+    Invalidate(0, 0, FCols - 1, FRows - 1);
+}
 
 void TBuffer::ClearCells(int start, int count, bool repaint)
 {
@@ -372,12 +361,6 @@ void TBuffer::MoveRows(int fromRow, int toRow, int count)
     for (std::vector<unsigned char>* plane : {&FChars, &FColors, &FTrueColors, &FAttrs})
         std::memmove(plane->data() + Index(toRow, 0), plane->data() + Index(fromRow, 0), bytes);
     Invalidate(0, std::min(fromRow, toRow), FCols - 1, std::max(fromRow, toRow) + count - 1);
-}
-
-void TBuffer::RecomputeInRegion()
-{
-    const int pageRow = FCursorRow - FOriginRow + 1;
-    FInRegion = pageRow >= FTopMargin && pageRow <= FBottomMargin;
 }
 
 void TBuffer::ClampCursor()
@@ -452,6 +435,14 @@ void TBuffer::DisplayStep(unsigned char ch, bool crlf)
 {
     const pf::TEmulatorCommand& cmd = EmulatorCommand;
     const bool sco = cmd.EmuType == pf::etSCO;
+    // The common case, a plain printable byte with no mapping in force, goes straight to the cell: what
+    // the steps below would do with it, without walking them.
+    if (!crlf && !sco && !ShowControlChars && ch >= 32 && ch < 127 &&
+        (!Emulator || (!Emulator->Switches.UpperHalfShift && !Emulator->Switches.LineDrawActive))) {
+        PutChar(ch);
+        Capture(ch);
+        return;
+    }
     if (sco) {
         FFore = cmd.FColor & 15;
         FBack = cmd.BColor & 15;
@@ -554,7 +545,8 @@ void TBuffer::ReplayHeld()
     TTerminalBufferState& s = TermBufferState;
     const int count = std::min(s.HeldCount, int(sizeof s.Held));
     s.HeldCount = 0;
-    for (int i = 0; i < count; ++i) DisplayStep(s.Held[i], false);
+    for (int i = 0; i < count; ++i)
+        DisplayStep(s.Held[i], false);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -570,7 +562,9 @@ void TBuffer::ProcessHostChar(unsigned char byte)
         cmd.Ch = byte;
     }
     if (cmd.Cmd == pf::ecmd::DisplayChar) {
-        if (InBandCommand(cmd.Ch)) cmd.Cmd = pf::ecmd::Nothing;
+        // Only "(" starts an in-band command: most bytes need no look at the recogniser.
+        if ((cmd.Ch == '(' || TermBufferState.HeldCount > 0) && InBandCommand(cmd.Ch))
+            cmd.Cmd = pf::ecmd::Nothing;
     } else if (TermBufferState.HeldCount > 0) {
         ReplayHeld();
     }
@@ -579,7 +573,8 @@ void TBuffer::ProcessHostChar(unsigned char byte)
 
 void TBuffer::ProcessBlock(const unsigned char* data, std::size_t length)
 {
-    for (std::size_t i = 0; i < length; ++i) ProcessHostChar(data[i]);
+    for (std::size_t i = 0; i < length; ++i)
+        ProcessHostChar(data[i]);
     Refresh();
 }
 

@@ -53,7 +53,19 @@ struct TCellRect
     int Right = 0;
     int Bottom = 0;
     bool Empty() const { return Left > Right || Top > Bottom; }
-    void Add(int col, int row);
+    // Once per written character: kept inline.
+    void Add(int col, int row)
+    {
+        if (Empty()) {
+            Left = Right = col;
+            Top = Bottom = row;
+            return;
+        }
+        if (col < Left) Left = col;
+        if (col > Right) Right = col;
+        if (row < Top) Top = row;
+        if (row > Bottom) Bottom = row;
+    }
     void Add(const TCellRect& other);
 };
 
@@ -152,14 +164,22 @@ private:
     void WriteText(unsigned char ch);
     void PutChar(unsigned char ch);
     void LineFeed();
-    void Capture(unsigned char ch);
+    void Capture(unsigned char ch)
+    {
+        if (FCaptureFile) CaptureToFile(ch);
+    }
+    void CaptureToFile(unsigned char ch);
     void FlushCapture();
     void ClearCells(int start, int count, bool repaint);
     void BlankRows(int firstRow, int lastRow);
     void MoveRows(int fromRow, int toRow, int count);
     void Invalidate(int left, int top, int right, int bottom);
     void InvalidateAll();
-    void RecomputeInRegion();
+    void RecomputeInRegion()
+    {
+        const int pageRow = FCursorRow - FOriginRow + 1;
+        FInRegion = pageRow >= FTopMargin && pageRow <= FBottomMargin;
+    }
     void PlaceCaret() {}
     void ClampCursor();
     void PostStatus();
@@ -170,7 +190,14 @@ private:
     int NextStop(int n) const;
     int PrevStop(int n) const;
     int PageLastRow() const { return FOriginRow + FPageHeight - 1; }
-    int VisibleLastRow() const;
+    // The last buffer row inside the window's client area (every row while there is no window).
+    int VisibleLastRow() const
+    {
+        if (FClientHeight <= 0) return FRows - 1;
+        const int visible = FClientHeight / FCharHeight;
+        const int last = FOriginRow + (visible < 1 ? 1 : visible) - 1;
+        return last < FRows - 1 ? last : FRows - 1;
+    }
     unsigned char ColorByte() const { return static_cast<unsigned char>((FBack & 15) * 16 + (FFore & 15)); }
     unsigned char ClearColorByte() const
     {

@@ -79,7 +79,7 @@ void LoginEntryToPacket()
     }
 }
 
-void LoadOptions()
+void LoadOptions(TGUIform& form)
 {
     TScreenTriggerSettings& o = TrigSettings;
     o.MenuCharDelay = ReadInt("Keys", "MenuCharDelay", 0);
@@ -118,8 +118,8 @@ void LoadOptions()
             o.XattrForDisabledInputFields = x;
         o.disabledFieldColor = ReadInt("InputFields", "disabledFieldColor", 12632256);
     }
-    // The main window's top panel follows this switch once the window layout is built.
     o.UseLKPhtmlTitle = ReadBool("Application", "UseLKPhtmlTitle", "False");
+    form.SetPanelTopHeight();
     o.SendEnter = ReadBool("Keys", "SendEnter", "True");
     o.AmbiguousActionKeys = ReadBool("Keys", "AmbiguousActionKeys", "False");
     if (o.AmbiguousActionKeys) o.SendEnter = false;
@@ -174,10 +174,13 @@ std::string CharCodesToString(const std::string& codes, bool* badItem)
             ++lead;
         const std::string digits = item.substr(lead);
         if (AllDigits(digits)) {
-            if (digits.size() <= 3) {
-                const int code = std::stoi(digits);
-                if (code < 256) out += static_cast<char>(code);
+            // Leading zeros count for nothing ("065" is A); any long number is past 255.
+            int code = 0;
+            for (char c : digits) {
+                code = code * 10 + (c - '0');
+                if (code > 255) break;
             }
+            if (code < 256) out += static_cast<char>(code);
         } else if (!item.empty()) {
             // Blanks only, or digits followed by blanks, are slips in writing a number.
             size_t d = lead;
@@ -227,7 +230,7 @@ void TGUIform::LoadScreenTriggerSettings()
         if (kind == tkLogin) LoginEntryToPacket();
     }
     if (Families.SpeedWare) o.Triggers[tkAutoResponse][1].Enabled = false;
-    LoadOptions();
+    LoadOptions(*this);
 }
 
 void ResetTriggerSettingsForTests()

@@ -5,9 +5,12 @@
 // Trigger strings are written as comma-separated decimal character codes ("76,111,103" is "Log"), four
 // entries per kind: [Keys] <Stem><n>enabled ("True" exactly) and [Keys] <Stem><n> (the codes).
 //
-// Bad values never stop the loading: an integer option whose value is not a number takes its default,
-// and a code item that is not a plain number (blanks only, blanks after the digits) is skipped; each such
-// value gets one log line "BadSetting:[Section]Key=value" (TrigSettings.BadSettings keeps them too).
+// Bad values never stop the loading. The integer options read as text (MenuLastRow, BGColor, FGColor,
+// inputFieldColor, the IgnoreMenuRegion keys) take their default when the value is not a number, an
+// XattrForDisabledInputFields outside 0..255 takes 127, and a code item that is not a plain number
+// (blanks only, blanks after the digits) is skipped; each such value gets one log line
+// "BadSetting:[Section]Key=value" (TrigSettings.BadSettings keeps them too). The other integer options
+// fall back to their defaults quietly, as the ini layer reads them.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -25,7 +25,8 @@ using TCharMap = std::array<unsigned char, 256>;
 TCharMap IdentityMap()
 {
     TCharMap m{};
-    for (int i = 0; i < 256; ++i) m[i] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 256; ++i)
+        m[i] = static_cast<unsigned char>(i);
     return m;
 }
 
@@ -75,16 +76,17 @@ TCharMap OrdinaryMap(bool quesk, bool singleLines)
 {
     TCharMap m = IdentityMap();
     if (quesk)
-        for (int i = 0; i < 256; ++i) m[i] = MapLineDrawChar(static_cast<unsigned char>(i));
+        for (int i = 0; i < 256; ++i)
+            m[i] = MapLineDrawChar(static_cast<unsigned char>(i));
     if (singleLines) {
         struct TPair
         {
             unsigned char From, To;
         };
         static const TPair Doubles[] = {
-            {185, FrameRightTee}, {186, FrameVert},     {187, FrameTopRight}, {188, FrameBottomRight},
+            {185, FrameRightTee},   {186, FrameVert},    {187, FrameTopRight},  {188, FrameBottomRight},
             {200, FrameBottomLeft}, {201, FrameTopLeft}, {202, FrameBottomTee}, {203, FrameTopTee},
-            {204, FrameLeftTee},  {205, FrameHoriz},    {206, FrameCross},
+            {204, FrameLeftTee},    {205, FrameHoriz},   {206, FrameCross},
         };
         for (unsigned char& c : m)
             for (const TPair& p : Doubles)
@@ -112,7 +114,8 @@ bool RowContains(int row, int width, const std::string& text)
 
 void BlankChars(int row, int firstCol, int count)
 {
-    for (int c = firstCol; c < firstCol + count; ++c) Screen.CurrScreenChars(row, c) = ' ';
+    for (int c = firstCol; c < firstCol + count; ++c)
+        Screen.CurrScreenChars(row, c) = ' ';
 }
 
 const char* TestDatabaseText = "TST  TEST DATABASE";
@@ -142,7 +145,8 @@ void CopyFromTerminal()
         const unsigned char* colours = buffer->TrueColorRow(bufferRow);
         const unsigned char* attrs = buffer->AttrRow(bufferRow);
         unsigned char* outChars = Screen.CurrScreenChars.Row(r);
-        for (int c = 0; c < cols; ++c) outChars[c] = (*map)[chars[c]];
+        for (int c = 0; c < cols; ++c)
+            outChars[c] = (*map)[chars[c]];
         std::copy(colours, colours + cols, Screen.CurrScreenAttribs.Row(r));
         std::copy(attrs, attrs + cols, Screen.CurrScreenXAttribs.Row(r));
     }
@@ -233,8 +237,9 @@ void HandleSpecialFieldsMarker()
     // Through the character that follows "@)".
     const int last = std::min(int(end) + 3, int(text.size()));
     BlankChars(23, int(start) + 1, last - int(start));
-    if (Families.ProgressNT && name != s.SpecialFieldsFileName) {
-        s.SpecialFieldsFileName = name;
+    s.SpecialFieldsFileName = name;
+    if (Families.ProgressNT && name != s.LastSpecialFieldsFileName) {
+        s.LastSpecialFieldsFileName = name;
         s.SpecialFieldsPending = true;
     }
 }
@@ -267,7 +272,8 @@ void TGUIform::UpdateCurrScreen()
     CopyFromTerminal();
 
     if (Families.PlavoSwitch)
-        for (int c = 65; c <= 79; ++c) Screen.CurrScreenXAttribs(23, c) = XAttrHidden;
+        for (int c = 65; c <= 79; ++c)
+            Screen.CurrScreenXAttribs(23, c) = XAttrHidden;
     if (Families.Ostricapp) FixOstricCorners();
     if (Families.NorbreckSwitch && !testDatabaseBefore && RowContains(6, 80, TestDatabaseText) &&
         !s.NorbreckTestDatabaseSeen) {
@@ -283,7 +289,8 @@ void TGUIform::UpdateCurrScreen()
         const std::string row2 = RowText(2, 80) + std::string(80, ' ');
         SetBrowseStatusPanelText(2, row2.substr(71, 2) + " - " + row2.substr(75, 3));
         const std::string row25 = RowText(25, 80);
-        SetDELookupButtonEnabled(row25.find("[L]") != std::string::npos || row25.find('^') != std::string::npos);
+        SetDELookupButtonEnabled(row25.find("[L]") != std::string::npos ||
+                                 row25.find('^') != std::string::npos);
     }
     if (s.AssumeDEAfterMenuTrigGone) CheckMenuGone(*this);
     if (Families.ProgressNT || Families.Trequaapp) HandleDropDownMarkers();

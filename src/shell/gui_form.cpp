@@ -1,3 +1,10 @@
 #include "shell/gui_form.h"
 
+#include "shell/not_yet_built.h"
+
 TGUIform::TGUIform(QWidget* parent) : QMainWindow(parent) {}
+
+void TGUIform::SetPanelTopHeight()
+{
+    NotYetBuilt("TGUIform.SetPanelTopHeight");
+}

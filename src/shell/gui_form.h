@@ -3,6 +3,8 @@
 // own them.
 #include <QMainWindow>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct TExceptionInfo;
@@ -36,12 +38,63 @@ public:
     void RemoveDataTriggers();
     // The screen trigger tables and options of [Keys] (session/trigger_settings.cpp).
     void LoadScreenTriggerSettings();
+    // The height of the main window's top panel (a main window command, not built yet; shell/gui_form.cpp).
+    void SetPanelTopHeight();
 
     // The current-screen model's refresh from the terminal (session/update_curr_screen.cpp).
     void UpdateCurrScreen();
     void Terminal1ColsRowsChange(int cols, int rows);
-    // A data-entry screen end was seen (session/data_arrival.cpp).
+    // The receive road (session/data_arrival.cpp): the ports' two receive events and the screen
+    // classification helpers the triggers call.
+    void ApdTriggerAvail(std::size_t Count);
+    void ApdTriggerData(uint16_t TriggerHandle);
     void DETriggerReceived();
+    void DETriggerFound();
+    void NavTriggerReceived();
+    void MenuEndTriggerReceived();
+    void UserIDPromptReceived();
+    void PasswordPromptReceived();
+    // The idle step machine (session/idle_step.cpp): one pass over all steps, the idle hook and the
+    // idle timer's handler.
+    void IdleStep();
+    void AppIdle();
+    void IdleLoopTimerTimer();
+    // The session timers (session/session_timers.cpp; the quiet timer's handler in
+    // screen/pause_updates_timer.cpp).
+    void StartPauseUpdates();
+    void StopPauseUpdates();
+    void PauseUpdatesTimerTimer();
+    void MenuEndDelayTimerTimer();
+    void UDTresponseTimer();
+    void BrowseFormHideTimerTimer();
+    void AutoNavTimerTimer();
+    void UnibolScrEndDelayTimerTimer();
+    void SubWindowTimerTimer();
+    void LogonTimeoutTimerTimer();
+    // The raw terminal view (not built yet; session/raw_terminal.cpp).
+    void RawTermStart();
+    void RawTermEnd();
+    // Lookup windows (not built yet; screen/lookup_detection.cpp).
+    void DoLookupStart();
+    void DoLookupEnd();
+    void DoLookupFinished();
+    void HandleLookup();
+    // Host command channels (not built yet; hostcmd/host_channels.cpp).
+    void GenerateEmailMsg();
+    void ProcessTunnelData();
+    // Custom forms (not built yet; customforms/custom_form_services.cpp).
+    void handleTouchControls();
+    void EnableCurrentCDEForm();
+    // Navigation (not built yet; navigation/nav_services.cpp).
+    void ClearNavObjects();
+    void ClearHeaderObjects();
+    void BuildNavFromTE(int firstRow, int lastRow);
+    void DisplayAsOutlineFromTE();
+    void updateMenuTemplateFileNames(int number);
+    // Function-key tokens of a response text (not built yet; dataentry/input/function_keys.cpp).
+    std::string ReplaceFx(const std::string& text);
+    // The main window's ini variables (not built yet; shell/gui_form_ini.cpp).
+    void LoadIniVariables1();
     // Recognisers that must see every fresh screen (screen/custom_message_forms.cpp,
     // screen/trequa_hybrid.cpp).
     void handleInScreenComboboxes();

@@ -7,7 +7,6 @@
 #include "shell/forms_windows.h"
 #include "shell/gui_form.h"
 #include "shell/logging.h"
-#include "support/fake_clock.h"
 #include "support/shell_fixture.h"
 
 #include <gtest/gtest.h>
@@ -111,35 +110,41 @@ TEST_F(SendPathTest, HostMessageProtocolSendsOneKeyMessagePerByte)
     EXPECT_EQ(keys, "F");
 }
 
-TEST_F(SendPathTest, InterCharDelayPacesTheBytesOnTheClock)
+TEST_F(SendPathTest, InterCharDelayPausesAfterEveryByte)
 {
     ASSERT_TRUE(host.ConnectSessionPort());
-    FakeClock clock(1000);
     TrigSettings.InterCharDelay = 100;
+    // Each pause records how many writes had gone to the port by then.
+    std::vector<std::pair<int, size_t>> pauses;
+    SendPath.Pause = [&](int ms) { pauses.push_back({ms, Writes().size()}); };
     using W = std::vector<std::string>;
 
-    EXPECT_TRUE(form.OutputString("ab" + B({255, 253, 1}) + "c"));
-    EXPECT_EQ(Writes(), W({"a"}));
-    clock.Advance(99);
-    EXPECT_EQ(Writes(), W({"a"}));
-    clock.Advance(1);
-    EXPECT_EQ(Writes(), W({"a", "b"}));
-    // Sends made meanwhile wait their turn, and a telnet command is one unit.
-    EXPECT_TRUE(form.OutputChar('!'));
-    EXPECT_TRUE(form.OutputString(""));
-    clock.Advance(100);
-    EXPECT_EQ(Writes(), W({"a", "b", B({255, 253, 1})}));
-    clock.Advance(200);
-    EXPECT_EQ(Writes(), W({"a", "b", B({255, 253, 1}), "c", "!"}));
-    EXPECT_EQ(PacedBytesWaiting(), 0u);
-    clock.Advance(200);  // the empty string's turn, then the pause after it
+    // One write per byte, a telnet command the program writes itself as one unit, a pause after each.
+    EXPECT_TRUE(form.OutputString("ab" + B({255, 253, 1}) + "c", true));
+    EXPECT_EQ(Writes(), W({"*", "*", "***", "*"})) << "a paced password stays hidden in the trace";
+    EXPECT_EQ(pauses, (std::vector<std::pair<int, size_t>>{{100, 1}, {100, 2}, {100, 3}, {100, 4}}));
+    EXPECT_EQ(resets, 4) << "every byte is a send of its own";
 
-    // After the pause the next send starts at once; an empty string is written without a pause.
+    // Every byte is on the wire before the call returns, in order, the command not doubled.
+    const std::string first = "ab" + B({255, 253, 1}) + "c";
+    EXPECT_EQ(host.Received(first.size()), first);
+
+    // An empty string is written as it is, without a pause; a single byte is never paced.
+    pauses.clear();
     EXPECT_TRUE(form.OutputString(""));
     EXPECT_TRUE(form.OutputChar('z'));
+    EXPECT_TRUE(pauses.empty());
     EXPECT_EQ(Writes().back(), "z");
-    const std::string expected = "ab" + B({255, 253, 1}) + "c!z";
-    EXPECT_EQ(host.Received(expected.size()), expected);
+    EXPECT_EQ(host.Received(first.size() + 1), first + "z");
+
+    // The port closing in the middle: the rest is dropped, logged, and the caller told.
+    LogState.LoggingEnabled = true;
+    LogState.TextLogOnly = true;
+    OpenLogFile();
+    SendPath.Pause = [](int) { SessionPorts.ApdWinsockPort1->Close(); };
+    EXPECT_FALSE(form.OutputString("xyz"));
+    const std::string log = ReadWholeFile(TextLogFileName());
+    EXPECT_NE(log.find("OutputString:PortClosed;2 bytes not sent"), std::string::npos) << log;
 }
 
 // An external emulator window of our own: it keeps the copy-data blocks it is sent.

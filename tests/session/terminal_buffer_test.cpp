@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -93,14 +95,16 @@ protected:
     }
     void Feed(const std::string& bytes)
     {
-        for (unsigned char b : bytes) Buffer->ProcessHostChar(b);
+        for (unsigned char b : bytes)
+            Buffer->ProcessHostChar(b);
     }
     void MoveTo(int col, int row) { Exec(ec::CursorPosition, col, row); }
     // Row r (1-based) of the buffer as text.
     std::string Row(int row, int width = 80) const
     {
         std::string s;
-        for (int c = 0; c < width; ++c) s += static_cast<char>(Buffer->CharAt(row - 1, c));
+        for (int c = 0; c < width; ++c)
+            s += static_cast<char>(Buffer->CharAt(row - 1, c));
         return s;
     }
     std::string RowStart(int row, int width) const { return Row(row, width); }
@@ -210,7 +214,7 @@ TEST_F(TerminalBufferTest, ShowControlCharactersDrawsCaretsAndSwappedHighBytes)
     EXPECT_EQ(Row(1, 3), "^AH");
     EXPECT_EQ(Buffer->TrueColorAt(0, 0), 1 * 16 + 2);
     EXPECT_EQ(Buffer->TrueColorAt(0, 2), 2 * 16 + 1);  // swapped for the high byte
-    EXPECT_EQ(Buffer->ForeColor(), 2);                  // and restored after it
+    EXPECT_EQ(Buffer->ForeColor(), 2);                 // and restored after it
 }
 
 TEST_F(TerminalBufferTest, SilentBytesLeaveNoTrace)
@@ -303,7 +307,7 @@ TEST_F(TerminalBufferTest, CursorMovesStayInsideTheBufferAndMargins)
 TEST_F(TerminalBufferTest, LineFeedOnTheBottomMarginScrollsTheRegionInTheClearColours)
 {
     FillRows(1, 25);
-    Exec(ec::SetAttributes, 0, 0, 3, 4);  // current and clear colours 3 on 4
+    Exec(ec::SetAttributes, 0, 0, 3, 4);                   // current and clear colours 3 on 4
     Exec(ec::SetAttributes, 0, 0, 2, 1, pf::AttrInverse);  // current swapped: clear stays 2 on 1
     Exec(ec::ScrollRegion, 5, 20);
     MoveTo(1, 20);
@@ -327,7 +331,10 @@ TEST_F(TerminalBufferTest, ScrollRegionLastRowAndBadRegions)
         int X, Y, Top, Bottom;
     };
     const TCase cases[] = {
-        {3, 255, 3, 25}, {0, 0, 1, 25}, {10, 5, 1, 25}, {2, 24, 2, 24},
+        {3, 255, 3, 25},
+        {0, 0, 1, 25},
+        {10, 5, 1, 25},
+        {2, 24, 2, 24},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.X) + "," + std::to_string(c.Y));
@@ -365,7 +372,8 @@ TEST_F(TerminalBufferTest, InsertDeleteAndScrollLinesWithinThePage)
         FillRows(1, 25);
         MoveTo(1, c.AtRow);
         Exec(c.Code, 0, c.Y);
-        for (int r = 1; r <= 6; ++r) EXPECT_EQ(Row(r, 2), c.Rows[r - 1]) << "row " << r;
+        for (int r = 1; r <= 6; ++r)
+            EXPECT_EQ(Row(r, 2), c.Rows[r - 1]) << "row " << r;
     }
     Buffer->Init(25, 80, 25);
     FillRows(1, 25);
@@ -441,6 +449,20 @@ TEST_F(TerminalBufferTest, EraseVariants)
     }
 }
 
+TEST_F(TerminalBufferTest, EraseFromTheCursorReachesTheEndOfTheWholeBuffer)
+{
+    // A buffer taller than its page: erase-in-display 0 does not stop at the page end.
+    ASSERT_EQ(Buffer->Init(75, 80, 25), 0);
+    for (int r = 1; r <= 75; ++r) {
+        MoveTo(1, r);
+        Feed("r");
+    }
+    MoveTo(1, 3);
+    Exec(ec::EraseDisplay, 0);
+    for (int r = 1; r <= 75; ++r)
+        EXPECT_EQ(Buffer->CharAt(r - 1, 0), r < 3 ? 'r' : ' ') << "row " << r;
+}
+
 TEST_F(TerminalBufferTest, ScoWholePageEraseKeepsTheCursorColumn)
 {
     Emu.Kind = pf::etSCO;
@@ -490,14 +512,19 @@ TEST_F(TerminalBufferTest, TabStops)
         {"a set stop", {{ec::SetTabStop, 0}, {ec::BackTab, 1}, {ec::HorizontalTab, 0}}, 5, 5, 1},
         {"clear at the cursor", {{ec::TabClear, 0}, {ec::CursorColumn, 1}, {ec::HorizontalTab, 0}}, 9, 17, 1},
         {"clear all but column 1", {{ec::TabClear, 3}, {ec::HorizontalTab, 0}}, 1, 1, 2},
-        {"clear all and every 8 again", {{ec::TabClear, 3}, {ec::TabClear, 2}, {ec::HorizontalTab, 0}}, 1, 9, 1},
+        {"clear all and every 8 again",
+         {{ec::TabClear, 3}, {ec::TabClear, 2}, {ec::HorizontalTab, 0}},
+         1,
+         9,
+         1},
         {"control: set and clear", {{ec::TabControl, 0}, {ec::TabControl, 2}, {ec::BackTab, 1}}, 5, 1, 1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Buffer->Init(25, 80, 25);
         MoveTo(c.StartCol, 1);
-        for (const auto& [code, x] : c.Steps) Exec(code, x, 0);
+        for (const auto& [code, x] : c.Steps)
+            Exec(code, x, 0);
         EXPECT_EQ(Buffer->CursorCol() + 1, c.Col);
         EXPECT_EQ(Buffer->CursorRow() + 1, c.Row);
     }
@@ -568,7 +595,7 @@ TEST_F(TerminalBufferTest, SaveAndRestoreCursor)
         int Col, Row, Fore;  // after the restore, 1-based position
     };
     const TCase cases[] = {
-        {pf::etVT100, true, 4, 3, 2}, {pf::etSCO, true, 4, 3, 5},   {pf::etANSI, false, 1, 1, 7},
+        {pf::etVT100, true, 4, 3, 2}, {pf::etSCO, true, 4, 3, 5},     {pf::etANSI, false, 1, 1, 7},
         {pf::etSCO, false, 1, 1, 5},  {pf::etVT100, false, 30, 9, 5},
     };
     for (const TCase& c : cases) {
@@ -639,7 +666,7 @@ TEST_F(TerminalBufferTest, CaptureWritesBytesAndControlCodes)
     EXPECT_EQ(ReadWholeFile(path), "ab\r\n\tc");
 
     ASSERT_EQ(Buffer->SetCapture(true, false, path), 0);  // truncate
-    Feed(std::string(9000, 'x'));                        // past one 8192-byte block
+    Feed(std::string(9000, 'x'));                         // past one 8192-byte block
     ASSERT_EQ(Buffer->SetCapture(false, false, ""), 0);
     EXPECT_EQ(ReadWholeFile(path).size(), 9000u);
 }
@@ -657,14 +684,21 @@ TEST_F(TerminalBufferTest, CaptureWithoutANameWritesCaptureCap)
 
 TEST_F(TerminalBufferTest, CaptureErrors)
 {
-    EXPECT_LT(Buffer->SetCapture(true, false, AppPath("no/such/folder/x.cap")), 0);
+    // An open that fails gives the negated file-system code.
+    EXPECT_EQ(Buffer->SetCapture(true, false, AppPath("no/such/folder/x.cap")), -ENOENT);
     EXPECT_FALSE(Buffer->Capturing());
     if (std::filesystem::exists("/dev/full")) {
+        // A full device: the block write fails, capture goes off, the error word is 65536 minus the code.
         ASSERT_EQ(Buffer->SetCapture(true, false, "/dev/full"), 0);
-        Feed(std::string(8192, 'x'));
+        Feed(std::string(8191, 'x'));
+        EXPECT_TRUE(Buffer->Capturing()) << "nothing is written before a block is full";
+        Feed("x");
         EXPECT_FALSE(Buffer->Capturing());
         ASSERT_EQ(Owner.Errors.size(), 1u);
-        EXPECT_NE(Owner.Errors[0], 0u);
+        EXPECT_EQ(Owner.Errors[0], unsigned(65536 - ENOSPC));
+        Feed("more");  // after the failure nothing is captured and nothing more reported
+        EXPECT_EQ(Owner.Errors.size(), 1u);
+        EXPECT_EQ(Buffer->SetCapture(false, false, ""), 0);
     }
 }
 

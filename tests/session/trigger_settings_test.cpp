@@ -56,6 +56,7 @@ TEST(CharCodesToString, Table)
         {"-65,0x41,65", "A", false},  // not plain decimal numbers
         {"", "", false},
         {"255", "\xff", false},
+        {"0065,00000066,99999999999,256", "AB", false},  // leading zeros; numbers past any int
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Codes);

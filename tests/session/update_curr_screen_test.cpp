@@ -93,7 +93,8 @@ TEST_F(UpdateCurrScreenTest, ExitsBeforeTheCopy)
     };
     const TCase cases[] = {
         {"block mode", [] { Families.BlockMode = true; }, "BlockMode-exit", true},
-        {"host message protocol", [] { CurrScreenRefresh.MQMsgRawMode = false; }, "MQ-UpdateCurrscreen-exit", true},
+        {"host message protocol", [] { CurrScreenRefresh.MQMsgRawMode = false; }, "MQ-UpdateCurrscreen-exit",
+         true},
         {"sub-window arriving", [] { CurrScreenRefresh.SubWindowArriving = true; },
          "SubWindowArriving-UpdateCurrScreen-exit", false},
     };
@@ -159,7 +160,8 @@ TEST_F(UpdateCurrScreenTest, CopiesColoursAndAttributesAndAll132Columns)
     Form.UpdateCurrScreen();
     int stale = 0;
     for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 132; ++c) stale += Screen.CurrScreenChars(r, c) == 'z';
+        for (int c = 1; c <= 132; ++c)
+            stale += Screen.CurrScreenChars(r, c) == 'z';
     EXPECT_EQ(stale, 0);
     EXPECT_EQ(Screen.CurrScreenChars(25, 132), 'Q');
     EXPECT_EQ(Screen.CurrScreenAttribs(25, 132), 4 * 16 + 1);
@@ -229,7 +231,8 @@ TEST_F(UpdateCurrScreenTest, DropDownMarkers)
         if (c.Row == 22) {
             EXPECT_FALSE(DEScreenFlags.InhibitDropDowns);
         }
-        EXPECT_EQ(ModelRow(c.Row, 11), c.Blanked ? std::string("ab       cd") : std::string("ab") + c.Marker + "cd");
+        EXPECT_EQ(ModelRow(c.Row, 11),
+                  c.Blanked ? std::string("ab       cd") : std::string("ab") + c.Marker + "cd");
     }
 }
 
@@ -349,7 +352,10 @@ TEST_F(UpdateCurrScreenTest, EndToEndStreams)
         {"vt100 region to the last row", pf::etVT100, "\x1b[5;9H\x1b[3rX", 1, "X", 1, 2},
         {"ansi reverse index inserts a line", pf::etANSI, "\x1b[1;1Htop\x1b[1;1H\x1bM", 2, "top", 1, 1},
         {"vt100 line drawing", pf::etVT100, "\x1b(0lqk\x1b(B", 1, "\xDA\xC4\xBF", 1, 4},
-        {"ibm3151 addressing", pf::et3151, "\x1bY\x24\x2A" "abc", 5, "          abc", 5, 14},
+        {"ibm3151 addressing", pf::et3151,
+         "\x1bY\x24\x2A"
+         "abc",
+         5, "          abc", 5, 14},
         {"escape while a command is held", pf::etANSI, "(@S\x1b[2;1Hz", 1, "(@S", 2, 2},
         {"push hidden", pf::etANSI, "ab(@SPUSH@)cd", 1, "abcd  ", 1, 5},
     };

@@ -6,6 +6,10 @@
 #include "platform/fs/app_folder.h"
 #include "screen/input_fields.h"
 #include "session/current_screen.h"
+#include "session/data_arrival.h"
+#include "session/idle_step.h"
+#include "session/receive_ring.h"
+#include "session/session_timers.h"
 #include "shell/app_switches.h"
 #include "shell/app_type.h"
 #include "shell/config_files.h"
@@ -45,6 +49,10 @@ void ShellFixture::SetUp()
     ResetEmulatorSetupForTests();
     ResetPacketsForTests();
     ResetPacketHandlersForTests();
+    ResetReceiveRingForTests();
+    ResetDataArrivalForTests();
+    ResetSessionTimersForTests();
+    ResetIdleMachineForTests();
 }
 
 void ShellFixture::TearDown()

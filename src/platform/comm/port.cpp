@@ -61,6 +61,8 @@ void TPort::Received(const std::string& data)
             trace_.AddDataRead(piece);
             inBuf_ += piece;
             pos = end;
+            if (OnDataPiece) OnDataPiece(piece);
+            if (gen != generation_) return;
             if (OnTriggerAvail) OnTriggerAvail(inBuf_.size());
             if (gen != generation_) return;
         }
@@ -76,8 +78,22 @@ void TPort::Received(const std::string& data)
         const std::string piece = data.substr(pos);
         trace_.AddDataRead(piece);
         inBuf_ += piece;
+        if (OnDataPiece) OnDataPiece(piece);
+        if (gen != generation_) return;
         if (OnTriggerAvail) OnTriggerAvail(inBuf_.size());
     }
+}
+
+void TPort::SetReceivePaused(bool paused)
+{
+    if (paused == receivePaused_) return;
+    receivePaused_ = paused;
+    if (!paused && IsOpen()) ReceiveResumed();
+}
+
+void TPort::AnnounceWaiting()
+{
+    if (!inBuf_.empty() && OnTriggerAvail) OnTriggerAvail(inBuf_.size());
 }
 
 void TPort::SetError(int code, const std::string& text)
@@ -89,6 +105,7 @@ void TPort::SetError(int code, const std::string& text)
 void TPort::MarkOpened()
 {
     ++generation_;
+    receivePaused_ = false;
     inBuf_.clear();
     triggers_.Clear();
     lastError_ = 0;

@@ -85,6 +85,18 @@ public:
 
     TPortTrace& Trace() { return trace_; }
 
+    // Flow control for a reader that cannot keep up. While paused the port takes no more bytes from the
+    // connection: they wait in the platform's buffers (for TCP the peer's window closes, a serial line's
+    // flow control holds the device), and bytes already received stay in the input buffer. Resuming
+    // announces the waiting bytes once more with OnTriggerAvail (later, from the event loop, never inside
+    // the caller) and reads on. Nothing is dropped either way.
+    void SetReceivePaused(bool paused);
+    bool ReceivePaused() const { return receivePaused_; }
+
+    // Every received piece of decoded host data, before OnTriggerAvail announces it: the terminal's own
+    // feed, so the screen is drawn up to a trigger before the trigger's event runs.
+    std::function<void(const std::string& piece)> OnDataPiece;
+
     int LastError() const { return lastError_; }
     const std::string& LastErrorText() const { return lastErrorText_; }
 
@@ -103,6 +115,11 @@ protected:
     virtual std::string EncodeForWire(const std::string& s) { return s; }
     // Protocol bytes of our own (telnet replies): traced and written as they are, false when closed.
     bool WriteControl(const std::string& wire);
+    // Reading was resumed: the derived port schedules, from its event loop, AnnounceWaiting() and then
+    // reading what the connection holds.
+    virtual void ReceiveResumed() {}
+    // OnTriggerAvail for the bytes still waiting in the input buffer (nothing when there are none).
+    void AnnounceWaiting();
 
     void SetError(int code, const std::string& text);
     // Bookkeeping of the derived classes' open and close.
@@ -117,6 +134,7 @@ private:
     TDataTriggerSet triggers_;
     TPortTrace trace_;
     uint64_t generation_ = 0;  // moves on every open and close, so a handler's close stops a dispatch
+    bool receivePaused_ = false;
     int lastError_ = 0;
     std::string lastErrorText_;
 };

@@ -80,8 +80,10 @@ bool TSerialPort::Open()
     MarkOpened();
     ApplySettings();
     QSerialPort* p = impl_->Port.get();
+    // Bounded, so that a paused session leaves the rest to the device and the line's flow control.
+    p->setReadBufferSize(static_cast<qint64>(4 * BufferSize));
     QObject::connect(p, &QSerialPort::readyRead, p, [this, p] {
-        while (impl_->Open && impl_->Port.get() == p && p->bytesAvailable() > 0) {
+        while (impl_->Open && impl_->Port.get() == p && !ReceivePaused() && p->bytesAvailable() > 0) {
             const QByteArray raw = p->read(BufferSize);
             std::string bytes(raw.constData(), static_cast<size_t>(raw.size()));
             if (filter_) bytes = filter_(bytes);
@@ -134,12 +136,29 @@ void TSerialPort::SetDTR(bool on)
     if (IsOpen()) impl_->Port->setDataTerminalReady(on);
 }
 
+void TSerialPort::ReceiveResumed()
+{
+    QSerialPort* p = impl_->Port.get();
+    if (!p) return;
+    QMetaObject::invokeMethod(
+        p,
+        [this, p] {
+            if (!impl_->Open || impl_->Port.get() != p || ReceivePaused()) return;
+            AnnounceWaiting();
+            if (impl_->Open && impl_->Port.get() == p && !ReceivePaused() && p->bytesAvailable() > 0)
+                emit p->readyRead();
+        },
+        Qt::QueuedConnection);
+}
+
 bool TSerialPort::WriteWire(const std::string& bytes)
 {
     if (!IsOpen()) return false;
     if (bytes.empty()) return true;
-    return impl_->Port->write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-           static_cast<qint64>(bytes.size());
+    const bool taken = impl_->Port->write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                       static_cast<qint64>(bytes.size());
+    impl_->Port->flush();  // out now, whether or not the event loop runs next
+    return taken;
 }
 
 }  // namespace pf

@@ -81,6 +81,7 @@ public:
 
 protected:
     bool WriteWire(const std::string& bytes) override;
+    void ReceiveResumed() override;
 
 private:
     struct TImpl;

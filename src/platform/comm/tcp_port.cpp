@@ -105,8 +105,11 @@ bool TTcpPort::Open()
         impl_->Connected = true;
         RaiseConnect();
     });
+    // A bounded socket buffer: while the session pauses reading, the rest waits in the kernel and the
+    // host's window closes instead of this process's memory growing.
+    s->setReadBufferSize(static_cast<qint64>(4 * BufferSize));
     QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-        while (impl_->Open && impl_->Socket.get() == s && s->bytesAvailable() > 0) {
+        while (impl_->Open && impl_->Socket.get() == s && !ReceivePaused() && s->bytesAvailable() > 0) {
             const QByteArray raw = s->read(BufferSize);
             const std::string bytes(raw.constData(), static_cast<size_t>(raw.size()));
             if (!WsTelnet) {
@@ -185,12 +188,31 @@ size_t TTcpPort::OutBuffFree() const
     return pending >= static_cast<qint64>(BufferSize) ? 0 : BufferSize - static_cast<size_t>(pending);
 }
 
+void TTcpPort::ReceiveResumed()
+{
+    QTcpSocket* s = impl_->Socket.get();
+    if (!s) return;
+    // From the event loop: the caller may be a reader in the middle of its own work.
+    QMetaObject::invokeMethod(
+        s,
+        [this, s] {
+            if (!impl_->Open || impl_->Socket.get() != s || ReceivePaused()) return;
+            AnnounceWaiting();
+            if (impl_->Open && impl_->Socket.get() == s && !ReceivePaused() && s->bytesAvailable() > 0)
+                emit s->readyRead();
+        },
+        Qt::QueuedConnection);
+}
+
 bool TTcpPort::WriteWire(const std::string& bytes)
 {
     if (!impl_->Socket) return false;
     if (bytes.empty()) return true;
-    return impl_->Socket->write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-           static_cast<qint64>(bytes.size());
+    const bool taken = impl_->Socket->write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                       static_cast<qint64>(bytes.size());
+    // On the wire now, not when the event loop next runs: a paced send sleeps between its bytes.
+    impl_->Socket->flush();
+    return taken;
 }
 
 std::string TTcpPort::EncodeForWire(const std::string& s)

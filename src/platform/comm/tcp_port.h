@@ -50,6 +50,7 @@ public:
 protected:
     bool WriteWire(const std::string& bytes) override;
     std::string EncodeForWire(const std::string& s) override;
+    void ReceiveResumed() override;
 
 private:
     struct TImpl;

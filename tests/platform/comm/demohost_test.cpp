@@ -1,6 +1,7 @@
 // The network port against the bundled demo host: a real telnet server running a real curses
 // application, so negotiation, triggers and sends meet bytes the way a host produces them.
 #include "comm_test_wait.h"
+#include "demo_host_process.h"
 #include "platform/comm/tcp_port.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -22,18 +22,13 @@ TEST(DemoHost, LogsInThroughTriggersWithTheNegotiatedTerminalType)
     ASSERT_TRUE(dir.isValid());
     const QString log = dir.filePath("host.log");
     QProcess host;
-    host.start(exe, {"--port", "0", "--once", "--timeout", "60", "--log", log});
-    ASSERT_TRUE(host.waitForStarted(5000));
     QString out;
-    const QRegularExpression listening("listening on (\\d+)");
-    ASSERT_TRUE(WaitUntil([&] {
-        out += QString::fromLocal8Bit(host.readAllStandardOutput());
-        return listening.match(out).hasMatch();
-    })) << out.toStdString();
+    const std::string hostPort = StartDemoHost(host, exe, {"--log", log}, out);
+    ASSERT_FALSE(hostPort.empty()) << out.toStdString();
 
     pf::TTcpPort port;
     port.WsAddress = "127.0.0.1";
-    port.WsPort = listening.match(out).captured(1).toStdString();
+    port.WsPort = hostPort;
     port.SetTerminalType("vt100");
     std::string data;
     bool connected = false;

@@ -1,0 +1,23 @@
+// Lookup windows announced by the host's triggers (not built yet).
+#include "shell/gui_form.h"
+#include "shell/not_yet_built.h"
+
+void TGUIform::DoLookupStart()
+{
+    NotYetBuilt("TGUIform.DoLookupStart");
+}
+
+void TGUIform::DoLookupEnd()
+{
+    NotYetBuilt("TGUIform.DoLookupEnd");
+}
+
+void TGUIform::DoLookupFinished()
+{
+    NotYetBuilt("TGUIform.DoLookupFinished");
+}
+
+void TGUIform::HandleLookup()
+{
+    NotYetBuilt("TGUIform.HandleLookup");
+}

@@ -1,0 +1,165 @@
+// Idle step I-14: a file the host asked for goes to the host through the data tunnel (type 6), in blocks
+// of 8192 bytes written only when the port's output buffer has room for a whole block, so a pass never
+// blocks on the port.
+//
+// The host names the file. It may only name one inside the transfer folder ([Application]
+// TransferFolder, default AppDir\transfer): absolute names and names with ".." are refused. The file is
+// opened for each block at the offset reached (no handle is kept between passes). Any failure is logged
+// and ends the transfer, closing the tunnel so the host is not left waiting; nothing escapes the pass.
+#include "session/idle_step.h"
+
+#include "platform/comm/port.h"
+#include "platform/fs/app_folder.h"
+#include "platform/fs/files.h"
+#include "platform/ini/ini_file.h"
+#include "platform/text/strings.h"
+#include "session/ports.h"
+#include "shell/config_files.h"
+#include "shell/gui_form.h"
+#include "shell/logging.h"
+#include "shell/paths.h"
+
+#include <exception>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr long long UploadBlock = 8192;
+const std::string TunnelOpen6 = "\x1b[85;6i";
+const std::string TunnelClose = "\x1b[86;1i";
+
+bool HasParentStep(const std::string& name)
+{
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("\\/", start);
+        if (end == std::string::npos) end = name.size();
+        if (pf::Trim(name.substr(start, end - start)) == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+void EndUpload(const std::string& why)
+{
+    TIdleMachine& m = IdleMachine;
+    toLog("Bad_OutgoingFile:" + why);
+    const bool wasOpen = m.UploadOpen;
+    Pending.OutgoingFileContinue = false;
+    m.UploadOpen = false;
+    if (wasOpen) PortInUse().PutString(TunnelClose);
+}
+
+void StartUpload(TGUIform& form)
+{
+    TIdleMachine& m = IdleMachine;
+    Pending.OutgoingFileStart = false;
+    std::string why;
+    const std::string path = ResolveUploadName(Pending.OutgoingFileName, why);
+    if (path.empty()) {
+        EndUpload(why + ":" + Pending.OutgoingFileName);
+        return;
+    }
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        EndUpload("cannot open:" + Pending.OutgoingFileName);
+        return;
+    }
+    toLog("BinaryXfer:=F-0");
+    m.UploadOpen = true;
+    m.UploadPath = path;
+    m.UploadTotal = static_cast<long long>(in.tellg());
+    m.UploadSent = 0;
+    m.UploadOffset = 0;
+    form.OutputString(TunnelOpen6);
+    form.OutputString(Pending.OutgoingFileName + "^");
+    toLog("outgoingFileSize=" + std::to_string(m.UploadTotal));
+    Pending.OutgoingFileContinue = true;
+}
+
+void ContinueUpload()
+{
+    TIdleMachine& m = IdleMachine;
+    pf::TPort& port = PortInUse();
+    if (port.OutBuffFree() < static_cast<std::size_t>(UploadBlock)) {
+        toLog("OutgoingFileContinue:=True2");
+        return;
+    }
+    std::string block;
+    {
+        std::ifstream in(m.UploadPath, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot reopen");
+        in.seekg(m.UploadOffset);
+        block.resize(static_cast<std::size_t>(UploadBlock));
+        in.read(block.data(), UploadBlock);
+        block.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    if (!block.empty()) port.PutString(block);
+    m.UploadOffset += static_cast<long long>(block.size());
+    m.UploadSent += static_cast<long long>(block.size());
+    if (static_cast<long long>(block.size()) == UploadBlock) {
+        toLog("OutgoingFileContinue:=True1");
+        return;
+    }
+    if (port.OutBuffFree() < block.size() + 7) {
+        toLog("OutgoingFileContinue:=True3");
+        return;
+    }
+    Pending.OutgoingFileContinue = false;
+    toLog(UsingSerialConnection() ? "BinaryXfer:=F7" : "BinaryXfer:=F8");
+    m.UploadOpen = false;
+    port.PutString(TunnelClose);
+}
+
+}  // namespace
+
+std::string UploadFolder()
+{
+    const std::string setting = pf::Trim(ConfigIni().ReadString("Application", "TransferFolder", ""));
+    if (setting.empty()) return pf::AppDir() + "\\transfer";
+    return ResolvePath(setting, pf::AppDir());
+}
+
+std::string ResolveUploadName(const std::string& hostName, std::string& why)
+{
+    const std::string name = pf::Trim(hostName);
+    if (name.empty()) {
+        why = "empty";
+        return {};
+    }
+    if (IsAbsolutePath(name) || name[0] == '\\' || name.find(':') != std::string::npos) {
+        why = "absolute";
+        return {};
+    }
+    if (HasParentStep(name)) {
+        why = "parent";
+        return {};
+    }
+    const std::string path = pf::ResolveName(UploadFolder() + "\\" + name);
+    if (!pf::FileExists(path)) {
+        why = "missing";
+        return {};
+    }
+    return path;
+}
+
+std::string BareHostFileName(const std::string& hostName)
+{
+    const std::string name = pf::Trim(hostName);
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/:") != std::string::npos)
+        return {};
+    return name;
+}
+
+void RunUploadStep(TGUIform& form)
+{
+    try {
+        if (Pending.OutgoingFileStart) StartUpload(form);
+        if (Pending.OutgoingFileContinue) ContinueUpload();
+    } catch (const std::exception& e) {
+        EndUpload(e.what());
+    } catch (...) {
+        EndUpload("failed");
+    }
+}

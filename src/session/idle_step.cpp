@@ -1,0 +1,569 @@
+// The idle step machine: the pass, its fixed order and the steps I-1 to I-24. The steps from I-31 on
+// and the screen hand-offs are not built yet; their rows call the marker of the missing step.
+#include "session/idle_step.h"
+
+#include "platform/app/application.h"
+#include "platform/app/dialogs.h"
+#include "platform/ini/ini_file.h"
+#include "platform/text/strings.h"
+#include "session/current_screen.h"
+#include "session/data_arrival.h"
+#include "session/session_terminal.h"
+#include "session/session_timers.h"
+#include "session/update_curr_screen.h"
+#include "shell/app_switches.h"
+#include "shell/config_files.h"
+#include "shell/families.h"
+#include "shell/gui_form.h"
+#include "shell/logging.h"
+#include "shell/machine_facts.h"
+#include "shell/message_boxes.h"
+#include "shell/not_yet_built.h"
+#include "shell/special_fields.h"
+
+#include <exception>
+
+TPendingFlags Pending;
+TIdleMachine IdleMachine;
+
+namespace {
+
+bool UP()
+{
+    return SessionTimers.UpdatesPaused;
+}
+
+int& TermMode()
+{
+    return CurrScreenRefresh.TermMode;
+}
+
+double Now()
+{
+    return ElapsedSinceFirstCall();
+}
+
+std::string ModelRowText(int row, int width)
+{
+    width = std::min(width, CurrScreenColsInUse());
+    if (width <= 0) return {};
+    return std::string(reinterpret_cast<const char*>(Screen.CurrScreenChars.Row(row)),
+                       static_cast<std::size_t>(width));
+}
+
+bool ModelRowContains(int row, int width, const std::string& text)
+{
+    return ModelRowText(row, width).find(text) != std::string::npos;
+}
+
+// ---- I-1 ------------------------------------------------------------------------------------------
+
+void StepI1(TGUIform& form)
+{
+    TDataArrivalState& d = DataArrival;
+    TPendingFlags& p = Pending;
+    if (d.AutoResponsePending && !UP()) {
+        d.AutoResponsePending = false;
+        for (const std::string& text : d.AutoResponseQueue) {
+            toLog("OutputAutoResponse:" + text);
+            form.OutputString(text);
+        }
+        d.AutoResponseQueue.clear();
+    }
+    if (Families.VarnelWorld && !UP() && !d.MenuTriggerReceived && d.BrowseFormInUse && TermMode() == 1 &&
+        (Screen.CurrScreenXAttribs(1, 41) & XAttrInverse) == 0) {
+        toLog("ForceVarnelDEtrig");
+        form.DETriggerReceived();
+    }
+    for (int n = 20; n >= 1; --n)
+        if (p.CDESubFormHideRequest[n]) {
+            p.CDESubFormHideRequest[n] = false;
+            toLog("HideCDESubForm=" + std::to_string(n));
+            NotYetBuilt("TCDEForm.HideSubForm");
+        }
+    if (p.SSHConnectPending) {
+        p.SSHConnectPending = false;
+        NotYetBuilt("TGUIform.SSHConnect");
+    }
+    if (p.SSHBytesPending > 0) {
+        p.SSHBytesPending = 0;
+        NotYetBuilt("TGUIform.SSHRelayData");
+    }
+    if (p.ComboActivatePending) {
+        p.ComboActivatePending = false;
+        NotYetBuilt("TDataEntryForm.ActivateCRP");
+    }
+    if (p.ComponentActivatePending) {
+        p.ComponentActivatePending = false;
+        NotYetBuilt("TDataEntryForm.MakeComponentActive");
+    }
+    if (p.CaptureCUIpending) {
+        toLog("CaptureCUIpending3:=F");
+        p.CaptureCUIpending = false;
+        NotYetBuilt("TCDEForm.CaptureCUI");
+    }
+    if (p.ExitRequestPending) {
+        p.ExitRequestPending = false;
+        NotYetBuilt("TGUIform.ExitWithoutQuestion");
+        form.close();
+    }
+}
+
+// ---- I-2 ------------------------------------------------------------------------------------------
+
+void StepI2(TGUIform& form)
+{
+    TPendingFlags& p = Pending;
+    if (p.CalendarTimeoutPending && Now() > p.CalendarTimeoutDeadline) {
+        p.CalendarTimeoutPending = false;
+        toLog("PlanningCalendarRealtimeMsgTimeout");
+        NotYetBuilt("TIntroForm.EnableScreen");
+    }
+    if (p.ReActivateFieldPending && p.ReActivateFieldIndex > 0 && Now() > p.ReActivateFieldDue) {
+        NotYetBuilt("TDataEntryForm visible for ReActivateFieldPending");
+    }
+    NotYetBuilt("TDataEntryForm cursor follow-up");
+    NotYetBuilt("TCDEForm.DoIdleLoop");
+    NotYetBuilt("e-mail queue");
+    (void)form;
+}
+
+// ---- I-3 ------------------------------------------------------------------------------------------
+
+void StepI3(TGUIform& form)
+{
+    TPendingFlags& p = Pending;
+    if (p.ReloadCalsPending) {
+        toLog("ReloadCalsPending:=F");
+        p.ReloadCalsPending = false;
+        NotYetBuilt("TCDEForm.ReloadCalendars");
+    }
+    if (p.ReloadCBlistsPending) {
+        toLog("ReloadCBlistsPending:=F");
+        p.ReloadCBlistsPending = false;
+        NotYetBuilt("TCDEForm.ReloadComboBoxLists");
+    }
+    if (p.XLSConvertPending) {
+        p.XLSConvertPending = false;
+        NotYetBuilt("TCDEForm.ConvertTextFileToXLS");
+    }
+    if (p.SettingsReloadPending && !UP()) {
+        p.SettingsReloadPending = false;
+        ReadApplicationSwitches();
+        form.LoadIniVariables1();
+        NotYetBuilt("TDataEntryForm.LoadIniVariables2");
+    }
+}
+
+// ---- I-4: the only place where ordinary host output reaches the model between quiet times ---------
+
+void StepI4(TGUIform& form)
+{
+    TIdleMachine& m = IdleMachine;
+    m.ScreenRefreshed = false;
+    if (!UP() && DataArrival.TriggerAvailCount != m.LastSeenTriggerAvailCount) {
+        m.LastSeenTriggerAvailCount = DataArrival.TriggerAvailCount;
+        form.UpdateCurrScreen();
+        m.ScreenRefreshed = true;
+    }
+}
+
+// ---- I-5, I-6 -------------------------------------------------------------------------------------
+
+void StepI5(TGUIform& form)
+{
+    TIdleMachine& m = IdleMachine;
+    if (m.ScreenRefreshed) NotYetBuilt("TGUIform.CheckDeferredTriggers");
+    if (Families.MenuInDataEntryForm && m.ScreenRefreshed && Families.RulkSwitch)
+        NotYetBuilt("TDataEntryForm.BackgroundHTMLViewer");
+    if (Families.DastrelSwitch && m.ScreenRefreshed) {
+        if (ModelRowContains(1, 80, "HFL TORQUE")) {
+            if (Screen.CurrScreenXAttribs(Screen.CursorRow, Screen.CursorCol) == XAttrInverse) {
+                toLog("Dastrex-MenuTrigger");
+                DataArrival.MenuTriggerReceived = true;
+                DataArrival.PrevTermMode = TermMode();
+                TermMode() = 1;
+                m.DastrelMenuSeen = true;
+            }
+        } else if (m.DastrelMenuSeen && TermMode() != 3) {
+            toLog("Dastrex-DE-Trigger");
+            form.DETriggerReceived();
+        }
+    }
+    if (Families.Kwerinapp && m.ScreenRefreshed && TermMode() == 1 &&
+        ModelRowText(23, 20) != "Enter Your Selection") {
+        toLog("Kwerin-DE-Trigger");
+        form.DETriggerReceived();
+    }
+    if (Pending.BrowseFormResized) {
+        Pending.BrowseFormResized = false;
+        if (m.InitThreadDone && m.StartFinished) NotYetBuilt("TDataEntryForm follows the menu browser");
+    }
+}
+
+void StepI6(TGUIform&)
+{
+    TIdleMachine& m = IdleMachine;
+    if (Pending.DEFormResized) {
+        Pending.DEFormResized = false;
+        if (m.InitThreadDone && m.StartFinished) {
+            NotYetBuilt("TBrowseForm follows the data-entry form");
+            CurrScreenRefresh.NewCursorPos_pending = true;
+        }
+    }
+}
+
+// ---- I-8, I-9 -------------------------------------------------------------------------------------
+
+void StepI8(TGUIform&)
+{
+    NotYetBuilt("TGUIform.BringDialogsToFront");
+}
+
+void StepI9(TGUIform&)
+{
+    if (Families.HaskinSwitch && IdleMachine.ScreenRefreshed && TermMode() == 3)
+        NotYetBuilt("TGUIform.HaskinScreenCheck");
+    if (Families.MarliskSwitch && Pending.MarliskCheckPending) {
+        Pending.MarliskCheckPending = false;
+        NotYetBuilt("TGUIform.MarliskCheck");
+    }
+}
+
+// ---- I-10 to I-12: files the host names are bare names in their own folder ------------------------
+
+// "0" the data-entry form, "1" the menu browser, "2" both.
+void ForTargets(const std::string& target, const std::string& file, const char* deRoutine,
+                const char* browseRoutine)
+{
+    const std::string name = BareHostFileName(file);
+    if (name.empty()) {
+        toLog("Bad_HostFileName=" + file);
+        return;
+    }
+    const std::string t = pf::Trim(target);
+    if (t == "0" || t == "2") NotYetBuilt(deRoutine);
+    if (t == "1" || t == "2") NotYetBuilt(browseRoutine);
+}
+
+void StepI10(TGUIform&)
+{
+    TPendingFlags& p = Pending;
+    if (p.ToolbarChangePending && !UP()) {
+        p.ToolbarChangePending = false;
+        ForTargets(p.ToolbarChangeTarget, p.ToolbarChangeFile, "TDataEntryForm.updateDEtoolbar",
+                   "TBrowseForm.updateBrowseToolbar");
+    }
+}
+
+void StepI11(TGUIform&)
+{
+    TPendingFlags& p = Pending;
+    if (p.MenuChangePending && !UP()) {
+        p.MenuChangePending = false;
+        ForTargets(p.MenuChangeTarget, p.MenuChangeFile, "TDataEntryForm.updateDEmenu",
+                   "TBrowseForm.updateBrowserMenu");
+    }
+}
+
+void StepI12(TGUIform& form)
+{
+    TPendingFlags& p = Pending;
+    if (UP()) return;
+    if (p.DEPopupMenuChangePending) {
+        p.DEPopupMenuChangePending = false;
+        if (BareHostFileName(p.DEPopupMenuFile).empty())
+            toLog("Bad_HostFileName=" + p.DEPopupMenuFile);
+        else
+            NotYetBuilt("TDataEntryForm.updateDEformPopupMenu");
+    }
+    if (p.BrowsePopupMenuChangePending) {
+        p.BrowsePopupMenuChangePending = false;
+        if (BareHostFileName(p.BrowsePopupMenuFile).empty())
+            toLog("Bad_HostFileName=" + p.BrowsePopupMenuFile);
+        else
+            NotYetBuilt("TBrowseForm.updateBrowseFormPopupMenu");
+    }
+    if (p.menuTemplateChangePending) {
+        p.menuTemplateChangePending = false;
+        int number = 0;
+        if (pf::TryStrToInt(pf::Trim(p.menuTemplateNumber), number))
+            form.updateMenuTemplateFileNames(number);
+        else
+            toLog("Error-menuTemplateChangePending" + p.menuTemplateNumber);
+    }
+}
+
+// ---- I-13 -----------------------------------------------------------------------------------------
+
+void StepI13(TGUIform& form)
+{
+    TPendingFlags& p = Pending;
+    if (UP()) return;
+    if (Families.Mirlowapp && p.ReleaseTerminalAsk) {
+        p.ReleaseTerminalAsk = false;
+        const int answer = MessageDlgCentred("Release this terminal?", pf::TMsgDlgType::Confirmation,
+                                             pf::mbYes | pf::mbNo, 0);
+        form.OutputString(answer == pf::mrYes ? "Y\r" : "N\r");
+    }
+    if (Families.HanvorSwitch && p.DisconnectAsk) {
+        p.DisconnectAsk = false;
+        const int answer = MessageDlgCentred("Do you really wish to disconnect?",
+                                             pf::TMsgDlgType::Confirmation, pf::mbYes | pf::mbNo, 0);
+        form.OutputString(answer == pf::mrYes ? "y" : "n");
+    }
+    if (Families.KelmarSwitch) NotYetBuilt("TDataEntryForm.FindKelmarBrowse");
+    if (Families.QueskSwitch && p.QueskBrowseCheck) NotYetBuilt("TDataEntryForm.FindQueskBrowseBox");
+    if (Families.UseGenericBrowseLookup) NotYetBuilt("TDataEntryForm.handleGenericBrowseLookup");
+    if (Families.Ostricapp && TermMode() == 1) {
+        for (int r = 1; r <= CurrScreenRowsInUse(); ++r)
+            if (ModelRowContains(r, 80, "DESIRED OPTION")) return;
+        toLog("Ostricapp-DEtrigger");
+        struct TMark
+        {
+            int Row;
+            unsigned char Left, Letter, Right;
+        };
+        static const TMark Marks[] = {
+            {1, FrameTopLeft, 'w', FrameHoriz},
+            {1, FrameHoriz, 'w', FrameTopRight},
+            {3, FrameBottomLeft, 'v', FrameHoriz},
+            {3, FrameHoriz, 'v', FrameBottomRight},
+        };
+        for (const TMark& mk : Marks) {
+            const char pattern[] = {char(mk.Left), char(mk.Letter), char(mk.Right), 0};
+            const std::size_t at = ModelRowText(mk.Row, 80).find(pattern);
+            if (at != std::string::npos) Screen.CurrScreenXAttribs(mk.Row, int(at) + 2) = XAttrHidden;
+        }
+        Pending.DataEntryScreenReady_Pending = true;
+        TermMode() = 3;
+    }
+}
+
+void StepI14(TGUIform& form)
+{
+    RunUploadStep(form);
+}
+
+// ---- I-15 to I-17 ---------------------------------------------------------------------------------
+
+void StepI15(TGUIform&)
+{
+    TDataArrivalState& d = DataArrival;
+    if (Families.WyndSwitch && Families.WyndNT && !UP() && !d.WyndPasswordMsgShown && d.BrowseFormInUse &&
+        ModelRowContains(24, MaxScreenCols, "PROGRAM CANNOT BE RUN WITHOUT VALID PASSWORD")) {
+        d.WyndPasswordMsgShown = true;
+        NotYetBuilt("TOKDialogForm.Show Program cannot be run without valid password.");
+    }
+}
+
+void StepI16(TGUIform&)
+{
+    if (CurrScreenRefresh.SpecialFieldsPending) {
+        LoadSpecialDataEntryFields(CurrScreenRefresh.SpecialFieldsFileName);
+        CurrScreenRefresh.SpecialFieldsPending = false;
+    }
+}
+
+void StepI17(TGUIform& form)
+{
+    TPendingFlags& p = Pending;
+    TDataArrivalState& d = DataArrival;
+    if (p.HideDateEditPending) {
+        toLog(Families.AstrelSwitch ? "1hideDateEdit1" : "hideDateEdit1");
+        NotYetBuilt("TDataEntryForm.DateEdit1.Hide");
+        p.HideDateEditPending = false;
+    }
+    if (p.selectItemPending) {
+        p.selectItemPending = false;
+        toLog("selectItemPending-selectItem");
+        NotYetBuilt("TSLForm.selectItem");
+    }
+    // The receive-ring feed; afterwards the port may read on if the reader made room.
+    const int timeoutMs = IdleMachine.mqMsgTimeutTimeInMS;
+    const bool burstEnded = false;  // the host message protocol's burst mark (not built yet)
+    const bool timeout =
+        burstEnded && d.mqInitialInputBufferTime > 0 && Now() - d.mqInitialInputBufferTime > timeoutMs;
+    if ((!UP() && p.PacketFeedPending) || timeout) {
+        if (timeout) toLog("Timeout:RTC=" + std::to_string(Now()));
+        toLog("IdleLoop-Call-mqHandleTriggerAvail");
+        p.PacketFeedPending = false;
+        d.mqInitialInputBufferTime = 0;
+        NotYetBuilt("mqHandleTriggerAvail");
+    }
+    ResumeReceiveWhenRoom();
+    const bool scrollFamilies = Families.KelmarSwitch || Families.KolvexSwitch || Families.PlavoSwitch ||
+                                Families.HanvorSwitch || Families.showSBpanelOnLookup;
+    if (scrollFamilies && p.ScrollThumbPending && !UP()) {
+        p.ScrollThumbPending = false;
+        NotYetBuilt("TDataEntryForm.SBpanel.Show");
+    }
+    if (Families.Trequaapp) {
+        if (!UP() && d.TrequaHybridState == 2) {
+            toLog("SOShybrid=hybridPending=>DEtriggerReceived");
+            form.DETriggerReceived();
+        }
+        if (p.ScrollThumbPending && !UP()) {
+            p.ScrollThumbPending = false;
+            NotYetBuilt("TDataEntryForm.SBthumb placement");
+        }
+    }
+    if (Families.CorvaneSwitch && CurrScreenRefresh.NewCursorPos_pending && p.CorvaneOptionsCheck) {
+        toLog("Check-for-Options-msg");
+        if (TerminalRowText(18).find("Options (") != std::string::npos) {
+            d.PrevTermMode = TermMode();
+            TermMode() = 3;
+            p.DataEntryScreenReady_Pending = true;
+            toLog("CV-DataEntryScreenReady_Pending:=True;(Options)");
+        } else {
+            const std::string row21 = TerminalRowText(21);
+            std::size_t at = 0;
+            bool inOrder = true;
+            for (const char* part : {"Ready ", " option ", " number ", " command"}) {
+                at = row21.find(part, at);
+                if (at == std::string::npos) {
+                    inOrder = false;
+                    break;
+                }
+            }
+            if (inOrder) {
+                p.CorvaneOptionsCheck = false;
+                if (TerminalRowText(1).find("SPOOL FILE STATUS") != std::string::npos) {
+                    d.PrevTermMode = TermMode();
+                    TermMode() = 3;
+                    p.DataEntryScreenReady_Pending = true;
+                    toLog("CV-DataEntryScreenReady_Pending:=True;(SPOOL)");
+                } else {
+                    d.PrevTermMode = TermMode();
+                    TermMode() = 1;
+                    d.MenuTriggerReceived = true;
+                    toLog("CV-NavTriggerReceivedPending:=True;");
+                }
+            }
+        }
+    }
+}
+
+// ---- I-18 to I-26 ---------------------------------------------------------------------------------
+
+void StepI18(TGUIform&)
+{
+    NotYetBuilt("THTMLmsgForm focus");
+}
+void StepI19(TGUIform&)
+{
+    NotYetBuilt("THTMLpop1Form focus");
+}
+void StepI20(TGUIform&)
+{
+    NotYetBuilt("TSLForm focus");
+}
+void StepI21(TGUIform&)
+{
+    NotYetBuilt("TYNDialogForm focus");
+}
+void StepI22(TGUIform&)
+{
+    NotYetBuilt("TOKDialogForm focus");
+}
+
+void StepI23(TGUIform& form)
+{
+    if (Pending.ProcessTunnelDataPending) {
+        toLog("ProcessTunnelDataPending:=False");
+        Pending.ProcessTunnelDataPending = false;
+        form.ProcessTunnelData();
+    }
+}
+
+void StepI24(TGUIform& form)
+{
+    if (!UP()) NotYetBuilt("touch commands queued");
+    (void)form;
+    if (Pending.CustomScreenUpdatePending && !UP()) {
+        Pending.CustomScreenUpdatePending = false;
+        if (TermMode() != 1 && TermMode() != 2) NotYetBuilt("TCDEForm.UpdateCustomScreen");
+    }
+}
+
+void MarkerOnly(TGUIform&) {}
+
+// Rows of steps that another part of the machine will supply.
+void NotBuiltLater(TGUIform&)
+{
+    NotYetBuilt("TGUIform.IdleStep I-31 to I-57");
+}
+
+}  // namespace
+
+const std::vector<TIdleStepRow>& IdleStepTable()
+{
+    static const std::vector<TIdleStepRow> Table = {
+        {"I-1", StepI1},         {"I-2", StepI2},         {"I-3", StepI3},         {"I-4", StepI4},
+        {"I-5", StepI5},         {"I-6", StepI6},         {"I-8", StepI8},         {"I-9", StepI9},
+        {"I-10", StepI10},       {"I-11", StepI11},       {"I-12", StepI12},       {"I-13", StepI13},
+        {"I-14", StepI14},       {"I-15", StepI15},       {"I-16", StepI16},       {"I-17", StepI17},
+        {"I-18", StepI18},       {"I-19", StepI19},       {"I-20", StepI20},       {"I-21", StepI21},
+        {"I-22", StepI22},       {"I-23", StepI23},       {"I-24", StepI24},       {"I-25", MarkerOnly},
+        {"I-26", MarkerOnly},    {"I-31", NotBuiltLater}, {"I-35", NotBuiltLater}, {"I-36", NotBuiltLater},
+        {"I-38", NotBuiltLater}, {"I-40", NotBuiltLater}, {"I-41", NotBuiltLater}, {"I-42", NotBuiltLater},
+        {"I-43", NotBuiltLater}, {"I-44", NotBuiltLater}, {"I-45", NotBuiltLater}, {"I-46", NotBuiltLater},
+        {"I-47", NotBuiltLater}, {"I-48", NotBuiltLater}, {"I-49", NotBuiltLater}, {"I-50", NotBuiltLater},
+        {"I-51", NotBuiltLater}, {"I-52", NotBuiltLater}, {"I-53", NotBuiltLater}, {"I-54", NotBuiltLater},
+        {"I-55", NotBuiltLater}, {"I-56", NotBuiltLater}, {"I-57", NotBuiltLater},
+    };
+    return Table;
+}
+
+void TGUIform::IdleStep()
+{
+    TIdleMachine& m = IdleMachine;
+    ++m.PassCount;
+    // The idle timer fires only after IdleInterval without a pass.
+    if (pf::TTimer* t = SessionTimers.IdleLoopTimer.get()) {
+        t->SetEnabled(false);
+        t->SetInterval(m.IdleInterval);
+        t->SetEnabled(true);
+    }
+    m.LogIdleSteps =
+        LogState.LoggingEnabled && ConfigIni().ReadString("Connection", "idleLoopLogging", "False") == "True";
+    for (const TIdleStepRow& row : IdleStepTable()) {
+        if (m.LogIdleSteps) toLog(row.Marker);
+        // A failing step must not end the pass or reach the event loop: it is logged and the next runs.
+        try {
+            row.Run(*this);
+        } catch (const std::exception& e) {
+            toLog(std::string("Bad_IdleStep-") + row.Marker + ":" + e.what());
+        } catch (...) {
+            toLog(std::string("Bad_IdleStep-") + row.Marker);
+        }
+    }
+}
+
+void TGUIform::AppIdle()
+{
+    IdleStep();
+}
+
+void TGUIform::IdleLoopTimerTimer()
+{
+    toLog("IdleLoopTimerTimer");
+    IdleStep();
+    if (SessionTimers.IdleLoopTimer) SessionTimers.IdleLoopTimer->SetEnabled(true);
+}
+
+void StartIdleMachine(TGUIform& form)
+{
+    TGUIform* f = &form;
+    pf::Application().SetOnIdle([f] { f->AppIdle(); });
+    if (SessionTimers.IdleLoopTimer) {
+        SessionTimers.IdleLoopTimer->SetInterval(IdleMachine.IdleInterval);
+        SessionTimers.IdleLoopTimer->SetEnabled(true);
+    }
+}
+
+void ResetIdleMachineForTests()
+{
+    Pending = TPendingFlags{};
+    IdleMachine = TIdleMachine{};
+}

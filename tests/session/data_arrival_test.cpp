@@ -1,0 +1,274 @@
+// Data arrival on a fake port: the quiet time, the receive ring under a slow reader, triggers that
+// arrive in pieces, and the classification the triggers make.
+#include "receive_fixture.h"
+
+#include "shell/families.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class DataArrivalTest : public ReceiveFixture
+{
+};
+
+TEST_F(DataArrivalTest, OneHandOffAfterTheReactionDelayOfSilence)
+{
+    Deliver("\x1b[1;1HHello host");
+    EXPECT_TRUE(SessionTimers.UpdatesPaused);
+    EXPECT_EQ(QuietDueIn(), 50);
+
+    clock.Advance(49);
+    Form.IdleStep();  // the host may still be sending: the model waits
+    EXPECT_EQ(ModelRow(1).find("Hello host"), std::string::npos);
+
+    clock.Advance(1);
+    EXPECT_FALSE(SessionTimers.UpdatesPaused);
+    EXPECT_EQ(ModelRow(1).rfind("Hello host", 0), 0u);
+    clock.Advance(5000);
+    EXPECT_EQ(CountLogged("PauseUpdatesTimerTimer;Interval=50"), 1);
+    EXPECT_EQ(QuietDueIn(), -1);
+}
+
+TEST_F(DataArrivalTest, ContinuousDataPostponesTheHandOff)
+{
+    for (int i = 0; i < 20; ++i) {
+        Deliver("x");
+        clock.Advance(40);
+        ASSERT_TRUE(SessionTimers.UpdatesPaused) << "block " << i;
+    }
+    EXPECT_EQ(CountLogged("PauseUpdatesTimerTimer"), 0);
+    clock.Advance(10);
+    EXPECT_FALSE(SessionTimers.UpdatesPaused);
+    EXPECT_EQ(CountLogged("PauseUpdatesTimerTimer"), 1);
+}
+
+TEST_F(DataArrivalTest, TheQuietIntervalFollowsTheFamily)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::function<void()> Setup;
+        int64_t Interval;  // -1: no quiet timer runs
+    };
+    const TCase cases[] = {
+        {"plain", [] {}, 50},
+        {"Wynd after a menu trigger",
+         [] {
+             Families.WyndSwitch = true;
+             DataArrival.MenuTriggerReceived = true;
+         },
+         250},
+        {"Wynd without a menu trigger", [] { Families.WyndSwitch = true; }, 50},
+        {"menu trigger gone", [] { CurrScreenRefresh.AssumeDEAfterMenuTrigGone = true; }, 1000},
+        {"second interval", [] { SessionTimers.usePauseUpdatesInterval2 = true; }, 1000},
+        {"menu gone wins over Wynd",
+         [] {
+             Families.WyndSwitch = true;
+             DataArrival.MenuTriggerReceived = true;
+             CurrScreenRefresh.AssumeDEAfterMenuTrigGone = true;
+         },
+         1000},
+        {"reaction delay 0", [] { SessionTimers.CurrReactionDelay = 0; }, -1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetFamiliesForTests();
+        ResetDataArrivalForTests();
+        ResetCurrScreenRefreshForTests();
+        SessionTimers.CurrReactionDelay = 50;
+        SessionTimers.usePauseUpdatesInterval2 = false;
+        SessionTimers.PauseUpdatesTimer->SetEnabled(false);
+        SessionTimers.UpdatesPaused = false;
+        c.Setup();
+        Deliver("data");
+        EXPECT_EQ(QuietDueIn(), c.Interval);
+        EXPECT_EQ(SessionTimers.UpdatesPaused, c.Interval >= 0);
+    }
+}
+
+TEST_F(DataArrivalTest, TheUnibolScreenEndMarkerLengthensTheQuietTime)
+{
+    Families.AppTypeCode = 2;
+    Form.AddDataTriggers();
+    Deliver("screen\x1b[?a");
+    EXPECT_TRUE(Logged("UnibolScrEndTrigger"));
+    EXPECT_EQ(SessionTimers.CurrReactionDelay, 510);
+    EXPECT_EQ(QuietDueIn(), 510);
+    clock.Advance(500);
+    EXPECT_TRUE(Pending.UnibolScreenEndPending);
+    EXPECT_TRUE(SessionTimers.UpdatesPaused);
+    clock.Advance(10);
+    EXPECT_FALSE(SessionTimers.UpdatesPaused);
+}
+
+TEST_F(DataArrivalTest, ATriggerSplitOverBlocksFiresOnceWithTheScreenDrawn)
+{
+    ConfigureTrigger(tkDEScreenEnd, 1, "F3=Exit");
+    Deliver("\x1b[24;1HEnter data   F3");
+    EXPECT_FALSE(Pending.DataEntryScreenReady_Pending);
+    Deliver("=Ex");
+    Deliver("it more");
+    EXPECT_TRUE(Pending.DataEntryScreenReady_Pending);
+    EXPECT_EQ(CurrScreenRefresh.TermMode, 3);
+    EXPECT_EQ(CurrScreenRefresh.LastDETrigger, "F3=Exit");
+    EXPECT_EQ(CountLogged("DETriggerReceived"), 1);
+    // The trigger's bytes went into the ring before the trigger acted.
+    EXPECT_EQ(ReceiveRing.Unread(),
+              static_cast<int>(std::string("\x1b[24;1HEnter data   F3=Exit more").size()));
+}
+
+TEST_F(DataArrivalTest, TheRingNeverLosesAByteWhenTheReaderIsSlow)
+{
+    for (bool serial : {false, true}) {
+        SCOPED_TRACE(serial ? "serial" : "network");
+        ResetReceiveRingForTests();
+        ResetDataArrivalForTests();
+        UseSerial(serial);
+        const int fullBefore = CountLogged("InputBufferFull");
+        std::string sent;
+        for (int i = 0; i < 250000; ++i)
+            sent += static_cast<char>('!' + (i * 7 + i / 251) % 90);
+        for (std::size_t at = 0; at < sent.size(); at += 16384)
+            Deliver(sent.substr(at, 16384));
+        EXPECT_EQ(ReceiveRing.Unread(), ReceiveRingSize - 1);
+        EXPECT_TRUE(port->ReceivePaused());
+        EXPECT_EQ(CountLogged("InputBufferFull") - fullBefore, 1);
+
+        // A reader that takes 30000 bytes per idle pass.
+        std::string got;
+        for (int round = 0; round < 100 && got.size() < sent.size(); ++round) {
+            for (int k = 0; k < 30000 && !ReceiveRing.Empty(); ++k) {
+                got += static_cast<char>(ReceiveRing.nB1[static_cast<std::size_t>(ReceiveRing.nB1first)]);
+                ReceiveRing.nB1first = TReceiveRing::NextSlot(ReceiveRing.nB1first);
+            }
+            Form.IdleStep();
+            RunResume();
+        }
+        EXPECT_EQ(got.size(), sent.size());
+        EXPECT_TRUE(got == sent) << "the bytes came out of the ring in another order or changed";
+        EXPECT_FALSE(port->ReceivePaused());
+    }
+}
+
+TEST_F(DataArrivalTest, AnEmptyBatchStillMarksTheScreenAndCountsTwice)
+{
+    Form.ApdTriggerAvail(0);
+    EXPECT_TRUE(Screen.NeedToUpdateCurrScreen);
+    EXPECT_TRUE(Pending.PacketFeedPending);
+    EXPECT_TRUE(SessionTimers.UpdatesPaused);
+    EXPECT_EQ(DataArrival.TriggerAvailCount, 2);
+}
+
+TEST_F(DataArrivalTest, AnnouncedUpdatesCountDown)
+{
+    struct TCase
+    {
+        int Mode, Expected, Batch;
+        int Left;
+        bool DataEntry, Custom;
+    };
+    const TCase cases[] = {
+        {3, 10, 10, 0, true, false},
+        {3, 10, 9, 1, false, false},
+        {10, 5, 12, 0, false, true},
+        {1, 10, 10, 10, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Mode * 100 + c.Batch);
+        Pending = TPendingFlags{};
+        CurrScreenRefresh.TermMode = c.Mode;
+        DataArrival.ExpectedByteCount = c.Expected;
+        Deliver(std::string(static_cast<std::size_t>(c.Batch), 'a'));
+        EXPECT_EQ(DataArrival.ExpectedByteCount, c.Left);
+        EXPECT_EQ(Pending.UpdateDataEntryDisplay_pending, c.DataEntry);
+        EXPECT_EQ(Pending.CustomScreenUpdatePending, c.Custom);
+    }
+}
+
+TEST_F(DataArrivalTest, ADeferredMenuEndOnlyMarksItself)
+{
+    ConfigureTrigger(tkMenuScreenEnd, 1, "MENU-A");
+    ConfigureTrigger(tkMenuScreenEnd, 2, "MENU-B");
+    TrigSettings.DeferMenuEndTrig[2] = true;
+    CurrScreenRefresh.TermMode = 3;
+    Deliver("MENU-B then MENU-A");
+    EXPECT_TRUE(DataArrival.MenuEndTrigFound[2]);
+    EXPECT_TRUE(Logged("MenuEndTrig2Found-defer"));
+    EXPECT_TRUE(DataArrival.MenuTriggerReceived);
+    EXPECT_EQ(CurrScreenRefresh.TermMode, 1);
+    EXPECT_EQ(DataArrival.PrevTermMode, 3);
+    EXPECT_EQ(DataArrival.LastMenuEndTrigger, "MENU-A");
+    EXPECT_EQ(CountLogged("RTNTR:=T2"), 1);
+}
+
+TEST_F(DataArrivalTest, AnIgnoredDataEntryTriggerIsConsumedOnce)
+{
+    ConfigureTrigger(tkDEScreenEnd, 1, "F3=Exit");
+    DataArrival.IgnoreNextDETrigger = true;
+    Deliver("F3=Exit");
+    EXPECT_FALSE(Pending.DataEntryScreenReady_Pending);
+    EXPECT_TRUE(Logged("IgnoreNextDETrigger:=F"));
+    Deliver("F3=Exit");
+    EXPECT_TRUE(Pending.DataEntryScreenReady_Pending);
+}
+
+TEST_F(DataArrivalTest, ADataEntryTriggerSoonAfterAMenuStopsTheNavigationHandOff)
+{
+    ConfigureTrigger(tkDEScreenEnd, 1, "F3=Exit");
+    Form.NavTriggerReceived();
+    clock.Advance(300);
+    Deliver("F3=Exit");
+    clock.Advance(1000);
+    EXPECT_FALSE(Pending.NavigationScreenReady_pending);
+
+    Form.NavTriggerReceived();
+    clock.Advance(500);
+    EXPECT_TRUE(Pending.NavigationScreenReady_pending);
+}
+
+TEST_F(DataArrivalTest, MarquenMarkersClassifyTheScreen)
+{
+    Families.AppTypeCode = 1;
+    Form.AddDataTriggers();
+    Deliver("\x1b[46mMAIN MENU\x1b[0m Enter Sel");
+    EXPECT_EQ(CurrScreenRefresh.TermMode, 2);
+    Deliver("ection >");
+    EXPECT_EQ(CurrScreenRefresh.TermMode, 1);
+    EXPECT_TRUE(DataArrival.MenuTriggerReceived);
+    Deliver("Name [    ]\x1b[42m");
+    EXPECT_EQ(CurrScreenRefresh.TermMode, 3);
+    EXPECT_TRUE(Pending.DataEntryScreenReady_Pending);
+}
+
+TEST_F(DataArrivalTest, AutoResponsesWaitForTheQuietTime)
+{
+    ConfigureTrigger(tkAutoResponse, 1, "Login:");
+    DataArrival.AutoResponseString[1] = "demo<CR>";
+    Deliver("Login:");
+    Form.IdleStep();
+    EXPECT_EQ(Sent(), "");
+    clock.Advance(50);
+    Form.IdleStep();
+    EXPECT_EQ(Sent(), "demo\r");
+    EXPECT_TRUE(DataArrival.AutoResponseQueue.empty());
+    bool traced = false;
+    for (const pf::TTraceEntry& e : port->Trace().Entries())
+        traced = traced || (e.Type == pf::teUserString && e.Data == "AutoResponse[1].Trigger");
+    EXPECT_TRUE(traced);
+}
+
+TEST_F(DataArrivalTest, TheLogonTimeoutStartsOnTheFirstBatchAndADataEntryTriggerStopsIt)
+{
+    WriteConfig("[Login]\nLogonTimeout=3\n");
+    Deliver("banner");
+    ASSERT_TRUE(SessionTimers.LogonTimeoutTimer);
+    EXPECT_TRUE(clock.IsArmed(SessionTimers.LogonTimeoutTimer.get()));
+    EXPECT_TRUE(Logged("LogonTimeout=3-secs"));
+    Form.DETriggerReceived();
+    EXPECT_FALSE(clock.IsArmed(SessionTimers.LogonTimeoutTimer.get()));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// A port double: it delivers the blocks a test hands it (through the port's own trigger matching and
+// receive events) and records what the program sent. It stands in for the session's network or serial
+// port (FakeTcpPort, FakeSerialPort), so the code under test finds it where it finds the real one.
+#pragma once
+
+#include "platform/comm/serial_port.h"
+#include "platform/comm/tcp_port.h"
+
+#include <cstddef>
+#include <string>
+
+template <class Base> class TFakePort : public Base
+{
+public:
+    bool Open() override
+    {
+        if (!open_) {
+            open_ = true;
+            this->MarkOpened();
+        }
+        return true;
+    }
+    void Close() override
+    {
+        if (!open_) return;
+        open_ = false;
+        this->MarkClosed();
+    }
+    bool IsOpen() const override { return open_; }
+    size_t OutBuffFree() const override { return open_ ? OutFree : 0; }
+
+    // One received block, as the connection would deliver it. While reading is paused the block waits in
+    // the "connection" (Held) instead, as the platform's buffers would keep it.
+    void Deliver(const std::string& block)
+    {
+        if (this->ReceivePaused()) {
+            Held += block;
+            return;
+        }
+        this->Received(block);
+    }
+    // What a resume leaves for the event loop: the waiting bytes announced again, then the held ones read.
+    void RunResume()
+    {
+        if (!ResumeRequested) return;
+        ResumeRequested = false;
+        this->AnnounceWaiting();
+        if (!this->ReceivePaused() && !Held.empty()) {
+            const std::string block = Held;
+            Held.clear();
+            this->Received(block);
+        }
+    }
+
+    std::string Sent;              // everything written, as the application wrote it
+    size_t OutFree = 16384;        // what OutBuffFree reports while open
+    std::string Held;              // bytes the connection holds while reading is paused
+    bool ResumeRequested = false;  // reading was resumed; RunResume does what the event loop would
+
+protected:
+    bool WriteWire(const std::string& bytes) override
+    {
+        Sent += bytes;
+        return open_;
+    }
+    std::string EncodeForWire(const std::string& s) override { return s; }
+    void ReceiveResumed() override { ResumeRequested = true; }
+
+private:
+    bool open_ = false;
+};
+
+using FakeTcpPort = TFakePort<pf::TTcpPort>;
+using FakeSerialPort = TFakePort<pf::TSerialPort>;
