@@ -32,3 +32,51 @@ void SetAttribs(int row, int col, int length, unsigned char value)
     for (int c = col; c < col + length; ++c)
         Screen.CurrScreenAttribs(row, c) = value;
 }
+
+namespace {
+
+void Paint(TScreenPlane& plane, int firstRow, std::initializer_list<std::string> picture,
+           std::initializer_list<TCellMark> legend)
+{
+    int r = firstRow;
+    for (const std::string& line : picture) {
+        for (int c = 1; c <= static_cast<int>(line.size()); ++c)
+            for (const TCellMark& m : legend)
+                if (line[c - 1] == m.Mark) plane(r, c) = m.Value;
+        ++r;
+    }
+}
+
+}  // namespace
+
+void PaintAttribs(int firstRow, std::initializer_list<std::string> picture,
+                  std::initializer_list<TCellMark> legend)
+{
+    Paint(Screen.CurrScreenAttribs, firstRow, picture, legend);
+}
+
+void PaintXAttribs(int firstRow, std::initializer_list<std::string> picture,
+                   std::initializer_list<TCellMark> legend)
+{
+    Paint(Screen.CurrScreenXAttribs, firstRow, picture, legend);
+}
+
+void SetFramedScreen(const std::vector<std::string>& rows, int cols)
+{
+    SetScreenText({}, cols);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        SetScreenRow(static_cast<int>(r) + 1, rows[r]);
+    for (int r = 1; r <= MaxScreenRows; ++r)
+        for (int c = 1; c <= MaxScreenCols; ++c) {
+            unsigned char& ch = Screen.CurrScreenChars(r, c);
+            switch (ch) {
+            case '[': ch = FrameTopLeft; break;
+            case ']': ch = FrameTopRight; break;
+            case '{': ch = FrameBottomLeft; break;
+            case '}': ch = FrameBottomRight; break;
+            case '=': ch = FrameHoriz; break;
+            case '!': ch = FrameVert; break;
+            default: break;
+            }
+        }
+}

@@ -1,9 +1,14 @@
 #include "shell_fixture.h"
 
+#include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_parameters.h"
 #include "hostcmd/packet_handlers.h"
 #include "hostcmd/packets.h"
 #include "platform/fs/app_folder.h"
+#include "screen/drawn_boxes.h"
+#include "screen/drawn_lines.h"
+#include "screen/field_finders.h"
+#include "screen/finder_settings.h"
 #include "screen/input_fields.h"
 #include "session/current_screen.h"
 #include "session/data_arrival.h"
@@ -37,6 +42,11 @@ void ShellFixture::SetUp()
     ResetFamiliesForTests();
     ResetCurrentScreenForTests();
     ResetInputFieldsForTests();
+    ResetFinderSettingsForTests();
+    ResetFieldFindersForTests();
+    ResetDrawnBoxesForTests();
+    ResetDrawnLinesForTests();
+    ResetDECellMapsForTests();
     ResetLoggingForTests();
     ResetExceptionReportForTests();
     ResetKeyMapForTests();

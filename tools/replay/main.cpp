@@ -1,5 +1,6 @@
 // replay: see replay.h and `replay --help`.
 #include "replay.h"
+#include "replay_fields.h"
 #include "replay_screen.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
         std::cerr << "replay: " << error << '\n';
         return 2;
     }
+    if (options.Fields && !options.IniPath.empty()) replay::LoadFinderSettings();
     replay::TScreenOptions screen;
     screen.Emulation = options.Emulation;
     screen.Rows = options.Rows;
@@ -45,5 +47,6 @@ int main(int argc, char** argv)
         std::cerr << "replay: " << error << '\n';
         return 2;
     }
+    if (options.Fields) replay::PrintFields(std::cout);
     return 0;
 }

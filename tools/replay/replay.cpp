@@ -13,8 +13,9 @@
 
 namespace replay {
 
-const char* const UsageText = R"(usage: replay [--emulation ansi|vt100|scoansi|ibm3151] [--rows N] [--cols N] [--ini FILE]
-              [--commands [--no-fold]] [FILE | -]
+const char* const UsageText =
+    R"(usage: replay [--emulation ansi|vt100|scoansi|ibm3151] [--rows N] [--cols N] [--ini FILE]
+              [--fields | --commands [--no-fold]] [FILE | -]
 
 Feeds the host byte stream in FILE (standard input when FILE is missing or "-") through the emulator,
 the terminal buffer and the current-screen refresh, and prints the screen model:
@@ -27,6 +28,13 @@ the terminal buffer and the current-screen refresh, and prints the screen model:
   xattrs                    the extended attributes:
   ROW: RUNS                 for each row with any: runs FROM-TO=LETTERS, one letter per bit: b blink,
                             I inverse, B bold, h hidden, u underline, x y z the bits 32, 64, 128
+
+With --fields the screen recognisers then run over that screen, with the settings of the --ini file, and
+their results follow, rows and columns 1-based:
+
+  field ROW COL LEN         each entry of the input-field table, in table order
+  box TOP LEFT BOTTOM RIGHT each drawn box (sub-window) found
+  line ROW COL LEN          each run of hyphens taken as a drawn line
 
 With --commands it prints, in stream order, one line per command record that is not Nothing:
 
@@ -47,6 +55,7 @@ Options:
   --rows N           screen rows, 1 to 25 shown (default 25)
   --cols N           screen columns, 1 to 132 (default 80)
   --ini FILE         a configuration file whose host-family switches the screen refresh applies
+  --fields           after the screen, the input fields, drawn boxes and drawn lines found on it
   --commands         the command listing instead of the screen
   --no-fold          with --commands: one line per DisplayChar
   --help             this text
@@ -103,6 +112,8 @@ bool ParseArguments(int argc, const char* const* argv, TOptions& options, std::s
             options.Fold = false;
         } else if (arg == "--commands") {
             options.Commands = true;
+        } else if (arg == "--fields") {
+            options.Fields = true;
         } else if (arg == "--rows" || arg == "--cols" || arg == "--ini") {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
@@ -157,6 +168,10 @@ bool ParseArguments(int argc, const char* const* argv, TOptions& options, std::s
             options.InputPath = arg;
             haveInput = true;
         }
+    }
+    if (options.Fields && options.Commands) {
+        error = "--fields and --commands do not go together";
+        return false;
     }
     return true;
 }

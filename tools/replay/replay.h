@@ -1,5 +1,6 @@
 // replay: feeds a recorded host stream through the receive road without a window. By default it prints
-// the screen a user would see (replay_screen.h); with --commands it lists what the emulator told the
+// the screen a user would see (replay_screen.h), with --fields followed by what the screen recognisers
+// found on it (replay_fields.h); with --commands it lists what the emulator told the
 // terminal buffer instead.
 #pragma once
 
@@ -21,6 +22,7 @@ struct TOptions
     int Rows = 25;
     int Cols = 80;
     std::string IniPath;  // the family switches
+    bool Fields = false;  // the recognisers' fields, boxes and lines after the screen
 };
 
 extern const char* const UsageText;

@@ -1,0 +1,8 @@
+#include "dataentry/build/de_cell_maps.h"
+
+TDECellMaps DEMaps;
+
+void ResetDECellMapsForTests()
+{
+    DEMaps = TDECellMaps{};
+}

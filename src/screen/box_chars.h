@@ -1,0 +1,10 @@
+#pragma once
+// BoxCharSet: the six single-line frame characters (corners, horizontal and vertical line) that end a
+// bracket scan or a label.
+#include "session/current_screen.h"
+
+inline bool IsBoxChar(unsigned char c)
+{
+    return c == FrameTopLeft || c == FrameTopRight || c == FrameBottomLeft || c == FrameBottomRight ||
+           c == FrameHoriz || c == FrameVert;
+}
