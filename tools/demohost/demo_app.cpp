@@ -95,14 +95,20 @@ int GetKey(WINDOW* win)
     }
 }
 
-void Title(const char* screen)
+// The heading of a screen, on a screen that is already blank.
+void Heading(const char* screen)
 {
-    erase();
     attron(A_BOLD);
     mvaddstr(0, 1, "DEMO TRADING CO.");
     mvaddstr(0, 79 - static_cast<int>(std::string(screen).size()), screen);
     attroff(A_BOLD);
     mvhline(1, 0, ACS_HLINE, COLS);
+}
+
+void Title(const char* screen)
+{
+    erase();
+    Heading(screen);
 }
 
 void FunctionKeys(const char* text)
@@ -304,7 +310,6 @@ std::string FieldText(FIELD* field)
 // False when the terminal hung up.
 bool CustomerScreen()
 {
-    Title("CUSTOMER MAINTENANCE");
     std::vector<FIELD*> fields;
     for (const auto& spec : FieldSpecs) {
         FIELD* f = new_field(1, spec.Width, spec.Row, FieldCol, 0, 0);
@@ -315,7 +320,8 @@ bool CustomerScreen()
     fields.push_back(nullptr);
     FORM* form = new_form(fields.data());
     set_form_win(form, stdscr);
-    post_form(form);
+    post_form(form);  // erases the window: the heading goes on afterwards
+    Heading("CUSTOMER MAINTENANCE");
     for (const auto& spec : FieldSpecs) {
         mvaddstr(spec.Row, 2, spec.Label);
         if (spec.Brackets) {
