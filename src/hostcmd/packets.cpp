@@ -2,6 +2,7 @@
 
 #include "hostcmd/packet_handlers.h"
 #include "session/current_screen.h"
+#include "session/trigger_settings.h"
 #include "shell/app_type.h"
 #include "shell/families.h"
 #include "shell/gui_form.h"
@@ -291,7 +292,7 @@ void TGUIform::CheckPackets()
         if (StepPacket(p, n, byte) != 2) continue;
 
         p.pCount = 0;
-        if (!Packets.DisableAllKeys) {
+        if (!TrigSettings.DisableAllKeys) {
             int handler = n;
             if (Families.AppTypeCode == kDataFlexType && n == kDataFlexLogonPacket) {
                 // The DataFlex log-on screen opens the menu page as if the host had asked for it.

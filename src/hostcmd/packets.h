@@ -34,9 +34,8 @@ struct TPacketState
 {
     std::array<tMyPacket, MaxPackets + 1> MyPackets;  // 1..50 by packet number; slot 0 unused
     unsigned char StuffChar = 0;                      // the byte the next CheckPackets call matches
-    std::string PacketText;       // collected text of the last command or menu-as-lookup packet
-    bool TunnelActive = false;    // a data tunnel is open: the string triggers set and clear it
-    bool DisableAllKeys = false;  // [Keys] DisableAllKeys: completed packets run no handler
+    std::string PacketText;     // collected text of the last command or menu-as-lookup packet
+    bool TunnelActive = false;  // a data tunnel is open: the string triggers set and clear it
 };
 extern TPacketState Packets;
 

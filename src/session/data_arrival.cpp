@@ -3,6 +3,7 @@
 #include "session/data_arrival.h"
 
 #include "dataentry/build/de_screen_services.h"
+#include "hostcmd/host_messages.h"
 #include "hostcmd/packets.h"
 #include "platform/comm/port.h"
 #include "platform/comm/serial_port.h"
@@ -174,7 +175,8 @@ void TGUIform::ApdTriggerAvail(std::size_t Count)
     d.HostInputChunk = port.GetBlock(take);
     for (char c : d.HostInputChunk)
         ReceiveRing.Put(static_cast<unsigned char>(c));
-    if (take < waiting && !d.ReceivePausedByRing) {
+    // Asked of the port itself: a reopened port reads again even if this road had paused it before.
+    if (take < waiting && !port.ReceivePaused()) {
         toLog("InputBufferFull");
         d.ReceivePausedByRing = true;
         port.SetReceivePaused(true);
@@ -184,7 +186,7 @@ void TGUIform::ApdTriggerAvail(std::size_t Count)
         d.mqInitialInputBufferTime = ElapsedSinceFirstCall();
         toLog("mqInitialInputBufferTime=" + std::to_string(d.mqInitialInputBufferTime));
     }
-    if (!CurrScreenRefresh.MQMsgRawMode && d.mqScreenUpdateTime == 0) {
+    if (!HostMessages.MQMsgRawMode && d.mqScreenUpdateTime == 0) {
         d.mqScreenUpdateTime = ElapsedSinceFirstCall() + d.mqScreenUpdateInterval;
         toLog("mqScreenUpdateTime=" + std::to_string(d.mqScreenUpdateTime));
     }
@@ -232,21 +234,25 @@ void TGUIform::ApdTriggerAvail(std::size_t Count)
             SetTermMode(6);
         }
     }
+    // What the user-prompt and report windows are given: the batch, less what the routing consumes.
+    std::string routedText = d.HostInputChunk;
     if (TermMode() == 5) {
-        std::string text = d.HostInputChunk;
+        std::string text = routedText;
         const std::size_t dle = text.find('\x10');
         if (dle != std::string::npos) text.erase(dle, 1);
         DeleteFirstOccurrences(text, {ESC + "[7m", ESC + "[5m", ESC + "[m", ESC + "[0m"});
         NotYetBuilt("TUserPromptForm.WriteTerminal");
     }
     if (d.ReportWindowState == 8) {
+        // The first two bytes of this batch open the report window; they are not part of the report.
+        routedText.erase(0, 2);
         d.ReportWindowState = 0;
         SetTermMode(9);
         NotYetBuilt("TReportForm.Show");
         hide();
     }
     if (TermMode() == 9) {
-        std::string text = d.HostInputChunk;
+        std::string text = routedText;
         DeleteFirstOccurrences(text, {ESC + "[7m", ESC + "[5m", ESC + "[m", ESC + "[0m", ESC + "[4m"});
         NotYetBuilt("TReportForm.WriteTerminal");
     }

@@ -48,7 +48,10 @@ void EndUpload(const std::string& why)
     const bool wasOpen = m.UploadOpen;
     Pending.OutgoingFileContinue = false;
     m.UploadOpen = false;
-    if (wasOpen) PortInUse().PutString(TunnelClose);
+    if (wasOpen) {
+        PortInUse().Trace().SetState(pf::TTraceState::On);
+        PortInUse().PutString(TunnelClose);
+    }
 }
 
 void StartUpload(TGUIform& form)
@@ -63,6 +66,7 @@ void StartUpload(TGUIform& form)
     }
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
+        toLog("FileStream.Create_Error");
         EndUpload("cannot open:" + Pending.OutgoingFileName);
         return;
     }
@@ -76,6 +80,8 @@ void StartUpload(TGUIform& form)
     form.OutputString(Pending.OutgoingFileName + "^");
     toLog("outgoingFileSize=" + std::to_string(m.UploadTotal));
     Pending.OutgoingFileContinue = true;
+    // The serial trace does not record the file's blocks; the network trace keeps them.
+    if (UsingSerialConnection()) PortInUse().Trace().SetState(pf::TTraceState::Off);
 }
 
 void ContinueUpload()
@@ -107,6 +113,7 @@ void ContinueUpload()
         return;
     }
     Pending.OutgoingFileContinue = false;
+    port.Trace().SetState(pf::TTraceState::On);
     toLog(UsingSerialConnection() ? "BinaryXfer:=F7" : "BinaryXfer:=F8");
     m.UploadOpen = false;
     port.PutString(TunnelClose);

@@ -8,6 +8,7 @@
 #include "platform/text/strings.h"
 #include "session/current_screen.h"
 #include "session/data_arrival.h"
+#include "session/receive_ring.h"
 #include "session/session_terminal.h"
 #include "session/session_timers.h"
 #include "session/update_curr_screen.h"
@@ -390,6 +391,9 @@ void StepI17(TGUIform& form)
         p.PacketFeedPending = false;
         d.mqInitialInputBufferTime = 0;
         NotYetBuilt("mqHandleTriggerAvail");
+        // Until the host message reader exists nothing else reads the ring: its bytes count as read here,
+        // or a full ring would hold the port (and with it the terminal) for good.
+        ReceiveRing.nB1first = ReceiveRing.nB1next;
     }
     ResumeReceiveWhenRoom();
     const bool scrollFamilies = Families.KelmarSwitch || Families.KolvexSwitch || Families.PlavoSwitch ||

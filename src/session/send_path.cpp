@@ -1,5 +1,6 @@
 #include "session/send_path.h"
 
+#include "hostcmd/host_messages.h"
 #include "hostcmd/mq_key_input.h"
 #include "platform/app/window_link.h"
 #include "platform/comm/serial_port.h"
@@ -108,7 +109,7 @@ bool TGUIform::OutputString(const std::string& text, bool secret)
         return false;
     }
     pf::TPort& port = *SessionPort();
-    if (!SendPath.MQMsgRawMode) {
+    if (!HostMessages.MQMsgRawMode) {
         KeyMessages(text);
         return true;
     }
@@ -140,7 +141,7 @@ bool TGUIform::OutputChar(char c)
         ToExternalEmulator(this, std::string(1, c));
         return true;
     }
-    if (!SendPath.MQMsgRawMode) {
+    if (!HostMessages.MQMsgRawMode) {
         KeyMessage(static_cast<unsigned char>(c));
         return true;
     }

@@ -4,7 +4,7 @@
 // Routing of every send: the external emulator window when Families.ExternalEmulatorMode (blocks of at
 // most 100 bytes, in order, as copy-data messages with id 0); else the serial port for the connection
 // types "phone" and "comport", else the network port. While the host message protocol is active
-// (MQMsgRawMode false) each byte goes as one key message instead of raw bytes.
+// (HostMessages.MQMsgRawMode false) each byte goes as one key message instead of raw bytes.
 //
 // Pacing: with [Connection] InterCharDelay > 0 on the network connection, a string goes out one byte
 // (a telnet negotiation command written by the program: its three bytes, so it stays a command) at a
@@ -19,9 +19,6 @@
 
 struct TSendPath
 {
-    // True: the host takes raw terminal bytes; false: the host message protocol is active. The protocol
-    // sets it.
-    bool MQMsgRawMode = true;
     // Runs before every send: the data-entry form clears its field-navigation step and counter and the
     // HTML outline its screen-drawn mark through it.
     std::function<void()> OnBeforeSend;

@@ -1,6 +1,7 @@
 // The session timers of the main window and the quiet-time rule.
 #include "session/session_timers.h"
 
+#include "hostcmd/host_messages.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/update_curr_screen.h"
@@ -100,7 +101,7 @@ void TGUIform::MenuEndDelayTimerTimer()
 void TGUIform::UDTresponseTimer()
 {
     toLog("mQTimerExpired");
-    if (!CurrScreenRefresh.MQMsgRawMode) NotYetBuilt("doEndOfMsgsProcessing");
+    if (!HostMessages.MQMsgRawMode) NotYetBuilt("doEndOfMsgsProcessing");
     SessionTimers.UDTresponse->SetEnabled(false);
 }
 

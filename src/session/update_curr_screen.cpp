@@ -3,6 +3,7 @@
 #include "session/update_curr_screen.h"
 
 #include "dataentry/build/de_screen_services.h"
+#include "hostcmd/host_messages.h"
 #include "navigation/browse_status_bar.h"
 #include "platform/text/strings.h"
 #include "session/current_screen.h"
@@ -253,7 +254,7 @@ void TGUIform::UpdateCurrScreen()
         toLog("BlockMode-exit");
         return;
     }
-    if (!s.MQMsgRawMode) {
+    if (!HostMessages.MQMsgRawMode) {
         toLog("MQ-UpdateCurrscreen-exit");
         return;
     }

@@ -7,8 +7,7 @@
 
 struct TCurrScreenRefreshState
 {
-    bool MQMsgRawMode = true;        // false while the host message protocol draws the screen itself
-    bool SubWindowArriving = false;  // the host is drawing a sub-window
+    bool SubWindowArriving = false;               // the host is drawing a sub-window
     bool ConvertDoubleLineCharsToSingle = false;  // [Connection]
     bool newDropDownModel = false;                // [Keys]
     bool AssumeDEAfterMenuTrigGone = false;

@@ -2,6 +2,7 @@
 
 #include "hostcmd/packet_handlers.h"
 #include "hostcmd/packets.h"
+#include "session/trigger_settings.h"
 #include "shell/families.h"
 #include "shell/gui_form.h"
 
@@ -228,7 +229,7 @@ TEST_F(PacketMatcherTest, DisabledDefinitionsAndOpenTunnelsSeeNothing)
 TEST_F(PacketMatcherTest, DisableAllKeysResetsWithoutHandlers)
 {
     DefineCommandPacket();
-    Packets.DisableAllKeys = true;
+    TrigSettings.DisableAllKeys = true;
     Feed("(@A@)");
     EXPECT_TRUE(completed.empty());
     EXPECT_EQ(MyPacket(5).pState, 0);

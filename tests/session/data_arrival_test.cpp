@@ -153,6 +153,42 @@ TEST_F(DataArrivalTest, TheRingNeverLosesAByteWhenTheReaderIsSlow)
     }
 }
 
+TEST_F(DataArrivalTest, AFullRingDoesNotHoldThePortOnceTheHostIsQuiet)
+{
+    // Nothing but the idle feed reads the ring: after the quiet time it must let the port read on, and
+    // the terminal must get the bytes that waited.
+    std::string screen(120000, 'x');
+    screen += "\x1b[1;1HTAIL OF THE SCREEN";
+    for (std::size_t at = 0; at < screen.size(); at += 16384)
+        Deliver(screen.substr(at, 16384));
+    ASSERT_TRUE(port->ReceivePaused());
+    EXPECT_EQ(TerminalRowText(1).find("TAIL OF THE SCREEN"), std::string::npos);
+
+    clock.Advance(50);
+    Form.IdleStep();
+    RunResume();
+    EXPECT_FALSE(port->ReceivePaused());
+    EXPECT_NE(TerminalRowText(1).find("TAIL OF THE SCREEN"), std::string::npos);
+    clock.Advance(50);
+    Form.IdleStep();
+    EXPECT_TRUE(ReceiveRing.Empty());
+}
+
+TEST_F(DataArrivalTest, AReopenedPortIsPausedAgainWhenTheRingIsStillFull)
+{
+    for (std::size_t i = 0; i < 7; ++i)
+        Deliver(std::string(16384, 'a'));
+    ASSERT_TRUE(port->ReceivePaused());
+    EXPECT_EQ(CountLogged("InputBufferFull"), 1);
+    port->Close();
+    port->Open();  // a reconnect reads again; the ring is still full
+    ASSERT_FALSE(port->ReceivePaused());
+    Deliver("more");
+    EXPECT_TRUE(port->ReceivePaused());
+    EXPECT_EQ(CountLogged("InputBufferFull"), 2);
+    EXPECT_EQ(port->InBuffUsed(), 4u);
+}
+
 TEST_F(DataArrivalTest, AnEmptyBatchStillMarksTheScreenAndCountsTwice)
 {
     Form.ApdTriggerAvail(0);

@@ -208,6 +208,24 @@ TEST_F(IdleStepTest, AFileOfExactlyOneBlockEndsWithAnEmptyBlockInTheNextPass)
     EXPECT_TRUE(Logged("BinaryXfer:=F8"));
 }
 
+TEST_F(IdleStepTest, ASerialUploadPausesThePortTraceUntilItEnds)
+{
+    for (bool serial : {true, false}) {
+        SCOPED_TRACE(serial ? "serial" : "network");
+        UseSerial(serial);
+        WriteAppFile("transfer/big.dat", std::string(8192 + 10, 'q'));
+        Pending.OutgoingFileStart = true;
+        Pending.OutgoingFileName = "big.dat";
+        Form.IdleStep();
+        EXPECT_TRUE(Pending.OutgoingFileContinue);
+        EXPECT_EQ(port->Trace().State(), serial ? pf::TTraceState::Off : pf::TTraceState::On);
+        Form.IdleStep();
+        EXPECT_FALSE(Pending.OutgoingFileContinue);
+        EXPECT_EQ(port->Trace().State(), pf::TTraceState::On);
+        EXPECT_TRUE(Logged(serial ? "BinaryXfer:=F7" : "BinaryXfer:=F8"));
+    }
+}
+
 TEST_F(IdleStepTest, AnUploadWaitsForRoomInTheOutputBuffer)
 {
     WriteAppFile("transfer/a.txt", "hello");

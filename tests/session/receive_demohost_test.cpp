@@ -92,7 +92,7 @@ TEST_F(ReceiveDemoHostTest, LogsInThroughAutoResponsesAndKeepsTheModelCurrent)
     EXPECT_TRUE(WaitUntil([] { return ModelText().find("Customers") != std::string::npos; }, 20000))
         << ModelText();
     EXPECT_TRUE(WaitUntil([] { return !SessionTimers.UpdatesPaused; }, 5000));
-    EXPECT_GT(ReceiveRing.Unread(), 0);
+    EXPECT_GT(ReceiveRing.nB1next, 1);  // the host's bytes went through the ring
     EXPECT_GE(DataArrival.TriggerAvailCount, 2);
     EXPECT_FALSE(port.ReceivePaused());
     port.Close();

@@ -1,3 +1,4 @@
+#include "hostcmd/host_messages.h"
 #include "platform/comm/port_trace.h"
 #include "session/loopback_host.h"
 #include "session/ports.h"
@@ -93,7 +94,7 @@ TEST_F(SendPathTest, ClosedPortsReportAndLogTheLostSend)
 TEST_F(SendPathTest, HostMessageProtocolSendsOneKeyMessagePerByte)
 {
     std::string keys;
-    SendPath.MQMsgRawMode = false;
+    HostMessages.MQMsgRawMode = false;
     SendPath.SendKeyMessage = [&keys](unsigned char c) { keys += static_cast<char>(c); };
     ASSERT_TRUE(host.ConnectSessionPort());
     EXPECT_TRUE(form.OutputString("AB"));

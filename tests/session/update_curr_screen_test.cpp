@@ -1,6 +1,7 @@
 #include "session/update_curr_screen.h"
 
 #include "dataentry/build/de_screen_services.h"
+#include "hostcmd/host_messages.h"
 #include "session/current_screen.h"
 #include "session/session_terminal.h"
 #include "shell/families.h"
@@ -93,7 +94,7 @@ TEST_F(UpdateCurrScreenTest, ExitsBeforeTheCopy)
     };
     const TCase cases[] = {
         {"block mode", [] { Families.BlockMode = true; }, "BlockMode-exit", true},
-        {"host message protocol", [] { CurrScreenRefresh.MQMsgRawMode = false; }, "MQ-UpdateCurrscreen-exit",
+        {"host message protocol", [] { HostMessages.MQMsgRawMode = false; }, "MQ-UpdateCurrscreen-exit",
          true},
         {"sub-window arriving", [] { CurrScreenRefresh.SubWindowArriving = true; },
          "SubWindowArriving-UpdateCurrScreen-exit", false},
@@ -102,6 +103,7 @@ TEST_F(UpdateCurrScreenTest, ExitsBeforeTheCopy)
         SCOPED_TRACE(c.Name);
         ResetFamiliesForTests();
         ResetCurrScreenRefreshForTests();
+        ResetHostMessagesForTests();
         SetTerminalText({"hello"});
         c.Set();
         Form.UpdateCurrScreen();

@@ -2,6 +2,7 @@
 
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_parameters.h"
+#include "hostcmd/host_messages.h"
 #include "hostcmd/packet_handlers.h"
 #include "hostcmd/packets.h"
 #include "platform/fs/app_folder.h"
@@ -59,6 +60,7 @@ void ShellFixture::SetUp()
     ResetEmulatorSetupForTests();
     ResetPacketsForTests();
     ResetPacketHandlersForTests();
+    ResetHostMessagesForTests();
     ResetReceiveRingForTests();
     ResetDataArrivalForTests();
     ResetSessionTimersForTests();

@@ -1,0 +1,8 @@
+#include "hostcmd/host_messages.h"
+
+THostMessages HostMessages;
+
+void ResetHostMessagesForTests()
+{
+    HostMessages = THostMessages{};
+}
