@@ -5,6 +5,7 @@
 #include "dataentry/build/de_screen_services.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/packets.h"
+#include "platform/app/window_link.h"
 #include "platform/comm/port.h"
 #include "platform/comm/serial_port.h"
 #include "platform/comm/tcp_port.h"
@@ -25,6 +26,7 @@
 #include "shell/logging.h"
 #include "shell/machine_facts.h"
 #include "shell/not_yet_built.h"
+#include "shell/session_state.h"
 
 #include <algorithm>
 
@@ -646,6 +648,69 @@ void TGUIform::UserIDPromptReceived()
 void TGUIform::PasswordPromptReceived()
 {
     Pending.GetPasswordPending = true;
+}
+
+namespace {
+
+// True when `pattern` stands somewhere in `text`, a '?' in it matching any byte; an empty pattern
+// stands nowhere (a trigger without text never fires).
+bool ContainsWithAnyChar(const std::string& text, const std::string& pattern)
+{
+    if (pattern.empty() || pattern.size() > text.size()) return false;
+    for (std::size_t at = 0; at + pattern.size() <= text.size(); ++at) {
+        std::size_t i = 0;
+        while (i < pattern.size() && (pattern[i] == '?' || pattern[i] == text[at + i]))
+            ++i;
+        if (i == pattern.size()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void TGUIform::WMCopyData(const pf::TCopyData& block)
+{
+    TDataArrivalState& d = DataArrival;
+    SessionState.WinsockPort1wasConnected = true;
+    SessionState.SessionConnected = true;
+    if (Families.AppTypeCode == 5) {
+        // The whole block is kept: the external path reads it as it came, however long.
+        d.ExternalInputId = block.id;
+        d.ExternalInput = block.data;
+        d.ExternalInputPending = true;
+        return;
+    }
+    const std::string& data = block.data;
+    if (Terminal1.Buffer)
+        Terminal1.Buffer->ProcessBlock(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    if (d.ShellPromptWatch && data.find("$ ") != std::string::npos) {
+        close();
+        return;
+    }
+    if (Families.SystemMode == 1 && ContainsWithAnyChar(data, "\x1BQ1\"^;")) {
+        SetTermMode(2);
+        toLog("TermMode=MenuStarting");
+    }
+    if (ContainsWithAnyChar(data, Trigger(tkLogin, 1).TrigString)) UserIDPromptReceived();
+    if (ContainsWithAnyChar(data, Trigger(tkPassword, 1).TrigString)) PasswordPromptReceived();
+    if (ContainsWithAnyChar(data, Trigger(tkMenuScreenEnd, 1).TrigString)) MenuEndTriggerReceived();
+    if (ContainsWithAnyChar(data, Trigger(tkDEScreenEnd, 1).TrigString)) DETriggerFound();
+    if (TermMode() == 3) {
+        d.ExpectedByteCount -= std::min(d.ExpectedByteCount, static_cast<int>(data.size()));
+        if (d.ExpectedByteCount == 0) {
+            Pending.UpdateDataEntryDisplay_pending = true;
+            TSessionTimers& t = SessionTimers;
+            if (t.CurrReactionDelay > 0) {
+                t.UpdatesPaused = true;
+                if (t.PauseUpdatesTimer) {
+                    t.PauseUpdatesTimer->SetEnabled(false);
+                    t.PauseUpdatesTimer->SetInterval(t.CurrReactionDelay);
+                    t.PauseUpdatesTimer->SetEnabled(true);
+                }
+            }
+        }
+        Pending.DataEntryScreenReady_Pending = true;
+    }
 }
 
 void ResetDataArrivalForTests()

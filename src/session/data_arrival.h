@@ -13,6 +13,7 @@
 // (ResumeReceiveWhenRoom, run by the idle step machine). A batch is the bytes actually taken from the
 // port, and everything that counts bytes (the announced-update countdown, the logs, HostInputChunk)
 // counts those.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,11 @@ struct TDataArrivalState
     bool FieldAdvanceByColumns = false;
     bool ReceivePausedByRing = false;  // this road paused the port because the ring was full
     std::string LastPrydaMenuId;
+    // The last copy-data block from the external emulator window when the host screen lives there
+    // (AppTypeCode 5); the external input path takes it from here.
+    uint32_t ExternalInputId = 0;
+    std::string ExternalInput;
+    bool ExternalInputPending = false;
     std::string AutoResponseString[5];  // [Keys] AutoResponseString1 to 4 ([0] unused), read with the window
 
     // Read and written here, owned by parts that are not built yet (the packet commands, the designer,

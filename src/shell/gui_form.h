@@ -8,6 +8,9 @@
 #include <string>
 
 struct TExceptionInfo;
+namespace pf {
+struct TCopyData;
+}
 
 class TGUIform : public QMainWindow
 {
@@ -54,6 +57,8 @@ public:
     void MenuEndTriggerReceived();
     void UserIDPromptReceived();
     void PasswordPromptReceived();
+    // Host output that arrives from an external terminal-emulator window as a copy-data block.
+    void WMCopyData(const pf::TCopyData& block);
     // The idle step machine (session/idle_step.cpp): one pass over all steps, the idle hook and the
     // idle timer's handler.
     void IdleStep();

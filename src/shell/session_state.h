@@ -5,9 +5,10 @@
 
 struct TSessionState
 {
-    bool SessionConnected = false;  // set by the connect handlers, cleared when the connection ends
-    std::string NetworkUserName;    // the network user name, taken at session start
-    std::string CurrentUserName;    // its working copy; replaces "$log" in drop-down source paths
+    bool SessionConnected = false;          // set by the connect handlers, cleared when the connection ends
+    bool WinsockPort1wasConnected = false;  // the host session was up at least once in this run
+    std::string NetworkUserName;            // the network user name, taken at session start
+    std::string CurrentUserName;            // its working copy; replaces "$log" in drop-down source paths
 };
 extern TSessionState SessionState;
 

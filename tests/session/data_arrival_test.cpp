@@ -2,7 +2,9 @@
 // arrive in pieces, and the classification the triggers make.
 #include "receive_fixture.h"
 
+#include "platform/app/window_link.h"
 #include "shell/families.h"
+#include "shell/session_state.h"
 
 #include <gtest/gtest.h>
 
@@ -308,3 +310,97 @@ TEST_F(DataArrivalTest, TheLogonTimeoutStartsOnTheFirstBatchAndADataEntryTrigger
 }
 
 }  // namespace
+
+// Host output from an external emulator window: drawn, scanned for the first triggers, counted down.
+class ExternalEmulatorInputTest : public ReceiveFixture
+{
+protected:
+    void Receive(const std::string& bytes) { Form.WMCopyData(pf::TCopyData{7, bytes, {}}); }
+};
+
+TEST_F(ExternalEmulatorInputTest, TheBlockIsDrawnAndMarksTheSessionConnected)
+{
+    Receive("\x1b[2;3Hfrom the window");
+    EXPECT_TRUE(SessionState.SessionConnected);
+    EXPECT_TRUE(SessionState.WinsockPort1wasConnected);
+    Screen.NeedToUpdateCurrScreen = true;
+    Form.UpdateCurrScreen();
+    EXPECT_EQ(ModelRow(2).substr(2, 15), "from the window");
+    EXPECT_FALSE(DataArrival.ExternalInputPending);
+}
+
+TEST_F(ExternalEmulatorInputTest, WithTheScreenInTheExternalWindowTheWholeBlockWaitsForItsPath)
+{
+    Families.AppTypeCode = 5;
+    const std::string big(10000, 'x');  // more than a copy-data block and the old fixed buffer hold
+    Receive(big);
+    EXPECT_TRUE(DataArrival.ExternalInputPending);
+    EXPECT_EQ(DataArrival.ExternalInputId, 7u);
+    EXPECT_EQ(DataArrival.ExternalInput, big);
+    Screen.NeedToUpdateCurrScreen = true;
+    Form.UpdateCurrScreen();
+    EXPECT_EQ(ModelRow(1).find('x'), std::string::npos) << "nothing is drawn by the built-in terminal";
+}
+
+TEST_F(ExternalEmulatorInputTest, TheFirstTriggersMatchWithAnyCharacterForQuestionMarks)
+{
+    struct TCase
+    {
+        const char* Data;
+        const char* LoginText;
+        bool UserID;
+    };
+    const TCase cases[] = {
+        {"\r\nLogin: ", "Login:", true},  {"\r\nLogon: ", "Log?n:", true},
+        {"\r\nlogin: ", "Login:", false},  // case-sensitive
+        {"\r\nLogin: ", "", false},        // a trigger without text never fires
+        {"Log", "Login:", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Data);
+        ResetIdleMachineForTests();
+        TrigSettings.Triggers[tkLogin][0].TrigString = c.LoginText;
+        Receive(c.Data);
+        EXPECT_EQ(Pending.GetUserIDPending, c.UserID);
+    }
+    TrigSettings.Triggers[tkPassword][0].TrigString = "Password:";
+    Receive("Password: ");
+    EXPECT_TRUE(Pending.GetPasswordPending);
+}
+
+TEST_F(ExternalEmulatorInputTest, MenuStartMarkerOnlyInSystemModeOne)
+{
+    const std::string marker = "\x1bQ1\"^;";
+    Receive(marker);
+    EXPECT_NE(CurrScreenRefresh.TermMode, 2);
+    Families.SystemMode = 1;
+    Receive(marker);
+    EXPECT_EQ(CurrScreenRefresh.TermMode, 2);
+    EXPECT_TRUE(Logged("TermMode=MenuStarting"));
+}
+
+TEST_F(ExternalEmulatorInputTest, AnAnnouncedDataEntryUpdateCountsDownOverBlocks)
+{
+    CurrScreenRefresh.TermMode = 3;
+    DataArrival.ExpectedByteCount = 10;
+    Receive("123456789");
+    EXPECT_EQ(DataArrival.ExpectedByteCount, 1);
+    EXPECT_FALSE(Pending.UpdateDataEntryDisplay_pending);
+    EXPECT_TRUE(Pending.DataEntryScreenReady_Pending);
+    SessionTimers.UpdatesPaused = false;
+    Receive("0");
+    EXPECT_EQ(DataArrival.ExpectedByteCount, 0);
+    EXPECT_TRUE(Pending.UpdateDataEntryDisplay_pending);
+    EXPECT_TRUE(SessionTimers.UpdatesPaused);
+    EXPECT_EQ(QuietDueIn(), SessionTimers.CurrReactionDelay);
+}
+
+TEST_F(ExternalEmulatorInputTest, TheShellPromptClosesTheMainWindowWhenWatched)
+{
+    Form.show();
+    Receive("$ ");
+    EXPECT_TRUE(Form.isVisible());
+    DataArrival.ShellPromptWatch = true;
+    Receive("done\r\n$ ");
+    EXPECT_FALSE(Form.isVisible());
+}
