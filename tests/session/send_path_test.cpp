@@ -8,6 +8,7 @@
 #include "shell/forms_windows.h"
 #include "shell/gui_form.h"
 #include "shell/logging.h"
+#include "support/byte_string.h"
 #include "support/shell_fixture.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,6 @@
 #include <QWidget>
 
 namespace {
-
-std::string B(std::initializer_list<int> bytes)
-{
-    std::string s;
-    for (int b : bytes)
-        s += static_cast<char>(b);
-    return s;
-}
 
 class SendPathTest : public ShellFixture
 {

@@ -1,5 +1,6 @@
 #include "comm_test_wait.h"
 #include "platform/comm/tcp_port.h"
+#include "support/byte_string.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,6 @@
 namespace {
 
 using namespace pf::telnet;
-
-std::string B(std::initializer_list<int> bytes)
-{
-    std::string s;
-    for (int b : bytes)
-        s += static_cast<char>(b);
-    return s;
-}
 
 // What the port reported, in order: "avail:<bytes read>" and "trig:<handle>".
 struct TRecorder

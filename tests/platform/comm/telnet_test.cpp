@@ -1,18 +1,11 @@
 #include "platform/comm/telnet.h"
+#include "support/byte_string.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace pf::telnet;
-
-std::string B(std::initializer_list<int> bytes)
-{
-    std::string s;
-    for (int b : bytes)
-        s += static_cast<char>(b);
-    return s;
-}
 
 struct TReceiveCase
 {
