@@ -66,6 +66,7 @@ inline constexpr TCommandInfo Commands[] = {
     {ecmd::InsertChars, "InsertChars", fX},
     {ecmd::InsertLines, "InsertLines", fY},
     {ecmd::NextLine, "NextLine", fNone},
+    {ecmd::ReverseIndex, "ReverseIndex", fNone},
     {ecmd::TerminalReset, "TerminalReset", fColours},
     {ecmd::ResetMode, "ResetMode", fX},
     {ecmd::ScrollDown, "ScrollDown", fY},

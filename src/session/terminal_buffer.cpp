@@ -67,8 +67,25 @@ int AtLeastOne(int n)
     return n < 1 ? 1 : n;
 }
 
+// Commands that neither move the cursor nor edit the cells: a wrap held on the last column survives
+// them, as on a VT100 (a change of rendition between the last two characters of a line is common).
+// Text written by WriteString takes care of the wrap itself.
+bool KeepsPendingWrap(unsigned char code)
+{
+    namespace ec = pf::ecmd;
+    static constexpr unsigned char Keep[] = {
+        ec::SetMode,     ec::ResetMode, ec::SetAttributes,  ec::SaveCursor,   ec::DeviceStatusReport,
+        ec::WriteString, ec::Bell,      ec::CursorReport,   ec::TabControl,   ec::Identify,
+        ec::SetTabStop,  ec::TabClear,  ec::SetVerticalTab, ec::AutoWrapOn,   ec::AutoWrapOff,
+        ec::Columns132,  ec::Columns80, ec::SendPosition,   ec::TakeSnapshot,
+    };
+    return std::find(std::begin(Keep), std::end(Keep), code) != std::end(Keep);
+}
+
 }  // namespace
 
+// The block of command 253 holds the scalar state with the planes; command 252 takes back only the
+// planes and the tab stops (RestoreScreen).
 struct TBufferSnapshot
 {
     std::vector<unsigned char> Chars, Colors, TrueColors, Attrs, HStops, VStops;
@@ -126,6 +143,7 @@ int TBuffer::Init(int rows, int cols, int pageHeight)
     FCols = cols;
     FPageHeight = pageHeight;
     FCursorRow = FCursorCol = 0;
+    FWrapPending = false;
     FHighestRow = pageHeight - 1;
     FOriginRow = FOriginCol = 0;
     FPendingScrollX = FPendingScrollY = 0;
@@ -380,6 +398,14 @@ void TBuffer::PostStatus()
 
 void TBuffer::PutChar(unsigned char ch)
 {
+    if (FWrapPending) {
+        FWrapPending = false;
+        if (AutoWrap) {
+            RecomputeInRegion();
+            FCursorCol = 0;
+            LineFeed();
+        }
+    }
     RecomputeInRegion();
     const int i = Index(FCursorRow, FCursorCol);
     FChars[i] = ch;
@@ -389,6 +415,8 @@ void TBuffer::PutChar(unsigned char ch)
     if (FCursorRow <= VisibleLastRow()) FInvalid.Add(FCursorCol, FCursorRow);
     if (FCursorCol < FCols - 1) {
         ++FCursorCol;
+    } else if (AutoWrap && HoldsWrap()) {
+        FWrapPending = true;
     } else if (AutoWrap) {
         FCursorCol = 0;
         LineFeed();
@@ -423,10 +451,17 @@ void TBuffer::WriteText(unsigned char ch)
 {
     switch (ch) {
     case 8:  // BS
+        FWrapPending = false;
         if (FCursorCol > 0) --FCursorCol;
         break;
-    case 10: LineFeed(); break;      // LF
-    case 13: FCursorCol = 0; break;  // CR
+    case 10:  // LF
+        FWrapPending = false;
+        LineFeed();
+        break;
+    case 13:  // CR
+        FWrapPending = false;
+        FCursorCol = 0;
+        break;
     default: PutChar(ch); break;
     }
 }
@@ -485,6 +520,7 @@ void TBuffer::DisplayStep(unsigned char ch, bool crlf)
         if (ch == 7 && TermBufferState.SoundBell && Owner) Owner->Beep();
     }
     if (crlf) {
+        FWrapPending = false;
         FCursorCol = 0;
         Capture(13);
         LineFeed();
@@ -520,10 +556,9 @@ bool TBuffer::InBandCommand(unsigned char byte)
             PushScreen();
             break;
         case ibPop:
+            // The entry below keeps the cursor of its own push: a second pop must bring that one back.
             PopAndDisplayScreen();
             RestoreFromCurrScreen();
-            // Left for the entry now on top, never for an empty stack.
-            SetTopScreenCursor(Screen.CursorRow, Screen.CursorCol);
             break;
         case ibClear: ClearScreenStack(); break;
         case ibDiscard: PopAndDiscardScreen(); break;
@@ -816,11 +851,13 @@ void TBuffer::ExecuteCommand()
         break;
     }
     case ec::DeleteLines: {
-        const int last = std::min(PageLastRow(), FRows - 1);
-        const int n = std::min(AtLeastOne(Y), last - FCursorRow + 1);
-        if (n <= 0) break;
-        MoveRows(FCursorRow + n, FCursorRow, last - FCursorRow + 1 - n);
-        BlankRows(last - n + 1, last);
+        // Inside the scroll region only; with the cursor outside it nothing happens, as on a VT100.
+        const int top = RegionTopRow();
+        const int bottom = RegionBottomRow();
+        if (FCursorRow < top || FCursorRow > bottom) break;
+        const int n = std::min(AtLeastOne(Y), bottom - FCursorRow + 1);
+        MoveRows(FCursorRow + n, FCursorRow, bottom - FCursorRow + 1 - n);
+        BlankRows(bottom - n + 1, bottom);
         break;
     }
     case ec::EraseChars: ClearCells(here, std::min(AtLeastOne(X), FCols - FCursorCol), false); break;
@@ -847,10 +884,11 @@ void TBuffer::ExecuteCommand()
         break;
     }
     case ec::InsertLines: {
-        const int last = std::min(PageLastRow(), FRows - 1);
-        const int n = std::min(AtLeastOne(Y), last - FCursorRow + 1);
-        if (n <= 0) break;
-        MoveRows(FCursorRow, FCursorRow + n, last - FCursorRow + 1 - n);
+        const int top = RegionTopRow();
+        const int bottom = RegionBottomRow();
+        if (FCursorRow < top || FCursorRow > bottom) break;
+        const int n = std::min(AtLeastOne(Y), bottom - FCursorRow + 1);
+        MoveRows(FCursorRow, FCursorRow + n, bottom - FCursorRow + 1 - n);
         BlankRows(FCursorRow, FCursorRow + n - 1);
         break;
     }
@@ -858,6 +896,18 @@ void TBuffer::ExecuteCommand()
         if (FCursorRow + 1 < FRows) ++FCursorRow;
         FCursorCol = 0;
         break;
+    case ec::ReverseIndex: {
+        // The mirror of a line feed: only on the top margin do the rows of the region move, down by one.
+        const int top = RegionTopRow();
+        const int bottom = RegionBottomRow();
+        if (FCursorRow == top) {
+            MoveRows(top, top + 1, bottom - top);
+            BlankRows(top, top);
+        } else if (FCursorRow > FOriginRow) {
+            --FCursorRow;
+        }
+        break;
+    }
     case ec::TerminalReset:
         FFore = FClearFore = cmd.FColor & 15;
         FBack = FClearBack = cmd.BColor & 15;
@@ -867,15 +917,20 @@ void TBuffer::ExecuteCommand()
         ClearPage();
         break;
     case ec::ScrollDown: {
-        const int n = std::min(AtLeastOne(Y), FPageHeight);
-        MoveRows(FOriginRow, FOriginRow + n, FPageHeight - n);
-        BlankRows(FOriginRow, FOriginRow + n - 1);
+        // The rows of the scroll region, the whole page unless a region is set.
+        const int top = RegionTopRow();
+        const int bottom = RegionBottomRow();
+        const int n = std::min(AtLeastOne(Y), bottom - top + 1);
+        MoveRows(top, top + n, bottom - top + 1 - n);
+        BlankRows(top, top + n - 1);
         break;
     }
     case ec::ScrollUp: {
-        const int n = std::min(AtLeastOne(Y), FPageHeight);
-        MoveRows(FOriginRow + n, FOriginRow, FPageHeight - n);
-        BlankRows(PageLastRow() - n + 1, PageLastRow());
+        const int top = RegionTopRow();
+        const int bottom = RegionBottomRow();
+        const int n = std::min(AtLeastOne(Y), bottom - top + 1);
+        MoveRows(top + n, top, bottom - top + 1 - n);
+        BlankRows(bottom - n + 1, bottom);
         break;
     }
     case ec::TabClear:
@@ -910,6 +965,7 @@ void TBuffer::ExecuteCommand()
         FCursorRow = FOriginRow;
         ClampCursor();
         FInRegion = top == 1;
+        FWrapPending = false;
         PlaceCaret();
         return;
     }
@@ -931,6 +987,7 @@ void TBuffer::ExecuteCommand()
     default: return;
     }
     (void)pageStart;
+    if (!KeepsPendingWrap(cmd.Cmd)) FWrapPending = false;
     RecomputeInRegion();
     PlaceCaret();
 }
@@ -941,6 +998,7 @@ void TBuffer::ExecuteCommand()
 void TBuffer::ClearPage()
 {
     FCursorCol = 0;
+    FWrapPending = false;
     const bool protectedClear = Emulator && Emulator->Switches.ProtectedClear;
     if (!protectedClear && FRows > FPageHeight) {
         // The old page stays in the scroll-back.
@@ -960,6 +1018,7 @@ void TBuffer::ClearPage()
 void TBuffer::Reset()
 {
     FCursorRow = FCursorCol = 0;
+    FWrapPending = false;
     FOriginRow = FOriginCol = 0;
     FHighestRow = FPageHeight - 1;
     FKeyboardLocked = false;
@@ -1040,6 +1099,7 @@ void TBuffer::RestoreFromCurrScreen()
     RestoreFromCurrScreenCells();
     FCursorCol = std::clamp(Screen.CursorCol + FOriginCol - 1, 0, FCols - 1);
     FCursorRow = std::clamp(Screen.CursorRow + FOriginRow - 1, 0, FRows - 1);
+    FWrapPending = false;
     PlaceCaret();
     RecomputeInRegion();
     Refresh();
@@ -1092,7 +1152,8 @@ std::unique_ptr<TBufferSnapshot> TBuffer::SaveScreen()
 
 void TBuffer::RestoreScreen(const TBufferSnapshot& s)
 {
-    // A snapshot of another geometry cannot be laid over this one.
+    // Only the planes and the tab stops come back: the cursor, the colours and the margins stay as the
+    // host has set them since the snapshot. A snapshot of another geometry cannot be laid over this one.
     if (s.Rows == FRows && s.Cols == FCols && s.Chars.size() == FChars.size()) {
         FChars = s.Chars;
         FColors = s.Colors;
@@ -1100,24 +1161,7 @@ void TBuffer::RestoreScreen(const TBufferSnapshot& s)
         FAttrs = s.Attrs;
         FHStops = s.HStops;
         FVStops = s.VStops;
-        FPageHeight = s.PageHeight;
-        FCursorRow = s.CursorRow;
-        FCursorCol = s.CursorCol;
-        FHighestRow = s.HighestRow;
-        FOriginRow = s.OriginRow;
-        FOriginCol = s.OriginCol;
-        FTopMargin = s.TopMargin;
-        FBottomMargin = s.BottomMargin;
-        FFore = s.Fore;
-        FBack = s.Back;
-        FDefFore = s.DefFore;
-        FDefBack = s.DefBack;
-        FClearFore = s.ClearFore;
-        FClearBack = s.ClearBack;
-        FAttr = s.Attr;
-        AutoWrap = s.AutoWrap;
         InvalidateAll();
-        RecomputeInRegion();
     }
     if (FCaptureWasOn) {
         FCaptureWasOn = false;

@@ -6,6 +6,7 @@
 // TBufferOwner; the window applies both once per received block (Refresh).
 #include "platform/term/emulator.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -129,6 +130,8 @@ public:
     int TopMargin() const { return FTopMargin; }
     int BottomMargin() const { return FBottomMargin; }
     int HighestRow() const { return FHighestRow; }
+    // The cursor stands on the last column with the wrap held for the next printable character.
+    bool WrapPending() const { return FWrapPending; }
     bool InRegion() const { return FInRegion; }
     unsigned char Attribute() const { return FAttr; }
     int ForeColor() const { return FFore; }
@@ -190,6 +193,13 @@ private:
     int NextStop(int n) const;
     int PrevStop(int n) const;
     int PageLastRow() const { return FOriginRow + FPageHeight - 1; }
+    // The buffer rows of the scroll region's margins.
+    int RegionTopRow() const { return FOriginRow + FTopMargin - 1; }
+    int RegionBottomRow() const { return std::min(FOriginRow + FBottomMargin - 1, FRows - 1); }
+    // The vt100 entry declares xenl: a character written in the last column leaves the cursor there and
+    // the wrap waits for the next printable character. The other emulations' entries have am alone, and
+    // their buffer wraps at once.
+    bool HoldsWrap() const { return EmulatorCommand.EmuType == pf::etVT100; }
     // The last buffer row inside the window's client area (every row while there is no window).
     int VisibleLastRow() const
     {
@@ -213,6 +223,7 @@ private:
     std::vector<unsigned char> FChars, FColors, FTrueColors, FAttrs;
     int FRows = 0, FCols = 0, FPageHeight = 0;
     int FCursorRow = 0, FCursorCol = 0, FHighestRow = 0;
+    bool FWrapPending = false;
     int FOriginRow = 0, FOriginCol = 0;
     int FCharHeight = 16, FCharWidth = 8;
     int FClientWidth = 0, FClientHeight = 0;  // 0: no window yet, everything counts as visible

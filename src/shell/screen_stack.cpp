@@ -54,14 +54,6 @@ void ClearScreenStack()
     ScreenStack.ScreenStackDepth = 0;
 }
 
-void SetTopScreenCursor(int row, int col)
-{
-    const int n = ScreenStack.ScreenStackDepth;
-    if (n < 1 || n > ScreenStackMax) return;
-    ScreenStack.ScreenStackCursorRow[n] = row;
-    ScreenStack.ScreenStackCursorCol[n] = col;
-}
-
 int AllocSavedScreen()
 {
     for (int i = 1; i <= SavedScreenSlots; ++i) {

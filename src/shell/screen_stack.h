@@ -60,9 +60,6 @@ void PopAndDisplayScreen();
 void PopAndDiscardScreen();
 // Empties the stack; the stored entries are kept as they are.
 void ClearScreenStack();
-// Writes the cursor into the saved-cursor slot of the entry on top of the stack. Nothing when the stack
-// is empty: there is no slot to write then.
-void SetTopScreenCursor(int row, int col);
 // The lowest free slot (1..100), reserved, its planes allocated on first use; -1 when none is free or
 // the planes cannot be had.
 int AllocSavedScreen();

@@ -102,20 +102,6 @@ TEST_F(ScreenStackTest, PopRestoresTheCursorOfItsPush)
     EXPECT_EQ(Screen.CursorCol, 13);
 }
 
-TEST_F(ScreenStackTest, TopCursorSlotIsNeverWrittenOnAnEmptyStack)
-{
-    SetTopScreenCursor(5, 6);
-    for (int n = 0; n <= ScreenStackMax; ++n) {
-        EXPECT_EQ(ScreenStack.ScreenStackCursorRow[n], 0);
-        EXPECT_EQ(ScreenStack.ScreenStackCursorCol[n], 0);
-    }
-    MarkScreen(1);
-    PushScreen();
-    SetTopScreenCursor(5, 6);
-    EXPECT_EQ(ScreenStack.ScreenStackCursorRow[1], 5);
-    EXPECT_EQ(ScreenStack.ScreenStackCursorCol[1], 6);
-}
-
 TEST_F(ScreenStackTest, SaveCurrScreenCopiesAllThreePlanes)
 {
     MarkScreen(4);

@@ -188,18 +188,25 @@ TEST_F(TerminalBufferTest, PushThenPopRedrawsTheScreenAndCursor)
     EXPECT_EQ(ScreenStack.ScreenStackDepth, 0);
 }
 
-TEST_F(TerminalBufferTest, PopLeavesTheNewTopEntryItsCursor)
+TEST_F(TerminalBufferTest, NestedPopsRestoreTheCursorOfEachPush)
 {
+    MoveTo(3, 2);
     Feed("(@SPUSH@)");
     MoveTo(5, 5);
     Feed("(@SPUSH@)");
     MoveTo(9, 9);
     Feed("(@SPOP@)");
     ASSERT_EQ(ScreenStack.ScreenStackDepth, 1);
-    EXPECT_EQ(ScreenStack.ScreenStackCursorRow[1], 5);
-    EXPECT_EQ(ScreenStack.ScreenStackCursorCol[1], 5);
-    Feed("(@SPOP@)(@SPOP@)");  // the last pop on an empty stack writes no slot
+    EXPECT_EQ(Buffer->CursorRow() + 1, 5);
+    EXPECT_EQ(Buffer->CursorCol() + 1, 5);
+    EXPECT_EQ(ScreenStack.ScreenStackCursorRow[1], 2);  // the entry below keeps its own push's cursor
+    EXPECT_EQ(ScreenStack.ScreenStackCursorCol[1], 3);
+    Feed("(@SPOP@)");
+    EXPECT_EQ(Buffer->CursorRow() + 1, 2);
+    EXPECT_EQ(Buffer->CursorCol() + 1, 3);
+    Feed("(@SPOP@)");  // on the empty stack: the cursor stays, no slot is written
     EXPECT_EQ(ScreenStack.ScreenStackDepth, 0);
+    EXPECT_EQ(Buffer->CursorRow() + 1, 2);
     EXPECT_EQ(ScreenStack.ScreenStackCursorRow[0], 0);
 }
 
@@ -249,6 +256,52 @@ TEST_F(TerminalBufferTest, AutoWrapOffOverwritesTheLastColumn)
     MoveTo(80, 1);
     Feed("XY");
     EXPECT_EQ(Buffer->CharAt(1, 0), 'Y');
+}
+
+TEST_F(TerminalBufferTest, Vt100HoldsTheWrapOnTheLastColumn)
+{
+    struct TCase
+    {
+        const char* Name;
+        unsigned char Code;  // between the 80th character and a "y"; Nothing for none
+        int X;
+        int Col, Row;  // where the "y" lands, 1-based
+    };
+    const TCase cases[] = {
+        {"the next character wraps first", ec::Nothing, 0, 1, 2},
+        {"a rendition change keeps the wrap", ec::SetAttributes, 0, 1, 2},
+        {"a bell keeps the wrap", ec::Bell, 0, 1, 2},
+        {"carriage return", ec::CarriageReturn, 0, 1, 1},
+        {"line feed", ec::LineFeed, 0, 80, 2},
+        {"cursor right", ec::CursorRight, 1, 80, 1},
+        {"backspace", ec::Backspace, 0, 79, 1},
+        {"erase to the line end", ec::EraseLine, 0, 80, 1},
+        {"auto-wrap switched off", ec::AutoWrapOff, 0, 80, 1},
+    };
+    const auto writeFirstLine = [this](pf::TEmuType kind) {
+        Emu.Kind = kind;
+        Buffer->Init(25, 80, 25);
+        Buffer->AutoWrap = true;
+        Feed(std::string(80, 'x'));
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        writeFirstLine(pf::etVT100);
+        EXPECT_EQ(Buffer->CursorRow(), 0);
+        EXPECT_EQ(Buffer->CursorCol(), 79);
+        EXPECT_TRUE(Buffer->WrapPending());
+        if (c.Code != ec::Nothing) Exec(c.Code, c.X);
+        Feed("y");
+        EXPECT_EQ(Buffer->CharAt(c.Row - 1, c.Col - 1), 'y');
+    }
+    // The other emulations' entries have no xenl: the cursor goes to the next line at once.
+    for (pf::TEmuType kind : {pf::etANSI, pf::etSCO, pf::et3151}) {
+        SCOPED_TRACE(int(kind));
+        writeFirstLine(kind);
+        EXPECT_EQ(Buffer->CursorRow(), 1);
+        EXPECT_EQ(Buffer->CursorCol(), 0);
+        EXPECT_FALSE(Buffer->WrapPending());
+    }
 }
 
 TEST_F(TerminalBufferTest, BellBeepsOnlyWithTheSwitch)
@@ -348,32 +401,50 @@ TEST_F(TerminalBufferTest, ScrollRegionLastRowAndBadRegions)
     }
 }
 
-TEST_F(TerminalBufferTest, InsertDeleteAndScrollLinesWithinThePage)
+TEST_F(TerminalBufferTest, LineEditsAndReverseIndexStayInsideTheScrollRegion)
 {
     struct TCase
     {
         const char* Name;
+        int Top, Bottom;  // scroll region
+        int AtRow;
         unsigned char Code;
         int Y;
-        int AtRow;
-        std::vector<std::string> Rows;  // rows 1..6, first two characters
+        const char* Rows;  // the first character of rows 1..12 afterwards; row r was filled with 'A' + r - 1
+        int CursorRow;
     };
     const TCase cases[] = {
-        {"insert lines", ec::InsertLines, 2, 2, {"A1", "  ", "  ", "B2", "C3", "D4"}},
-        {"insert 0 is 1", ec::InsertLines, 0, 1, {"  ", "A1", "B2", "C3", "D4", "E5"}},
-        {"delete lines", ec::DeleteLines, 2, 2, {"A1", "D4", "E5", "F6", "G7", "H8"}},
-        {"scroll up", ec::ScrollUp, 1, 9, {"B2", "C3", "D4", "E5", "F6", "G7"}},
-        {"scroll down", ec::ScrollDown, 3, 9, {"  ", "  ", "  ", "A1", "B2", "C3"}},
-        {"insert past the page", ec::InsertLines, 255, 3, {"A1", "B2", "  ", "  ", "  ", "  "}},
+        {"insert lines", 1, 25, 2, ec::InsertLines, 2, "A  BCDEFGHIJ", 2},
+        {"insert 0 is 1", 1, 25, 1, ec::InsertLines, 0, " ABCDEFGHIJK", 1},
+        {"delete lines", 1, 25, 2, ec::DeleteLines, 2, "ADEFGHIJKLMN", 2},
+        {"scroll up", 1, 25, 9, ec::ScrollUp, 1, "BCDEFGHIJKLM", 9},
+        {"scroll down", 1, 25, 9, ec::ScrollDown, 3, "   ABCDEFGHI", 9},
+        {"insert past the page", 1, 25, 3, ec::InsertLines, 255, "AB          ", 3},
+        {"insert inside the region", 5, 10, 7, ec::InsertLines, 2, "ABCDEF  GHKL", 7},
+        {"insert past the bottom margin", 5, 10, 7, ec::InsertLines, 255, "ABCDEF    KL", 7},
+        {"delete inside the region", 5, 10, 7, ec::DeleteLines, 2, "ABCDEFIJ  KL", 7},
+        {"insert below the region", 5, 10, 11, ec::InsertLines, 1, "ABCDEFGHIJKL", 11},
+        {"delete above the region", 5, 10, 3, ec::DeleteLines, 1, "ABCDEFGHIJKL", 3},
+        {"scroll up the region", 5, 10, 1, ec::ScrollUp, 1, "ABCDFGHIJ KL", 1},
+        {"scroll down the region", 5, 10, 1, ec::ScrollDown, 2, "ABCD  EFGHKL", 1},
+        {"reverse index on the top margin", 5, 10, 5, ec::ReverseIndex, 0, "ABCD EFGHIKL", 5},
+        {"reverse index below the top margin", 5, 10, 8, ec::ReverseIndex, 0, "ABCDEFGHIJKL", 7},
+        {"reverse index above the region", 5, 10, 3, ec::ReverseIndex, 0, "ABCDEFGHIJKL", 2},
+        {"reverse index on row 1 above the region", 5, 10, 1, ec::ReverseIndex, 0, "ABCDEFGHIJKL", 1},
+        {"reverse index on row 1 of the page", 1, 25, 1, ec::ReverseIndex, 0, " ABCDEFGHIJK", 1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Buffer->Init(25, 80, 25);
         FillRows(1, 25);
+        Exec(ec::ScrollRegion, c.Top, c.Bottom);
         MoveTo(1, c.AtRow);
         Exec(c.Code, 0, c.Y);
-        for (int r = 1; r <= 6; ++r)
-            EXPECT_EQ(Row(r, 2), c.Rows[r - 1]) << "row " << r;
+        std::string firsts;
+        for (int r = 1; r <= 12; ++r)
+            firsts += static_cast<char>(Buffer->CharAt(r - 1, 0));
+        EXPECT_EQ(firsts, c.Rows);
+        EXPECT_EQ(Buffer->CursorRow() + 1, c.CursorRow);
     }
     Buffer->Init(25, 80, 25);
     FillRows(1, 25);
@@ -635,15 +706,30 @@ TEST_F(TerminalBufferTest, RepliesAndNotifications)
     EXPECT_FALSE(Buffer->KeyboardLocked());
 }
 
-TEST_F(TerminalBufferTest, SnapshotCommandsRestoreTheScreen)
+TEST_F(TerminalBufferTest, SnapshotRestoreTakesBackThePlanesAndTabStopsOnly)
 {
+    Exec(ec::SetAttributes, 0, 0, 2, 1, pf::AttrUnderline);
     Feed("kept");
     Exec(ec::TakeSnapshot);
     Exec(ec::EraseDisplay, 2);
     Feed("gone");
+    Exec(ec::TabClear, 3);                               // one stop at column 1 left
+    Exec(ec::SetAttributes, 0, 0, 5, 6, pf::AttrBlink);  // colours and attribute since the snapshot
+    Exec(ec::ScrollRegion, 4, 12);                       // margins since the snapshot
+    MoveTo(30, 9);
     Exec(ec::RestoreSnapshot);
     EXPECT_EQ(Row(1, 4), "kept");
-    EXPECT_EQ(Buffer->CursorCol(), 4);
+    EXPECT_EQ(Buffer->TrueColorAt(0, 0), 1 * 16 + 2);
+    EXPECT_EQ(Buffer->AttrAt(0, 0), pf::AttrUnderline);
+    EXPECT_EQ(Buffer->HorizontalStops(), (std::vector<int>{1, 9, 17, 25, 33, 41, 49, 57, 65, 73, 81}));
+    // What the host set after the snapshot stays.
+    EXPECT_EQ(Buffer->CursorRow() + 1, 9);
+    EXPECT_EQ(Buffer->CursorCol() + 1, 30);
+    EXPECT_EQ(Buffer->ForeColor(), 5);
+    EXPECT_EQ(Buffer->BackColor(), 6);
+    EXPECT_EQ(Buffer->Attribute(), pf::AttrBlink);
+    EXPECT_EQ(Buffer->TopMargin(), 4);
+    EXPECT_EQ(Buffer->BottomMargin(), 12);
 }
 
 // ---------------------------------------------------------------------------------------------------

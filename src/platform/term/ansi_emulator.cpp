@@ -526,7 +526,7 @@ void TAnsiEmulator::DispatchEsc(TEmulatorCommand& cmd)
     case 'D': Emit(cmd, ecmd::LineFeed); break;           // IND
     case 'E': Emit(cmd, ecmd::NextLine); break;           // NEL
     case 'H': Emit(cmd, ecmd::SetTabStop); break;         // HTS
-    case 'M': Emit(cmd, ecmd::InsertLines, 0, 1); break;  // RI, sent at the top margin: scroll down
+    case 'M': Emit(cmd, ecmd::ReverseIndex); break;       // RI
     case 'c': TerminalReset(cmd); break;                  // RIS
     default: break;                                       // ST, keypad modes and the rest
     }
@@ -641,8 +641,8 @@ void TVt100Emulator::DispatchEsc(TEmulatorCommand& cmd)
     case 'D': Emit(cmd, ecmd::LineFeed); break;           // IND
     case 'E': Emit(cmd, ecmd::NextLine); break;           // NEL
     case 'H': Emit(cmd, ecmd::SetTabStop); break;         // HTS
-    case 'M': Emit(cmd, ecmd::InsertLines, 0, 1); break;  // RI, sent at the top margin: scroll down
-    case 'Z': Emit(cmd, ecmd::Identify, 0, 0); break;     // DECID
+    case 'M': Emit(cmd, ecmd::ReverseIndex); break;       // RI
+    case 'Z': Emit(cmd, ecmd::Identify, 0, 1); break;     // DECID: the VT100 answers it as DA
     case 'c': TerminalReset(cmd); break;                  // RIS
     default: break;  // DECKPAM, DECKPNM, leave VT52 mode, ST, single shifts
     }

@@ -12,8 +12,8 @@
 // - Private mode 6 (ESC [ ? 6 h / l) switches the protected-clear mode in all three emulations; on a
 //   VT100 that number is origin mode, which these hosts do not use.
 // - ESC [ r and a missing bottom margin give ScrollRegion Y = 255: "the last row"; the buffer limits it.
-// - RI (ESC M) is what hosts send at the top margin to scroll down: it gives InsertLines Y = 1, which
-//   leaves the rows above the cursor alone. NEL (ESC E) gives NextLine.
+// - RI (ESC M) gives ReverseIndex: the buffer moves the cursor up and scrolls only on the top margin.
+//   NEL (ESC E) gives NextLine.
 // - A sequence that sets several modes at once (ESC [ ? 3 ; 7 h) gives the command of the first mode
 //   that has one; switches are set for all of them.
 // - Line drawing: VT100 ESC ( 0 / SO selects the line-drawing set (Switches.LineDrawActive) and box

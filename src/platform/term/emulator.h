@@ -58,6 +58,7 @@ constexpr unsigned char SetTabStop = 65;
 constexpr unsigned char InsertChars = 66;      // X
 constexpr unsigned char InsertLines = 67;      // Y
 constexpr unsigned char NextLine = 76;
+constexpr unsigned char ReverseIndex = 77;     // up one row; on the top margin the region scrolls down
 constexpr unsigned char TerminalReset = 89;    // FColor/BColor, ExtAttr
 constexpr unsigned char ResetMode = 90;        // X = 2 unlocks the keyboard
 constexpr unsigned char ScrollDown = 92;       // Y

@@ -669,6 +669,7 @@ const std::set<unsigned char>& KnownCommands()
         ecmd::InsertChars,
         ecmd::InsertLines,
         ecmd::NextLine,
+        ecmd::ReverseIndex,
         ecmd::TerminalReset,
         ecmd::ResetMode,
         ecmd::ScrollDown,
