@@ -8,6 +8,8 @@ struct THostMessages
     // protocol is active and draws the screen itself. Raw until the protocol's reader is there to
     // switch it.
     bool MQMsgRawMode = true;
+    // The protocol's key queue holds no key (idle step I-17 sends one queued key per pass otherwise).
+    bool mqKeyQueueEmpty = true;
 };
 extern THostMessages HostMessages;
 

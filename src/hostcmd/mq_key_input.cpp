@@ -6,3 +6,8 @@ void mqKeyInputMsg(unsigned char)
 {
     NotYetBuilt("mqKeyInputMsg");
 }
+
+void mqProcessQueuedKey()
+{
+    NotYetBuilt("mqProcessQueuedKey");
+}

@@ -116,7 +116,7 @@ std::vector<TPacketRow> PacketRows()
         {f.Pevra2,                            30, ESC,                                                       "[25;79H",                     18,   N, o, o, o},
         {f.Pevra2,                            31, ESC,                                                       "[4m",                         18,   N, o, o, o},
         {f.HalbekSwitch,                      31, "\r\n!",                                                   "",                            3,    TOn::IfHalbekAbortMsg, o, o, o},
-        {f.WyndSwitch,                        30, "tnw",                                                     "tnw",                         6,    Y, o, o, o},
+        {f.WyndSwitch && f.SwitchesReloaded,  30, "tnw",                                                     "tnw",                         6,    Y, o, o, o},
         {type == kDataFlexType,               32, "Systems Logon",                                           "Module",                      20,   Y, I, I, I},
     };
     // clang-format on

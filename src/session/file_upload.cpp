@@ -6,6 +6,9 @@
 // TransferFolder, default AppDir\transfer): absolute names and names with ".." are refused. The file is
 // opened for each block at the offset reached (no handle is kept between passes). Any failure is logged
 // and ends the transfer, closing the tunnel so the host is not left waiting; nothing escapes the pass.
+// The transfer belongs to the connection it began on: once that is gone (closed, or closed and opened
+// again by a reconnect) it ends, logged, and nothing more of the file is sent, since a new session
+// never saw the tunnel open.
 #include "session/idle_step.h"
 
 #include "platform/comm/port.h"
@@ -41,17 +44,29 @@ bool HasParentStep(const std::string& name)
     return false;
 }
 
-void EndUpload(const std::string& why)
+bool UploadConnectionGone(const pf::TPort& port)
+{
+    const TIdleMachine& m = IdleMachine;
+    return !port.IsOpen() || &port != m.UploadPort || port.Generation() != m.UploadPortGeneration;
+}
+
+// Ends the transfer; an open tunnel is closed when its connection is still up.
+void StopUpload(const std::string& logLine)
 {
     TIdleMachine& m = IdleMachine;
-    toLog("Bad_OutgoingFile:" + why);
+    toLog(logLine);
     const bool wasOpen = m.UploadOpen;
     Pending.OutgoingFileContinue = false;
     m.UploadOpen = false;
-    if (wasOpen) {
-        PortInUse().Trace().SetState(pf::TTraceState::On);
-        PortInUse().PutString(TunnelClose);
-    }
+    if (!wasOpen) return;
+    pf::TPort& port = PortInUse();
+    port.Trace().SetState(pf::TTraceState::On);
+    if (!UploadConnectionGone(port)) port.PutString(TunnelClose);
+}
+
+void EndUpload(const std::string& why)
+{
+    StopUpload("Bad_OutgoingFile:" + why);
 }
 
 void StartUpload(TGUIform& form)
@@ -71,13 +86,21 @@ void StartUpload(TGUIform& form)
         return;
     }
     toLog("BinaryXfer:=F-0");
-    m.UploadOpen = true;
     m.UploadPath = path;
     m.UploadTotal = static_cast<long long>(in.tellg());
     m.UploadSent = 0;
     m.UploadOffset = 0;
-    form.OutputString(TunnelOpen6);
-    form.OutputString(Pending.OutgoingFileName + "^");
+    m.UploadPort = &PortInUse();
+    m.UploadPortGeneration = PortInUse().Generation();
+    if (!form.OutputString(TunnelOpen6)) {
+        EndUpload("tunnel open not sent");
+        return;
+    }
+    m.UploadOpen = true;
+    if (!form.OutputString(Pending.OutgoingFileName + "^")) {
+        EndUpload("tunnel open not sent");
+        return;
+    }
     toLog("outgoingFileSize=" + std::to_string(m.UploadTotal));
     Pending.OutgoingFileContinue = true;
     // The serial trace does not record the file's blocks; the network trace keeps them.
@@ -88,6 +111,10 @@ void ContinueUpload()
 {
     TIdleMachine& m = IdleMachine;
     pf::TPort& port = PortInUse();
+    if (UploadConnectionGone(port)) {
+        StopUpload("OutgoingFile:PortClosed");
+        return;
+    }
     if (port.OutBuffFree() < static_cast<std::size_t>(UploadBlock)) {
         toLog("OutgoingFileContinue:=True2");
         return;
@@ -101,7 +128,10 @@ void ContinueUpload()
         in.read(block.data(), UploadBlock);
         block.resize(static_cast<std::size_t>(in.gcount()));
     }
-    if (!block.empty()) port.PutString(block);
+    if (!block.empty() && !port.PutString(block)) {
+        EndUpload("block not sent");
+        return;
+    }
     m.UploadOffset += static_cast<long long>(block.size());
     m.UploadSent += static_cast<long long>(block.size());
     if (static_cast<long long>(block.size()) == UploadBlock) {

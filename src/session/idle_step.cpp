@@ -2,6 +2,8 @@
 // and the screen hand-offs are not built yet; their rows call the marker of the missing step.
 #include "session/idle_step.h"
 
+#include "hostcmd/host_messages.h"
+#include "hostcmd/mq_key_input.h"
 #include "platform/app/application.h"
 #include "platform/app/dialogs.h"
 #include "platform/ini/ini_file.h"
@@ -13,6 +15,7 @@
 #include "session/session_timers.h"
 #include "session/update_curr_screen.h"
 #include "shell/app_switches.h"
+#include "shell/app_type.h"
 #include "shell/config_files.h"
 #include "shell/families.h"
 #include "shell/gui_form.h"
@@ -65,9 +68,11 @@ void StepI1(TGUIform& form)
     TPendingFlags& p = Pending;
     if (d.AutoResponsePending && !UP()) {
         d.AutoResponsePending = false;
+        // Auto responses answer log-in prompts, and nothing in their configuration tells a user id from
+        // a password: none reaches a log or the port trace in clear (the host gets the real bytes).
         for (const std::string& text : d.AutoResponseQueue) {
-            toLog("OutputAutoResponse:" + text);
-            form.OutputString(text);
+            toLog("OutputAutoResponse:" + std::string(text.size(), '*'));
+            form.OutputString(text, true);
         }
         d.AutoResponseQueue.clear();
     }
@@ -151,6 +156,8 @@ void StepI3(TGUIform& form)
     if (p.SettingsReloadPending && !UP()) {
         p.SettingsReloadPending = false;
         ReadApplicationSwitches();
+        // A reload may turn the Wynd or Tolva family on: their forms and settings come with it.
+        SetUpWyndAndTolva();
         form.LoadIniVariables1();
         NotYetBuilt("TDataEntryForm.LoadIniVariables2");
     }
@@ -380,6 +387,7 @@ void StepI17(TGUIform& form)
         toLog("selectItemPending-selectItem");
         NotYetBuilt("TSLForm.selectItem");
     }
+    if (!HostMessages.mqKeyQueueEmpty) mqProcessQueuedKey();
     // The receive-ring feed; afterwards the port may read on if the reader made room.
     const int timeoutMs = IdleMachine.mqMsgTimeutTimeInMS;
     const bool burstEnded = false;  // the host message protocol's burst mark (not built yet)

@@ -11,10 +11,14 @@
 //
 // Tests run one pass at a time (TGUIform::IdleStep) on the fake clock and read the flags here.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class TGUIform;
+namespace pf {
+class TPort;
+}
 
 // The pending flags and their arguments. The steps of this machine clear them.
 struct TPendingFlags
@@ -107,6 +111,8 @@ struct TIdleMachine
     long long UploadTotal = 0;
     long long UploadSent = 0;
     long long UploadOffset = 0;
+    const pf::TPort* UploadPort = nullptr;  // the port the transfer began on ...
+    uint64_t UploadPortGeneration = 0;      // ... and its connection then: a new connection ends it
 };
 extern TIdleMachine IdleMachine;
 

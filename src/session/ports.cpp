@@ -14,23 +14,13 @@
 
 TSessionPorts SessionPorts;
 
-std::string TelnetTerminalType(const std::string& emuType)
-{
-    const std::string t = pf::UpperCase(pf::Trim(emuType));
-    if (t == "IBM3151") return "ibm3151";
-    if (t == "SCO" || t == "SCOANSI") return "scoansi";
-    if (t == "VT100") return "vt100";
-    if (t == "VT52") return "vt52";
-    return "ansi";
-}
-
 void CreateSessionPorts()
 {
     TSessionPorts& p = SessionPorts;
     if (!p.ApdWinsockPort1) p.ApdWinsockPort1 = std::make_unique<pf::TTcpPort>();
     if (!p.ApdComPort1) p.ApdComPort1 = std::make_unique<pf::TSerialPort>();
     if (!p.ApdTapiDevice1) p.ApdTapiDevice1 = std::make_unique<pf::TModemDialer>(*p.ApdComPort1);
-    p.ApdWinsockPort1->SetTerminalType(TelnetTerminalType(ConfigIni().ReadString("Keys", "EmuType", "ANSI")));
+    p.ApdWinsockPort1->SetTerminalType(p.TelnetTermType);
 
     TLoggedPorts logged;
     pf::TTcpPort* ws = p.ApdWinsockPort1.get();
@@ -45,9 +35,16 @@ void CreateSessionPorts()
     RegisterLoggedPorts(std::move(logged));
 }
 
+void SetTelnetTerminalType(const std::string& type)
+{
+    SessionPorts.TelnetTermType = type;
+    if (SessionPorts.ApdWinsockPort1) SessionPorts.ApdWinsockPort1->SetTerminalType(type);
+}
+
 void DestroySessionPorts()
 {
     UnregisterLoggedPorts();
+    SessionPorts.TriggerPort = nullptr;  // a new port may come to the same address
     SessionPorts.ApdTapiDevice1.reset();
     SessionPorts.ApdComPort1.reset();
     SessionPorts.ApdWinsockPort1.reset();
@@ -183,6 +180,35 @@ const TTrigKind RemovedKinds[] = {
 const std::string ESC = "\x1b";
 const std::string DQ = "\"";
 
+// Every handle the session keeps, fixed markers and family prompts first.
+uint16_t TSessionPorts::*const SessionHandles[] = {
+    &TSessionPorts::PacketStartTrigHandle,    &TSessionPorts::TunnelStartTrigHandle,
+    &TSessionPorts::Tunnel100TrigHandle,      &TSessionPorts::TunnelEndTrigHandle,
+    &TSessionPorts::TenzorTrig1Handle,        &TSessionPorts::TenzorTrig2Handle,
+    &TSessionPorts::UnibolTrig1Handle,        &TSessionPorts::UnibolTrig2Handle,
+    &TSessionPorts::UnibolTrig3Handle,        &TSessionPorts::UnibolTrig4Handle,
+    &TSessionPorts::UnibolTrig5Handle,        &TSessionPorts::MarquenTrig1Handle,
+    &TSessionPorts::MarquenTrig2Handle,       &TSessionPorts::MarquenTrig3Handle,
+    &TSessionPorts::MarquenTrig4Handle,       &TSessionPorts::JovikTrig1Handle,
+    &TSessionPorts::JovikTrig2Handle,         &TSessionPorts::JovikTrig3Handle,
+    &TSessionPorts::SystemPromptTrigHandle,   &TSessionPorts::PushReturnTrigHandle,
+    &TSessionPorts::ShellPromptTriggerHandle,
+};
+
+// Zeroes the handles when they were registered on another connection than the port's present one.
+void ForgetHandlesOfEarlierConnections(const pf::TPort& port)
+{
+    TSessionPorts& h = SessionPorts;
+    if (h.TriggerPort == &port && h.TriggerPortGeneration == port.Generation()) return;
+    for (uint16_t TSessionPorts::*handle : SessionHandles)
+        h.*handle = 0;
+    for (auto& kind : TrigSettings.Triggers)
+        for (TTrigInfo& t : kind)
+            t.Handle = 0;
+    h.TriggerPort = &port;
+    h.TriggerPortGeneration = port.Generation();
+}
+
 void DefineMenuAsLookupPackets()
 {
     const std::string start(1, static_cast<char>(217));
@@ -200,6 +226,7 @@ void TGUIform::AddDataTriggers()
 
     // 2. Everything goes to the port of the connection, case-sensitive.
     pf::TPort& port = PortInUse();
+    ForgetHandlesOfEarlierConnections(port);
     const bool serial = UsingSerialConnection();
     auto add = [&port](const std::string& s) { return port.AddDataTrigger(s, false); };
     TSessionPorts& h = SessionPorts;
@@ -250,6 +277,7 @@ void TGUIform::AddDataTriggers()
 void TGUIform::RemoveDataTriggers()
 {
     pf::TPort& port = PortInUse();
+    ForgetHandlesOfEarlierConnections(port);
     auto remove = [&port](uint16_t& handle) {
         if (handle == 0) return;
         port.RemoveTrigger(handle);

@@ -48,14 +48,27 @@ struct TSessionPorts
     uint16_t PushReturnTrigHandle = 0;
     uint16_t ShellPromptTriggerHandle = 0;  // armed by the receive road
 
+    // The connection the handles above and those of the trigger tables were registered on. The port
+    // numbers its triggers afresh with every open, so AddDataTriggers and RemoveDataTriggers first zero
+    // the handles of an earlier connection: kept, one would name some other trigger of the new one, and
+    // the receive road, which registers a string only while its handle is 0, would never register it again.
+    const pf::TPort* TriggerPort = nullptr;
+    uint64_t TriggerPortGeneration = 0;
+
     // [Keys] MenuAsLookup as AddDataTriggers last read it.
     bool MenuAsLookup = false;
+
+    // What the network port answers when the host asks for the terminal type (SetTelnetTerminalType).
+    std::string TelnetTermType = "ansi";
 };
 extern TSessionPorts SessionPorts;
 
-// Creates both ports (when missing) with their trace rings, gives the network port the terminal type of
-// [Keys] EmuType for the telnet TERMINAL-TYPE answer, and registers the traces with the logging.
+// Creates both ports (when missing) with their trace rings, gives the network port the terminal type
+// for the telnet TERMINAL-TYPE answer, and registers the traces with the logging.
 void CreateSessionPorts();
+// The terminal type the emulator set-up chose, exactly as written; the network port, when it exists,
+// answers with it from now on, and so does one created later.
+void SetTelnetTerminalType(const std::string& type);
 // Unregisters the traces and destroys the ports.
 void DestroySessionPorts();
 
@@ -63,10 +76,6 @@ void DestroySessionPorts();
 bool UsingSerialConnection();
 // The port the connection uses (created on demand).
 pf::TPort& PortInUse();
-
-// The telnet terminal type for an [Keys] EmuType value: "IBM3151" ibm3151, "SCO"/"SCOANSI" scoansi,
-// "VT100" vt100, "VT52" vt52, anything else ansi (letter case ignored).
-std::string TelnetTerminalType(const std::string& emuType);
 
 // Opens the serial port for a "comport" session. Any failure is logged ("ComportOpenFailed:" with the
 // reason) and reported: Failed when the open raised an error, NotOpen when it returned without an error

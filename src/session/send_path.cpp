@@ -14,8 +14,6 @@
 
 #include <QThread>
 
-#include <vector>
-
 TSendPath SendPath;
 
 namespace {
@@ -70,22 +68,6 @@ bool PortOpen()
     return port && port->IsOpen();
 }
 
-// The units of a paced string: single bytes, except that a telnet negotiation command the program
-// writes itself (IAC WILL/WONT/DO/DONT option) stays whole, or the port would take its IAC for data.
-std::vector<std::string> PacedUnits(const std::string& s)
-{
-    std::vector<std::string> units;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const bool command = b == 255 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 251 &&
-                             static_cast<unsigned char>(s[i + 1]) <= 254;
-        const size_t len = command ? 3 : 1;
-        units.push_back(s.substr(i, len));
-        i += len - 1;
-    }
-    return units;
-}
-
 void PauseBetweenBytes(int ms)
 {
     if (SendPath.Pause)
@@ -117,14 +99,10 @@ bool TGUIform::OutputString(const std::string& text, bool secret)
     if (TrigSettings.InterCharDelay > 0 && !text.empty()) {
         // Byte by byte as OutputChar sends them, each followed by the pause; a secret stays a secret in
         // the trace. A port that fails in the middle drops the rest, logged.
-        const std::vector<std::string> units = PacedUnits(text);
-        for (size_t i = 0; i < units.size(); ++i) {
+        for (size_t i = 0; i < text.size(); ++i) {
             if (i > 0) BeforeSend();
-            if (!port.IsOpen() || !port.PutString(units[i], secret)) {
-                size_t lost = 0;
-                for (size_t j = i; j < units.size(); ++j)
-                    lost += units[j].size();
-                LogClosed("OutputString", lost);
+            if (!port.IsOpen() || !port.PutString(text.substr(i, 1), secret)) {
+                LogClosed("OutputString", text.size() - i);
                 return false;
             }
             PauseBetweenBytes(TrigSettings.InterCharDelay);

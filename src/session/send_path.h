@@ -6,9 +6,11 @@
 // types "phone" and "comport", else the network port. While the host message protocol is active
 // (HostMessages.MQMsgRawMode false) each byte goes as one key message instead of raw bytes.
 //
-// Pacing: with [Connection] InterCharDelay > 0 on the network connection, a string goes out one byte
-// (a telnet negotiation command written by the program: its three bytes, so it stays a command) at a
-// time, each write pushed to the wire at once and followed by a pause of InterCharDelay ms on the main
+// Every byte sent is data: the network port doubles a 0xFF for telnet, so no text can pass for a
+// telnet command. The program's own negotiation commands go through the port's WriteControl instead.
+//
+// Pacing: with [Connection] InterCharDelay > 0 on the network connection, a string goes out one byte at
+// a time, each write pushed to the wire at once and followed by a pause of InterCharDelay ms on the main
 // thread. Nothing else runs meanwhile: the host's answers to the first bytes are handled only after the
 // whole string is out, and the quiet timer cannot fall due in the middle of it.
 //

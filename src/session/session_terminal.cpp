@@ -1,13 +1,22 @@
 #include "session/session_terminal.h"
 
+#include "shell/gui_form.h"
+#include "shell/not_yet_built.h"
+
 #include <stdexcept>
 
 TSessionTerminal Terminal1;
+
+bool CreateTerminal1(int rows, int cols, TBufferOwner* owner)
+{
+    return CreateTerminal1(Terminal1.EmuKind, rows, cols, owner);
+}
 
 bool CreateTerminal1(pf::TEmuType emulation, int rows, int cols, TBufferOwner* owner)
 {
     Terminal1.Buffer.reset();
     Terminal1.Emulator = pf::CreateEmulator(emulation);
+    Terminal1.Emulator->Switches.ZebrinGUIMode = Terminal1.ZebrinGUIMode;
     try {
         Terminal1.Buffer = std::make_unique<TBuffer>(owner, rows < 25 ? 25 : rows, cols);
     } catch (const std::runtime_error&) {
@@ -15,11 +24,27 @@ bool CreateTerminal1(pf::TEmuType emulation, int rows, int cols, TBufferOwner* o
         return false;
     }
     if (Terminal1.Buffer->Init(rows, cols, rows) != 0) {
-        Terminal1 = TSessionTerminal{};
+        DestroyTerminal1();
         return false;
     }
     Terminal1.Buffer->AttachEmulator(Terminal1.Emulator.get());
     return true;
+}
+
+void SetTerminal1Emulation(pf::TEmuType kind, bool zebrinGUIMode)
+{
+    TSessionTerminal& t = Terminal1;
+    t.EmuKind = kind;
+    t.ZebrinGUIMode = zebrinGUIMode;
+    if (!t.Emulator) return;
+    if (t.Emulator->Type() != kind) {
+        std::unique_ptr<pf::TEmulator> next = pf::CreateEmulator(kind);
+        next->OnMediaCopy = t.Emulator->OnMediaCopy;
+        if (t.Buffer) t.Buffer->AttachEmulator(next.get());
+        t.Emulator = std::move(next);
+    }
+    t.Emulator->Switches.ZebrinGUIMode = zebrinGUIMode;
+    if (!zebrinGUIMode) t.Emulator->Switches.AttributePending = false;
 }
 
 void DestroyTerminal1()
@@ -30,8 +55,8 @@ void DestroyTerminal1()
 
 void ResetSessionTerminalForTests()
 {
-    Terminal1.Buffer.reset();
-    Terminal1.Emulator.reset();
+    DestroyTerminal1();
+    Terminal1 = TSessionTerminal{};
 }
 
 std::string TerminalRowText(int row)
@@ -43,4 +68,9 @@ std::string TerminalRowText(int row)
     std::string s(reinterpret_cast<const char*>(p), static_cast<std::size_t>(b->Cols()));
     const std::size_t nul = s.find('\0');
     return nul == std::string::npos ? s : s.substr(0, nul);
+}
+
+void TGUIform::SetTerminalFont()
+{
+    NotYetBuilt("TGUIform.SetTerminalFont");
 }

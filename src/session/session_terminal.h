@@ -11,12 +11,22 @@ struct TSessionTerminal
 {
     std::unique_ptr<pf::TEmulator> Emulator;
     std::unique_ptr<TBuffer> Buffer;
+    // The terminal's emulation as the emulator set-up chose it (SetTerminal1Emulation).
+    pf::TEmuType EmuKind = pf::etANSI;
+    bool ZebrinGUIMode = false;  // the emulator's switch: an attribute change takes one cell
 };
 extern TSessionTerminal Terminal1;
 
-// A fresh Terminal1 of the given kind: rows = page height, the emulator attached. Returns false (and
-// leaves Terminal1 empty) when the buffer refuses the size.
+// A fresh Terminal1 with the chosen emulation: rows = page height, the emulator attached. Returns false
+// (and leaves Terminal1 without buffer and emulator) when the buffer refuses the size.
+bool CreateTerminal1(int rows, int cols, TBufferOwner* owner = nullptr);
+// The same with an emulator of the given kind (a replay or a test picks its own); the Zebrin GUI mode
+// switch is still the chosen one.
 bool CreateTerminal1(pf::TEmuType emulation, int rows, int cols, TBufferOwner* owner = nullptr);
+
+// The emulation the set-up chose. A Terminal1 that exists follows at once: a new emulator of that kind
+// when the kind changes (the screen stays), the switch set on the emulator in any case.
+void SetTerminal1Emulation(pf::TEmuType kind, bool zebrinGUIMode);
 
 // Frees Terminal1 (the emulator after the buffer).
 void DestroyTerminal1();

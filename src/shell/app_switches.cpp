@@ -16,7 +16,42 @@ bool IsTrue(const pf::TIniFile& ini, const char* key, const char* def)
     return ini.ReadString("Application", key, def) == "True";
 }
 
+void ReadTolvaRows(const pf::TIniFile& ini)
+{
+    TFamilySwitches& f = Families;
+    f.TolvaSwitch = IsTrue(ini, "Tolva", "False");
+    if (f.TolvaSwitch) {
+        AppSwitches.DialogMsgBottom = ini.ReadInteger("Application", "dialogMsgBottom", 16);
+        AppSwitches.DialogMsgRight = ini.ReadInteger("Application", "dialogMsgRight", 65);
+    }
+}
+
+// Without Wynd, PasswordConfig is read only when readPasswordConfig.
+void ReadWyndRows(const pf::TIniFile& ini, bool readPasswordConfig)
+{
+    TAppSwitches& s = AppSwitches;
+    TFamilySwitches& f = Families;
+    f.WyndSwitch = IsTrue(ini, "Wynd", "False");
+    f.WyndNT = IsTrue(ini, "WyndNT", "False");
+    if (f.WyndSwitch) {
+        s.UseDisabled = IsTrue(ini, "UseDisabled", "False");
+        s.BackupInField = ini.ReadString("Application", "BackupInField", "<LEFT>");
+        s.BackupInFieldSet = !s.BackupInField.empty();
+        s.PasswordConfig = true;
+    } else if (readPasswordConfig) {
+        s.PasswordConfig = IsTrue(ini, "PasswordConfig", "False");
+    }
+}
+
 }  // namespace
+
+void ReadWyndAndTolvaSwitches()
+{
+    const pf::TIniFile& ini = ConfigIni();
+    ReadTolvaRows(ini);
+    ReadWyndRows(ini, false);
+    if (Families.WyndSwitch) AppSwitches.DEResizeable = true;
+}
 
 void ReadApplicationSwitches()
 {
@@ -28,11 +63,7 @@ void ReadApplicationSwitches()
     s.HideUnderscores = IsTrue(ini, "HideUnderscores", "True");
     s.SlavePrintRaw = pf::UpperCase(ini.ReadString("Application", "SlavePrint", "RAW")) == "RAW";
     s.DEResizeable = IsTrue(ini, "DEResizeable", "False");
-    f.TolvaSwitch = IsTrue(ini, "Tolva", "False");
-    if (f.TolvaSwitch) {
-        s.DialogMsgBottom = ini.ReadInteger("Application", "dialogMsgBottom", 16);
-        s.DialogMsgRight = ini.ReadInteger("Application", "dialogMsgRight", 65);
-    }
+    ReadTolvaRows(ini);
     f.BrenikSwitch = IsTrue(ini, "Brenik", "False");
     f.QueskSwitch = IsTrue(ini, "Quesk", "False");
     f.VarnelWorld = IsTrue(ini, "VarnelWorld", "False");
@@ -52,22 +83,14 @@ void ReadApplicationSwitches()
         s.SpeedWarePattern = pf::TPattern::Compile(source);
     }
     f.Pelkapp = IsTrue(ini, "Pelkapp", "False");
-    f.WyndSwitch = IsTrue(ini, "Wynd", "False");
-    f.WyndNT = IsTrue(ini, "WyndNT", "False");
-    if (f.WyndSwitch) {
-        s.UseDisabled = IsTrue(ini, "UseDisabled", "False");
-        s.BackupInField = ini.ReadString("Application", "BackupInField", "<LEFT>");
-        s.BackupInFieldSet = !s.BackupInField.empty();
-        s.PasswordConfig = true;
-    } else {
-        s.PasswordConfig = IsTrue(ini, "PasswordConfig", "False");
-    }
+    ReadWyndRows(ini, true);
     if (pf::Application().ScreenWidth() >= 800)
         s.SplashEffectsOn = ini.ReadString("Connection", "InhibitSplashEffects", "True") == "False";
     else
         s.SplashEffectsOn = false;
 
     if (f.WyndSwitch) s.DEResizeable = true;
+    f.SwitchesReloaded = true;
 }
 
 void ResetAppSwitchesForTests()

@@ -30,5 +30,10 @@ extern TAppSwitches AppSwitches;
 // Rereads the table of switches from the main configuration file, in its fixed order; the family
 // switches go to Families.
 void ReadApplicationSwitches();
+// The rows of that table that belong to the Wynd and Tolva families ([Application] Tolva and its message
+// line, Wynd, WyndNT and what Wynd forces: UseDisabled, BackupInField, PasswordConfig, DEResizeable), for
+// the main window's creation, so that these families are set up the same way from the start of the
+// session as after a reload. Without Wynd, PasswordConfig keeps its value until the reload.
+void ReadWyndAndTolvaSwitches();
 
 void ResetAppSwitchesForTests();

@@ -81,11 +81,9 @@ void TGUIform::SetUpAppType()
     f.QadrikHTMLMenus = false;
     f.ExternalEmulatorMode = false;
 
-    // The Wynd and Tolva switches are read here too, so that their defaults and set-up hold from the
-    // start of the session rather than only after a configuration reload.
-    f.TolvaSwitch = App("Tolva");
-    f.WyndSwitch = App("Wynd");
-    f.WyndNT = App("WyndNT");
+    // The Wynd and Tolva switches are read here too, with the reload's other effects on them, so that
+    // their defaults and set-up hold from the start of the session rather than only after a reload.
+    ReadWyndAndTolvaSwitches();
 
     // 1.
     f.MenuInDataEntryForm = Flag("Menus", "MenuInDataEntryForm", "False");

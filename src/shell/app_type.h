@@ -7,9 +7,10 @@
 //
 // The Wynd and Tolva families: their switches are otherwise read only by the host-requested configuration
 // reload (ReadApplicationSwitches), which comes long after the main window exists. So that their set-up
-// holds for the whole session, SetUpAppType reads [Application] Wynd, WyndNT and Tolva itself and runs
-// SetUpWyndAndTolva; the reload's caller runs SetUpWyndAndTolva again after it, so a reload that turns a
-// switch on gets the same set-up. It is safe to run any number of times.
+// holds for the whole session, SetUpAppType reads them itself with the reload's other effects on them
+// (ReadWyndAndTolvaSwitches) and runs SetUpWyndAndTolva; the reload (idle step I-3) runs SetUpWyndAndTolva
+// again after ReadApplicationSwitches, so a reload that turns a switch on gets the same set-up. It is
+// safe to run any number of times. The packet table still takes the Wynd row only after a reload.
 #include "platform/text/pattern.h"
 
 #include <string>

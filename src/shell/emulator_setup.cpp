@@ -4,6 +4,8 @@
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
+#include "session/ports.h"
+#include "session/session_terminal.h"
 #include "shell/config_files.h"
 #include "shell/families.h"
 #include "shell/gui_form.h"
@@ -119,20 +121,25 @@ void TGUIform::SetUpEmulator()
     e.QuillonTermType = ConfigIni().ReadString("Connection", "QuillonTermType", "False");
     f.TenzorSwitch = Flag("Connection", "Tenzor", "False");
 
-    // 8.
+    // A later run may leave Tenzor mode or the "zebringui" terminal type.
+    f.ZebrinGUIMode = false;
     if (f.TenzorSwitch) {
+        // 8.
         EnsureTenzorCustomForms();
         e.TelnetTermType = ConfigIni().ReadString("Connection", "TermType", "zebringui");
         if (e.TelnetTermType == "zebringui") {
             f.ZebrinGUIMode = true;
             DefineZebrinPackets();
         }
-        return;
+    } else if (e.QuillonTermType == "True" || f.KelmarSwitch || f.AppTypeCode == kUnibolType ||
+               f.MarliskSwitch) {
+        // 9.
+        e.TelnetTermType = "quillon";
     }
 
-    // 9.
-    if (e.QuillonTermType == "True" || f.KelmarSwitch || f.AppTypeCode == kUnibolType || f.MarliskSwitch)
-        e.TelnetTermType = "quillon";
+    // The terminal and the telnet port take the choice, also when they exist already.
+    SetTerminal1Emulation(e.EmuKind, f.ZebrinGUIMode);
+    SetTelnetTerminalType(e.TelnetTermType);
 }
 
 void TGUIform::LoadDefFunctions()

@@ -5,8 +5,9 @@
 // TGUIform::SetUpEmulator (run when the main window is created, after SetUpAppType, and again when the
 // configuration table loads its settings) chooses the keyboard map file and fills the key lists
 // (shell/key_map.h), picks the emulation and the telnet terminal type, sets IBM3151Mode and ZebrinGUIMode
-// in Families and builds the in-band packet table (hostcmd/packets.h). The emulator object itself is made
-// by the terminal window from EmuKind (pf::CreateEmulator).
+// in Families and builds the in-band packet table (hostcmd/packets.h). Each run hands the emulation and
+// the Zebrin GUI mode to Terminal1 (session/session_terminal.h), whose emulator is made from them, and
+// the terminal type to the network port (session/ports.h).
 #include "platform/term/emulator.h"
 
 #include <string>

@@ -17,6 +17,9 @@ struct TFamilySwitches
     bool WyndNT = false;
     // Also read when the main window is created.
     bool VarnelWorld = false;
+    // The reload has run at least once. Tolva and Wynd are read early too (ReadWyndAndTolvaSwitches),
+    // but the packet table takes the rows of these switches only from a set-up that follows a reload.
+    bool SwitchesReloaded = false;
 
     bool HalbekSwitch = false;
     bool DastrelSwitch = false;  // [Application] dastrel

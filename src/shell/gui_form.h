@@ -113,6 +113,9 @@ public:
     void SetUpEmulator();
     // The default function-key tables of the IBM 3151 emulation (not built yet; shell/emulator_setup.cpp).
     void LoadDefFunctions();
+    // Font and size of the terminal window for ScreenRows and ScreenCols (not built yet, it needs the
+    // terminal window; session/session_terminal.cpp).
+    void SetTerminalFont();
     // Matches StuffChar against the in-band packet table and runs completed packets' handlers
     // (hostcmd/packets.cpp).
     void CheckPackets();

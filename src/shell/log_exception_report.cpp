@@ -232,7 +232,8 @@ void RunReport(TGUIform& form, const TExceptionInfo& E, bool Silent)
         } else {
             if (mailIt) Log("Error:SupportMailNotConfigured");
             cursor.Normal();
-            ShowMessageText("Please send this file to tech support: " + pf::ResolveName(zipName));
+            // A silent report (a focus error) never interrupts the user, not even to hand over the zip.
+            if (!Silent) ShowMessageText("Please send this file to tech support: " + pf::ResolveName(zipName));
         }
     }
 

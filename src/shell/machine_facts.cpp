@@ -1,7 +1,7 @@
 #include "shell/machine_facts.h"
 
 #include <QHostAddress>
-#include <QHostInfo>
+#include <QNetworkInterface>
 
 #include <chrono>
 #include <cstdlib>
@@ -42,12 +42,30 @@ std::string GetNetworkUserName()
     return name;
 }
 
+std::string ChooseLocalIPAddress(const std::vector<TInterfaceRecord>& interfaces)
+{
+    for (const TInterfaceRecord& i : interfaces) {
+        if (!i.Up || !i.Running || i.Loopback) continue;
+        for (const std::string& address : i.IPv4Addresses)
+            if (!QHostAddress(QString::fromStdString(address)).isLoopback()) return address;
+    }
+    return "127.0.0.1";
+}
+
 std::string GetLocalIPAddress()
 {
-    const QHostInfo info = QHostInfo::fromName(QHostInfo::localHostName());
-    for (const QHostAddress& a : info.addresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol) return a.toString().toStdString();
-    return std::string();
+    std::vector<TInterfaceRecord> records;
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+        TInterfaceRecord r;
+        r.Up = i.flags().testFlag(QNetworkInterface::IsUp);
+        r.Running = i.flags().testFlag(QNetworkInterface::IsRunning);
+        r.Loopback = i.flags().testFlag(QNetworkInterface::IsLoopBack);
+        for (const QNetworkAddressEntry& entry : i.addressEntries())
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                r.IPv4Addresses.push_back(entry.ip().toString().toStdString());
+        records.push_back(std::move(r));
+    }
+    return ChooseLocalIPAddress(records);
 }
 
 double ElapsedSinceFirstCall()

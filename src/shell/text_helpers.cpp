@@ -1,6 +1,9 @@
 #include "shell/text_helpers.h"
 
 #include "platform/text/strings.h"
+#include "shell/logging.h"
+
+#include <algorithm>
 
 std::string NormalizeLineBreaks(const std::string& text)
 {
@@ -42,11 +45,11 @@ void ParseColumnList(const std::string& text, bool (&flags)[26], bool& anySet)
         } else {
             from = to = pf::StrToIntDef(item, 0);
         }
-        for (int n = from; n <= to; ++n) {
-            if (n >= 1 && n <= 25) {
-                flags[n] = true;
-                anySet = true;
-            }
+        // Only the table's rows count; a bound far outside it must not walk (or overflow) the counter.
+        if (from < 1 || to > 25) toLog("ColumnListOutOfRange=" + item);
+        for (int n = std::max(from, 1); n <= std::min(to, 25); ++n) {
+            flags[n] = true;
+            anySet = true;
         }
     }
 }

@@ -8,7 +8,8 @@ std::string BoolToTF(bool flag);
 // Virtual keys that type a character: digits, letters, the numeric pad and the punctuation keys.
 bool IsCharacterKey(int virtualKey);
 // A row list such as "2, 3-5, 30": sets flags[1..25]; anySet tells whether one was set. Other numbers and
-// ranges written high to low set nothing.
+// ranges written high to low set nothing; a range reaching past the table sets the rows inside it. An item
+// outside the table is logged ("ColumnListOutOfRange=").
 void ParseColumnList(const std::string& text, bool (&flags)[26], bool& anySet);
 // Skips leading delimiters, then removes and returns the text up to the next delimiter.
 std::string NextToken(const std::string& delimiters, std::string& text);

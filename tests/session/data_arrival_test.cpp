@@ -298,6 +298,49 @@ TEST_F(DataArrivalTest, AutoResponsesWaitForTheQuietTime)
     EXPECT_TRUE(traced);
 }
 
+TEST_F(DataArrivalTest, AutoResponsesReachNoLogInClear)
+{
+    LogState.RealTimeLogging = true;     // lines go to the text log and the port trace
+    LogState.MaxRealTimeLogging = true;  // and every trace entry to the text log as well
+    ConfigureTrigger(tkAutoResponse, 2, "Password:");
+    DataArrival.AutoResponseString[2] = "s3cr3t<CR>";
+    Deliver("Password:");
+    clock.Advance(50);
+    Form.IdleStep();
+    EXPECT_EQ(Sent(), "s3cr3t\r") << "the host gets the real answer";
+    EXPECT_EQ(Log().find("s3cr3t"), std::string::npos) << Log();
+    EXPECT_TRUE(Logged("OutputAutoResponse:*******"));
+    EXPECT_EQ(port->Trace().DumpText().find("s3cr3t"), std::string::npos);
+    bool written = false;
+    for (const pf::TTraceEntry& e : port->Trace().Entries())
+        written = written || (e.Type == pf::teDataWritten && e.Data == "*******");
+    EXPECT_TRUE(written) << "traced as asterisks like a password typed in";
+}
+
+TEST_F(DataArrivalTest, AReconnectLeavesNoHandleOfTheLastConnection)
+{
+    TTrigInfo& autoResponse = TrigSettings.Triggers[tkAutoResponse][0];
+    autoResponse = {0, "Login:", true};
+    DataArrival.AutoResponseString[1] = "demo<CR>";
+    Form.AddDataTriggers();
+    ASSERT_NE(autoResponse.Handle, 0);
+    // A reload switches the auto response off (its handle stays as it was), then the connection drops
+    // and comes back with a data-entry trigger configured.
+    autoResponse.Enabled = false;
+    port->Close();
+    port->Open();
+    TTrigInfo& deEnd = TrigSettings.Triggers[tkDEScreenEnd][0];
+    deEnd = {0, "Name:", true};
+    Form.AddDataTriggers();
+    EXPECT_EQ(autoResponse.Handle, 0);
+    Deliver("Name:");
+    EXPECT_EQ(CurrScreenRefresh.TermMode, 3) << "the data-entry trigger acted";
+    EXPECT_TRUE(DataArrival.AutoResponseQueue.empty()) << "and nothing else did";
+    clock.Advance(50);
+    Form.IdleStep();
+    EXPECT_EQ(Sent(), "");
+}
+
 TEST_F(DataArrivalTest, TheLogonTimeoutStartsOnTheFirstBatchAndADataEntryTriggerStopsIt)
 {
     WriteConfig("[Login]\nLogonTimeout=3\n");

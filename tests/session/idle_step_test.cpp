@@ -2,7 +2,10 @@
 // time, the idle timer, and the effect of each step that is built.
 #include "receive_fixture.h"
 
+#include "shell/app_switches.h"
+#include "shell/app_type.h"
 #include "shell/families.h"
+#include "support/byte_string.h"
 #include "support/dialog_recorder.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +71,7 @@ TEST_F(IdleStepTest, FlagsAreWorkedOffInTableOrder)
 
     Form.IdleStep();
     const std::vector<long> at =
-        Offsets({"OutputAutoResponse:ok", "ReloadCalsPending:=F", "UpdateCurrScreen",
+        Offsets({"OutputAutoResponse:**", "ReloadCalsPending:=F", "UpdateCurrScreen",
                  "Error-menuTemplateChangePendingx7", "BinaryXfer:=F-0", "IdleLoop-Call-mqHandleTriggerAvail",
                  "ProcessTunnelDataPending:=False"});
     for (std::size_t i = 0; i < at.size(); ++i) {
@@ -140,6 +143,21 @@ TEST_F(IdleStepTest, AnExitRequestClosesTheMainWindow)
     Form.IdleStep();
     EXPECT_FALSE(Pending.ExitRequestPending);
     EXPECT_FALSE(Form.isVisible());
+}
+
+TEST_F(IdleStepTest, AConfigurationReloadSetsUpTheFamiliesItTurnsOn)
+{
+    WriteConfig("[Application]\nWynd=True\nTolva=True\nPasswordConfig=False\n");
+    Pending.SettingsReloadPending = true;
+    Form.IdleStep();
+    EXPECT_FALSE(Pending.SettingsReloadPending);
+    // The switches as the reload read them ...
+    EXPECT_TRUE(Families.WyndSwitch && Families.TolvaSwitch && AppSwitches.PasswordConfig);
+    // ... and the family set-up that follows the reload.
+    EXPECT_EQ(FamilySettings.WyndFieldAttribute, 15);
+    EXPECT_EQ(FamilySettings.WyndChoicePattern, "(*/*)");
+    EXPECT_DOUBLE_EQ(FamilySettings.ReActivateFieldDelay, 2000);
+    EXPECT_TRUE(Families.ForceWhiteBG4ScreenPrint);
 }
 
 TEST_F(IdleStepTest, TheReleaseAndDisconnectQuestionsAnswerTheHost)
@@ -240,6 +258,80 @@ TEST_F(IdleStepTest, AnUploadWaitsForRoomInTheOutputBuffer)
     Form.IdleStep();
     EXPECT_EQ(tcpPort->Sent, "\x1b[85;6i"
                              "a.txt^hello\x1b[86;1i");
+}
+
+TEST_F(IdleStepTest, ABinaryFileReachesTheHostTelnetEscapedAndTheSerialLineRaw)
+{
+    // Bytes a telnet layer would take for commands when not escaped: IAC WILL SGA, IAC SB, IAC IAC.
+    const std::string content = B({255, 251, 3, 'x', 255, 250, 24, 255, 255});
+    for (bool serial : {false, true}) {
+        SCOPED_TRACE(serial ? "serial" : "network");
+        UseSerial(serial);
+        WriteAppFile("transfer/bin.dat", content);
+        Pending.OutgoingFileStart = true;
+        Pending.OutgoingFileName = "bin.dat";
+        Form.IdleStep();
+        const std::string wire =
+            serial ? content : B({255, 255, 251, 3, 'x', 255, 255, 250, 24, 255, 255, 255, 255});
+        EXPECT_EQ(Sent(), "\x1b[85;6ibin.dat^" + wire + "\x1b[86;1i");
+    }
+}
+
+TEST_F(IdleStepTest, AnUploadEndsWithItsConnection)
+{
+    struct TCase
+    {
+        const char* Name;
+        bool Serial;
+        bool ReconnectBeforeNextPass;  // closed and opened again before the idle machine looks
+    };
+    const TCase cases[] = {
+        {"network, closed", false, false},
+        {"network, reconnected", false, true},
+        {"serial, closed", true, false},
+        {"serial, reconnected", true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UseSerial(c.Serial);
+        const int endedBefore = CountLogged("OutgoingFile:PortClosed");
+        WriteAppFile("transfer/big.dat", std::string(3 * 8192, 'q'));
+        Pending.OutgoingFileStart = true;
+        Pending.OutgoingFileName = "big.dat";
+        Form.IdleStep();
+        ASSERT_TRUE(Pending.OutgoingFileContinue);
+        port->Close();
+        if (c.ReconnectBeforeNextPass) port->Open();
+        const int waitsBefore = CountLogged("OutgoingFileContinue:=True2");
+        Form.IdleStep();
+        EXPECT_FALSE(Pending.OutgoingFileContinue);
+        EXPECT_FALSE(IdleMachine.UploadOpen);
+        EXPECT_EQ(CountLogged("OutgoingFile:PortClosed"), endedBefore + 1);
+        EXPECT_EQ(CountLogged("OutgoingFileContinue:=True2"), waitsBefore) << "no waiting for room";
+        EXPECT_EQ(port->Trace().State(), pf::TTraceState::On);
+
+        // The next session gets nothing of the file, not even the tunnel's close.
+        port->Open();
+        const std::string before = Sent();
+        Form.IdleStep();
+        Form.IdleStep();
+        EXPECT_EQ(Sent(), before);
+    }
+}
+
+TEST_F(IdleStepTest, AnUploadWhoseTunnelOpeningIsNotSentEnds)
+{
+    WriteAppFile("transfer/a.txt", "hello");
+    tcpPort->Close();
+    Pending.OutgoingFileStart = true;
+    Pending.OutgoingFileName = "a.txt";
+    Form.IdleStep();
+    EXPECT_FALSE(Pending.OutgoingFileContinue);
+    EXPECT_FALSE(IdleMachine.UploadOpen);
+    EXPECT_TRUE(Logged("Bad_OutgoingFile:tunnel open not sent"));
+    tcpPort->Open();
+    Form.IdleStep();
+    EXPECT_EQ(tcpPort->Sent, "") << "the file never follows without its tunnel opening";
 }
 
 TEST_F(IdleStepTest, UploadNamesOutsideTheTransferFolderAreRefused)

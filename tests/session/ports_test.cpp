@@ -3,6 +3,7 @@
 #include "platform/comm/serial_port.h"
 #include "session/loopback_host.h"
 #include "session/ports.h"
+#include "session/session_terminal.h"
 #include "session/trigger_settings.h"
 #include "shell/families.h"
 #include "shell/gui_form.h"
@@ -10,6 +11,8 @@
 #include "support/shell_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +29,7 @@ protected:
     void TearDown() override
     {
         ResetSessionPortsForTests();
+        ResetSessionTerminalForTests();
         ShellFixture::TearDown();
     }
     // Registers the triggers on a connected network port and returns how many the port holds.
@@ -46,18 +50,36 @@ protected:
     TLoopbackHost host;
 };
 
-TEST_F(SessionPortsTest, TerminalTypeFollowsTheEmulation)
+TEST_F(SessionPortsTest, ThePortAnnouncesTheTerminalTypeTheSetUpChose)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"IBM3151", "ibm3151"}, {"scoansi", "scoansi"}, {"SCO", "scoansi"}, {"VT100", "vt100"},
-        {"ANSI", "ansi"},       {"", "ansi"},           {"other", "ansi"},
-    };
-    for (const auto& [emu, type] : cases)
-        EXPECT_EQ(TelnetTerminalType(emu), type) << emu;
-    WriteConfig("[Keys]\r\nEmuType=IBM3151\r\n");
+    // Chosen before the port exists, and again while it exists.
+    SetTelnetTerminalType("ibm3151");
     CreateSessionPorts();
     EXPECT_EQ(SessionPorts.ApdWinsockPort1->Telnet().TerminalType(), "ibm3151");
     EXPECT_EQ(WinsockPortTrace(), &SessionPorts.ApdWinsockPort1->Trace()) << "registered with the logging";
+    SetTelnetTerminalType("ZebrinGUI");
+    EXPECT_EQ(SessionPorts.ApdWinsockPort1->Telnet().TerminalType(), "ZebrinGUI") << "letter case kept";
+}
+
+// What the host reads in answer to TERMINAL-TYPE SEND on the wire, for the configuration in force.
+TEST_F(SessionPortsTest, TheHostReadsTheTerminalTypeOfEachEmulatorSetUp)
+{
+    const std::string IAC = "\xff", SB = "\xfa", SE = "\xf0", DO = "\xfd", TTYPE = "\x18";
+    const auto answer = [&](const std::string& type) { return IAC + SB + TTYPE + '\0' + type + IAC + SE; };
+    WriteConfig("[Keys]\nEmuType=VT100\n[Application]\nKelmar=True\n");
+    form.SetUpAppType();
+    form.SetUpEmulator();
+    ASSERT_TRUE(host.ConnectSessionPort());
+    host.Send(IAC + DO + TTYPE + IAC + SB + TTYPE + "\x01" + IAC + SE);
+    // After the acceptance of the option, the answer.
+    EXPECT_NE(host.Received(3 + answer("quillon").size()).find(answer("quillon")), std::string::npos);
+
+    // The configuration table runs the set-up again while the session is up.
+    WriteConfig("[Connection]\nTenzor=True\nTermType=ZebrinGUI\n");
+    form.SetUpEmulator();
+    host.received.clear();
+    host.Send(IAC + SB + TTYPE + "\x01" + IAC + SE);
+    EXPECT_EQ(host.Received(answer("ZebrinGUI").size()), answer("ZebrinGUI"));
 }
 
 TEST_F(SessionPortsTest, RegistrationByFamily)
@@ -139,6 +161,44 @@ TEST_F(SessionPortsTest, RemoveTakesOffTheScreenTriggersAndZerosTheirHandles)
     EXPECT_EQ(SessionPorts.PushReturnTrigHandle, 0);
     EXPECT_EQ(TrigSettings.Triggers[tkLookupStart][0].Handle, lookup);
     EXPECT_NE(SessionPorts.TunnelEndTrigHandle, 0);
+}
+
+TEST_F(SessionPortsTest, HandlesOfAnEarlierConnectionAreNeverUsedOnTheNextOne)
+{
+    Families.SystemMode = 1;
+    EnableTrigger(tkLogin, 1, "login:");
+    EnableTrigger(tkLookupEnd, 2, "]]");
+    RegisterOnNetwork();
+    pf::TTcpPort& port = *SessionPorts.ApdWinsockPort1;
+    // The receive road arms the shell prompt; then the host drops the line (no RemoveDataTriggers) and
+    // the session connects again.
+    auto dropAndReconnect = [&port] {
+        SessionPorts.ShellPromptTriggerHandle = port.AddDataTrigger("$ ");
+        port.Close();
+        ASSERT_TRUE(port.Open());
+    };
+    dropAndReconnect();
+    form.AddDataTriggers();
+    EXPECT_EQ(SessionPorts.ShellPromptTriggerHandle, 0) << "so the receive road registers it again";
+    // Every handle kept is one of the new connection's and names one trigger.
+    std::vector<uint16_t> kept = {SessionPorts.PacketStartTrigHandle,
+                                  SessionPorts.TunnelStartTrigHandle,
+                                  SessionPorts.Tunnel100TrigHandle,
+                                  SessionPorts.TunnelEndTrigHandle,
+                                  SessionPorts.PushReturnTrigHandle,
+                                  TrigSettings.Triggers[tkLogin][0].Handle,
+                                  TrigSettings.Triggers[tkLookupEnd][1].Handle};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_NE(kept.front(), 0);
+    EXPECT_EQ(std::adjacent_find(kept.begin(), kept.end()), kept.end());
+    EXPECT_EQ(kept.size(), port.TriggerCount());
+
+    // Removing after a reconnect that has not registered yet leaves the new connection's triggers alone.
+    dropAndReconnect();
+    for (int i = 0; i < 9; ++i)
+        port.AddDataTrigger("a trigger of the new connection");
+    form.RemoveDataTriggers();
+    EXPECT_EQ(port.TriggerCount(), 9u);
 }
 
 TEST_F(SessionPortsTest, MenuAsLookupDefinesItsTwoPackets)

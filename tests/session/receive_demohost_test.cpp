@@ -64,7 +64,9 @@ TEST_F(ReceiveDemoHostTest, LogsInThroughAutoResponsesAndKeepsTheModelCurrent)
     ASSERT_FALSE(hostPort.empty()) << out.toStdString();
 
     TGUIform form;
-    ASSERT_TRUE(CreateTerminal1(pf::etVT100, 24, 80));
+    form.SetUpEmulator();  // the emulation and the terminal type the host is told
+    ASSERT_TRUE(CreateTerminal1(24, 80));
+    ASSERT_EQ(Terminal1.Emulator->Type(), pf::etVT100);
     Screen.ScreenRows = 24;
     Screen.ScreenCols = 80;
     CreateSessionPorts();

@@ -15,6 +15,8 @@
 
 #include <QWidget>
 
+#include <random>
+
 namespace {
 
 class SendPathTest : public ShellFixture
@@ -56,8 +58,9 @@ TEST_F(SendPathTest, NetworkSendsReachTheHostInOrder)
     EXPECT_TRUE(form.OutputString(B({255, 251, 3, 255, 253, 3, 255, 253, 1})));
     EXPECT_TRUE(form.OutputString("secret\r", true));
     EXPECT_TRUE(form.OutputString(""));
+    // Text that looks like telnet commands is data too: each 0xFF doubled.
     const std::string expected =
-        "user\r" + B({255, 255}) + B({255, 251, 3, 255, 253, 3, 255, 253, 1}) + "secret\r";
+        "user\r" + B({255, 255}) + B({255, 255, 251, 3, 255, 255, 253, 3, 255, 255, 253, 1}) + "secret\r";
     EXPECT_EQ(host.Received(expected.size()), expected);
     EXPECT_EQ(resets, 5) << "every send clears the other subsystems' send state";
     const std::vector<std::string> writes = Writes();
@@ -113,14 +116,15 @@ TEST_F(SendPathTest, InterCharDelayPausesAfterEveryByte)
     SendPath.Pause = [&](int ms) { pauses.push_back({ms, Writes().size()}); };
     using W = std::vector<std::string>;
 
-    // One write per byte, a telnet command the program writes itself as one unit, a pause after each.
+    // One write per byte, also for bytes that look like a telnet command, a pause after each.
     EXPECT_TRUE(form.OutputString("ab" + B({255, 253, 1}) + "c", true));
-    EXPECT_EQ(Writes(), W({"*", "*", "***", "*"})) << "a paced password stays hidden in the trace";
-    EXPECT_EQ(pauses, (std::vector<std::pair<int, size_t>>{{100, 1}, {100, 2}, {100, 3}, {100, 4}}));
-    EXPECT_EQ(resets, 4) << "every byte is a send of its own";
+    EXPECT_EQ(Writes(), W({"*", "*", "*", "*", "*", "*"})) << "a paced password stays hidden in the trace";
+    EXPECT_EQ(pauses, (std::vector<std::pair<int, size_t>>{
+                          {100, 1}, {100, 2}, {100, 3}, {100, 4}, {100, 5}, {100, 6}}));
+    EXPECT_EQ(resets, 6) << "every byte is a send of its own";
 
-    // Every byte is on the wire before the call returns, in order, the command not doubled.
-    const std::string first = "ab" + B({255, 253, 1}) + "c";
+    // Every byte is on the wire before the call returns, in order, the 0xFF doubled.
+    const std::string first = "ab" + B({255, 255, 253, 1}) + "c";
     EXPECT_EQ(host.Received(first.size()), first);
 
     // An empty string is written as it is, without a pause; a single byte is never paced.
@@ -139,6 +143,71 @@ TEST_F(SendPathTest, InterCharDelayPausesAfterEveryByte)
     EXPECT_FALSE(form.OutputString("xyz"));
     const std::string log = ReadWholeFile(TextLogFileName());
     EXPECT_NE(log.find("OutputString:PortClosed;2 bytes not sent"), std::string::npos) << log;
+}
+
+// The host's telnet layer as far as data goes: IAC IAC is one 0xFF; any other IAC would be a command,
+// which data must never become (counted in commands).
+std::string UndoTelnetEscaping(const std::string& wire, int& commands)
+{
+    std::string data;
+    for (size_t i = 0; i < wire.size(); ++i) {
+        if (static_cast<unsigned char>(wire[i]) != 255) {
+            data += wire[i];
+            continue;
+        }
+        if (i + 1 < wire.size() && static_cast<unsigned char>(wire[i + 1]) == 255)
+            data += wire[i];
+        else
+            ++commands;
+        ++i;
+    }
+    return data;
+}
+
+TEST_F(SendPathTest, BinaryBlocksReachTheHostByteExact)
+{
+    ASSERT_TRUE(host.ConnectSessionPort());
+    std::vector<std::string> blocks;
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    blocks.push_back(all);
+    for (size_t run : {1u, 2u, 3u, 8u, 255u})
+        blocks.push_back("r" + std::string(run, '\xff') + "r");
+    std::string commandLike;
+    for (int verb = 250; verb <= 255; ++verb)
+        commandLike += B({255, verb, 24, 255, verb, 1, 255, verb, 255});
+    blocks.push_back(commandLike);
+    blocks.push_back(B({255}));
+    blocks.push_back(B({255, 251}));
+    std::mt19937 random(12);
+    for (size_t size : {1u, 7u, 100u, 4096u, 8192u, 20000u}) {
+        std::string block;
+        for (size_t i = 0; i < size; ++i)
+            block += static_cast<char>(random() % 4 == 0 ? 255 : random() % 256);
+        blocks.push_back(block);
+    }
+
+    std::string sent;
+    for (const std::string& block : blocks) {
+        EXPECT_TRUE(form.OutputString(block));
+        sent += block;
+    }
+    // Paced sends go byte by byte: each 0xFF must still be doubled on its own.
+    TrigSettings.InterCharDelay = 1;
+    SendPath.Pause = [](int) {};
+    EXPECT_TRUE(form.OutputString(commandLike));
+    sent += commandLike;
+
+    size_t wireSize = sent.size();
+    for (char c : sent)
+        wireSize += static_cast<unsigned char>(c) == 255 ? 1 : 0;
+    const std::string& wire = host.Received(wireSize);
+    int commands = 0;
+    const std::string data = UndoTelnetEscaping(wire, commands);
+    EXPECT_EQ(commands, 0) << "no data byte may reach the host as a telnet command";
+    EXPECT_EQ(wire.size(), wireSize);
+    EXPECT_TRUE(data == sent) << "the host got " << data.size() << " data bytes of " << sent.size();
 }
 
 // An external emulator window of our own: it keeps the copy-data blocks it is sent.

@@ -267,8 +267,15 @@ TEST_F(AppTypeTest, AstrelPatternFindsMenuItems)
 
 TEST_F(AppTypeTest, WyndIsSetUpFromTheStartOfTheSession)
 {
-    Run("[Application]\nWynd=True\nWyndDialog1=True\n");
+    Run("[Application]\nWynd=True\nWyndDialog1=True\nPasswordConfig=False\nDEResizeable=False\n"
+        "UseDisabled=True\n");
     EXPECT_TRUE(Families.WyndSwitch);
+    // What the reload's rows give the family, from the start too.
+    EXPECT_TRUE(AppSwitches.PasswordConfig);
+    EXPECT_TRUE(AppSwitches.DEResizeable);
+    EXPECT_TRUE(AppSwitches.UseDisabled);
+    EXPECT_EQ(AppSwitches.BackupInField, "<LEFT>");
+    EXPECT_TRUE(AppSwitches.BackupInFieldSet);
     EXPECT_TRUE(Families.ForceWhiteBG4ScreenPrint);  // the family's default
     EXPECT_DOUBLE_EQ(FamilySettings.ReActivateFieldDelay, 2000);
     EXPECT_TRUE(FamilySettings.WyndDialogPrintScreenBtn);
@@ -278,16 +285,17 @@ TEST_F(AppTypeTest, WyndIsSetUpFromTheStartOfTheSession)
     EXPECT_EQ(FamilySettings.WyndChoicePattern, "(*/*)");
 }
 
-TEST_F(AppTypeTest, WyndSetUpAfterAReloadTurnsTheSwitchOn)
+TEST_F(AppTypeTest, TolvaAndTheOtherSwitchesAtTheStartOfTheSession)
 {
-    Run("[Application]\nReActivateFieldDelay=10\n");
-    EXPECT_EQ(FamilySettings.WyndFieldAttribute, 0);
-    WriteConfig("[Application]\nWyndNT=True\n");
-    Families.WyndNT = true;  // as the reload sets it
-    SetUpWyndAndTolva();
-    EXPECT_EQ(FamilySettings.WyndFieldAttribute, 15);
-    EXPECT_DOUBLE_EQ(FamilySettings.ReActivateFieldDelay, 2000);
-    EXPECT_TRUE(Families.ForceWhiteBG4ScreenPrint);
+    Run("[Application]\nTolva=True\nPasswordConfig=True\nDEResizeable=True\nPelkapp=True\n");
+    EXPECT_TRUE(Families.TolvaSwitch);
+    EXPECT_EQ(AppSwitches.DialogMsgBottom, 16);
+    EXPECT_EQ(AppSwitches.DialogMsgRight, 65);
+    // Without Wynd these wait for the reload, as every other switch of its table does.
+    EXPECT_FALSE(AppSwitches.PasswordConfig);
+    EXPECT_FALSE(AppSwitches.DEResizeable);
+    EXPECT_FALSE(Families.Pelkapp);
+    EXPECT_FALSE(Families.SwitchesReloaded);
 }
 
 TEST_F(AppTypeTest, SupportSwitchesGoToTheLog)

@@ -4,6 +4,9 @@
 #include "hostcmd/packets.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
+#include "session/ports.h"
+#include "session/session_terminal.h"
+#include "shell/app_switches.h"
 #include "shell/app_type.h"
 #include "shell/emulator_setup.h"
 #include "shell/families.h"
@@ -27,9 +30,14 @@ protected:
         ResetEmulatorSetupForTests();
         ResetPacketsForTests();
         ResetPacketHandlersForTests();
+        ResetSessionTerminalForTests();
+        ResetSessionPortsForTests();
     }
     void TearDown() override
     {
+        // Every run hands its choice to the terminal and the port: none may reach the next test.
+        ResetSessionTerminalForTests();
+        ResetSessionPortsForTests();
         ResetFamilySettingsForTests();
         ResetEmulatorSetupForTests();
         ResetPacketsForTests();
@@ -233,7 +241,8 @@ TEST_F(EmulatorSetupTest, PacketTableForConfigurations)
          {{22, ESC + "[=6;", "7C", 7, true}, {25, "Exit Classic ", "$ ", 230, true}},
          {}},
         {"DataFlex", "[Application]\nType=DataFlex\n", {{32, "Systems Logon", "Module", 20, true}}, {}},
-        {"Wynd, read at start-up", "[Application]\nWynd=True\n", {{30, "tnw", "tnw", 6, true}}, {}},
+        // Read at start-up for the family's own set-up, but the packet waits for a reload.
+        {"Wynd before any reload", "[Application]\nWynd=True\n", {}, {30}},
         {"Corvane", "[Connection]\nCorvane=True\n", {{27, "SELECT", ":", 15, true}}, {}},
     };
     for (const Case& c : cases) {
@@ -253,6 +262,65 @@ TEST_F(EmulatorSetupTest, PacketTableForConfigurations)
             EXPECT_FALSE(MyPacket(n).pEnabled) << c.Name << " packet " << n;
         }
     }
+}
+
+TEST_F(EmulatorSetupTest, TheWyndPacketComesWithTheFirstSetUpAfterAReload)
+{
+    Run("[Application]\nWynd=True\n");
+    ASSERT_TRUE(Families.WyndSwitch);
+    EXPECT_TRUE(MyPacket(30).pStart.empty());
+
+    TGUIform form;
+    form.SetUpEmulator();  // the configuration table, before any reload
+    EXPECT_TRUE(MyPacket(30).pStart.empty());
+
+    ReadApplicationSwitches();
+    form.SetUpEmulator();
+    EXPECT_EQ(MyPacket(30).pStart, "tnw");
+    EXPECT_TRUE(MyPacket(30).pEnabled);
+}
+
+// From the configuration through the set-up to the session's terminal: the emulator it gets, the GUI
+// mode switch that emulator carries, and both again after a later run.
+class EmulatorSetupTerminalTest : public EmulatorSetupTest
+{
+protected:
+    static std::string Draw(const std::string& bytes)
+    {
+        Terminal1.Buffer->ProcessBlock(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        const std::string row = TerminalRowText(1);
+        return row.substr(0, row.find_last_not_of(' ') + 1);
+    }
+};
+
+TEST_F(EmulatorSetupTerminalTest, InZebrinGUIModeAnAttributeChangeTakesOneCell)
+{
+    Run("[Connection]\nTenzor=True\n");
+    ASSERT_TRUE(CreateTerminal1(25, 80));
+    EXPECT_EQ(Draw("A" + ESC + "[31mB"), "A B");
+
+    // Tenzor with another terminal type: no GUI mode, the same terminal follows.
+    WriteConfig("[Connection]\nTenzor=True\nTermType=ansi\n");
+    TGUIform form;
+    form.SetUpEmulator();
+    EXPECT_FALSE(Families.ZebrinGUIMode);
+    EXPECT_EQ(Draw(ESC + "[H" + "C" + ESC + "[32mD"), "CDB");
+}
+
+TEST_F(EmulatorSetupTerminalTest, TheChosenEmulationMakesTheTerminalsEmulator)
+{
+    Run("[Keys]\nEmuType=IBM3151\n");
+    ASSERT_TRUE(CreateTerminal1(25, 80));
+    EXPECT_EQ(Terminal1.Emulator->Type(), pf::et3151);
+    EXPECT_EQ(Terminal1.Buffer->AttachedEmulator(), Terminal1.Emulator.get());
+    EXPECT_EQ(Draw(ESC + "Y" + char(32) + char(32 + 4) + "x"), "    x") << "IBM 3151 cursor addressing";
+
+    WriteConfig("[Keys]\nEmuType=VT100\n");
+    TGUIform form;
+    form.SetUpEmulator();
+    EXPECT_EQ(Terminal1.Emulator->Type(), pf::etVT100);
+    EXPECT_EQ(Terminal1.Buffer->AttachedEmulator(), Terminal1.Emulator.get());
+    EXPECT_EQ(Draw(ESC + "[1;3Hy"), "  y x") << "the screen stays, the new emulation draws on it";
 }
 
 TEST_F(EmulatorSetupTest, PacketFlagsOfTheTable)

@@ -159,17 +159,32 @@ TEST_F(ExceptionReportTest, MailedToSupport)
     EXPECT_FALSE(Contains(UserLines(winsock), "Error:" + Text()));
 }
 
-TEST_F(ExceptionReportTest, WithoutASupportMailboxTheUserSendsIt)
+TEST_F(ExceptionReportTest, WithoutASupportMailboxOnlyAnOpenReportAsksTheUserToSendIt)
 {
     WriteConfig("[Support]\nErrorRptSMTPHost=smtp.vendor.example\n");
     LogState.AutoEmailErrorRpt = true;
-    form.ReportException(error, true);
+    const QString sendIt =
+        Q("Please send this file to tech support: " + AppPath("Selvane.10.1.2.3.LOG.exception.zip"));
+    struct Case
+    {
+        bool Silent;
+        int Dialogs;  // the announcement of the mail, then the request to send the zip
+    };
+    for (const Case c : {Case{false, 2}, Case{true, 0}}) {
+        SCOPED_TRACE(c.Silent ? "silent" : "not silent");
+        const int before = dialogs.Count();
+        mails.clear();
+        zips.clear();
+        form.ReportException(error, c.Silent);
 
-    ASSERT_EQ(dialogs.Count(), 1);
-    EXPECT_EQ(dialogs.Last().text,
-              Q("Please send this file to tech support: " + AppPath("Selvane.10.1.2.3.LOG.exception.zip")));
-    EXPECT_TRUE(mails.empty());
-    EXPECT_TRUE(Contains(UserLines(winsock), "Error:SupportMailNotConfigured"));
+        ASSERT_EQ(dialogs.Count() - before, c.Dialogs);
+        if (c.Dialogs > 0) {
+            EXPECT_EQ(dialogs.Last().text, sendIt);
+        }
+        EXPECT_EQ(zips.size(), 1u) << "the zip is made either way";
+        EXPECT_TRUE(mails.empty());
+        EXPECT_TRUE(Contains(UserLines(winsock), "Error:SupportMailNotConfigured"));
+    }
 }
 
 TEST_F(ExceptionReportTest, SilentAndNotMailedOnlyLogs)

@@ -26,6 +26,10 @@ TEST(TextHelpers, ParseColumnList)
     const Case cases[] = {
         {"3-5, 30, 2", {2, 3, 4, 5}}, {"5-3", {}}, {" 1 , 25 ,26,0", {1, 25}}, {"24-30", {24, 25}}, {"", {}},
         {"x, 7-y, 8", {8}},           {",,,", {}},
+        // Bounds at the end of the integer range are clamped to the table, not counted up to.
+        {"1-2147483647", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}},
+        {"2147483647", {}},
+        {"25-2147483647", {25}},
     };
     for (const Case& c : cases) {
         bool flags[26] = {};

@@ -1,6 +1,9 @@
 // A port double: it delivers the blocks a test hands it (through the port's own trigger matching and
 // receive events) and records what the program sent. It stands in for the session's network or serial
 // port (FakeTcpPort, FakeSerialPort), so the code under test finds it where it finds the real one.
+// Only the connection is faked: what goes out is encoded by the real port's code, so FakeTcpPort sends
+// telnet (every 0xFF doubled, control writes unescaped, refused without WsTelnet) and FakeSerialPort
+// raw bytes, and Sent holds the bytes as the host would receive them.
 #pragma once
 
 #include "platform/comm/serial_port.h"
@@ -28,6 +31,12 @@ public:
     }
     bool IsOpen() const override { return open_; }
     size_t OutBuffFree() const override { return open_ ? OutFree : 0; }
+    bool WriteControl(const std::string& wire) override
+    {
+        const bool taken = Base::WriteControl(wire);
+        if (taken) ControlSent += wire;
+        return taken;
+    }
 
     // One received block, as the connection would deliver it. While reading is paused the block waits in
     // the "connection" (Held) instead, as the platform's buffers would keep it.
@@ -52,7 +61,8 @@ public:
         }
     }
 
-    std::string Sent;              // everything written, as the application wrote it
+    std::string Sent;              // everything written, as it went on the wire
+    std::string ControlSent;       // the control writes the port took (they are in Sent as well)
     size_t OutFree = 16384;        // what OutBuffFree reports while open
     std::string Held;              // bytes the connection holds while reading is paused
     bool ResumeRequested = false;  // reading was resumed; RunResume does what the event loop would
@@ -63,7 +73,6 @@ protected:
         Sent += bytes;
         return open_;
     }
-    std::string EncodeForWire(const std::string& s) override { return s; }
     void ReceiveResumed() override { ResumeRequested = true; }
 
 private:

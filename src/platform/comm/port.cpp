@@ -30,7 +30,12 @@ bool TPort::PutString(const std::string& s, bool secret)
     return WriteWire(EncodeForWire(s));
 }
 
-bool TPort::WriteControl(const std::string& wire)
+bool TPort::WriteControl(const std::string&)
+{
+    return false;
+}
+
+bool TPort::WriteTraced(const std::string& wire)
 {
     if (!IsOpen()) return false;
     trace_.AddDataWritten(wire);

@@ -15,7 +15,9 @@
 //   fire; when a handler closes the port, the rest of the block is dropped.
 //
 // Writes go out at once (no buffering of our own besides the platform's). A write on a closed port
-// writes nothing and returns false, so the caller can log and report it.
+// writes nothing and returns false, so the caller can log and report it. PutString carries application
+// data, escaped as the line's protocol needs (telnet doubles every 0xFF); WriteControl carries the
+// protocol's own commands, unescaped.
 #pragma once
 
 #include "platform/comm/data_triggers.h"
@@ -73,6 +75,11 @@ public:
     // the platform refused the bytes.
     bool PutString(const std::string& s, bool secret = false);
     bool PutChar(char c) { return PutString(std::string(1, c)); }
+    // Protocol commands of the program's own (telnet option negotiation), written as they are and traced.
+    // Only a port that speaks such a protocol takes them: on the serial port, or a network port without
+    // telnet, they would reach the host as data, so those refuse them (false, nothing written). False on
+    // a closed port too.
+    virtual bool WriteControl(const std::string& wire);
     // Room left in the output buffer (BufferSize minus what still waits to go out; 0 when closed).
     virtual size_t OutBuffFree() const = 0;
 
@@ -84,6 +91,10 @@ public:
     size_t TriggerCount() const { return triggers_.Count(); }
 
     TPortTrace& Trace() { return trace_; }
+
+    // Moves on with every open and close. Work that spans several event-loop turns keeps it to tell that
+    // the connection it began on has ended, also when a new one is open by then.
+    uint64_t Generation() const { return generation_; }
 
     // Flow control for a reader that cannot keep up. While paused the port takes no more bytes from the
     // connection: they wait in the platform's buffers (for TCP the peer's window closes, a serial line's
@@ -113,8 +124,9 @@ protected:
     virtual bool WriteWire(const std::string& bytes) = 0;
     // The application's bytes turned into wire bytes (telnet doubles 0xFF).
     virtual std::string EncodeForWire(const std::string& s) { return s; }
-    // Protocol bytes of our own (telnet replies): traced and written as they are, false when closed.
-    bool WriteControl(const std::string& wire);
+    // Protocol bytes of our own (telnet replies and commands): traced and written as they are, false when
+    // closed.
+    bool WriteTraced(const std::string& wire);
     // Reading was resumed: the derived port schedules, from its event loop, AnnounceWaiting() and then
     // reading what the connection holds.
     virtual void ReceiveResumed() {}

@@ -51,6 +51,7 @@ struct TTcpPort::TImpl
 TTcpPort::TTcpPort() : TPort(TraceBytes, "Ws.LOG"), impl_(std::make_unique<TImpl>())
 {
     impl_->ConnectTimer.SetEnabled(false);
+    telnet_.OnNote = [this](const std::string& note) { Trace().AddUserString(note); };
 }
 
 TTcpPort::~TTcpPort()
@@ -118,7 +119,7 @@ bool TTcpPort::Open()
             }
             std::string replies;
             const std::string data = telnet_.Receive(bytes, replies);
-            if (!replies.empty()) WriteControl(replies);
+            if (!replies.empty()) WriteTraced(replies);
             if (!data.empty()) Received(data);
         }
     });
@@ -213,6 +214,13 @@ bool TTcpPort::WriteWire(const std::string& bytes)
     // On the wire now, not when the event loop next runs: a paced send sleeps between its bytes.
     impl_->Socket->flush();
     return taken;
+}
+
+bool TTcpPort::WriteControl(const std::string& wire)
+{
+    if (!WsTelnet || !IsOpen()) return false;
+    telnet_.NoteOwnCommands(wire);
+    return WriteTraced(wire);
 }
 
 std::string TTcpPort::EncodeForWire(const std::string& s)

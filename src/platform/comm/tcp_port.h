@@ -8,7 +8,9 @@
 // fails with WSAETIMEDOUT.
 //
 // With WsTelnet the telnet protocol of telnet.h runs on the connection: its replies go out at once and
-// are traced, the data that reaches the triggers and the input buffer is free of IAC sequences.
+// are traced, the data that reaches the triggers and the input buffer is free of IAC sequences, every
+// 0xFF that PutString writes is doubled, and WriteControl sends the program's own negotiation commands.
+// Without it the port is a plain byte stream and refuses control writes.
 #pragma once
 
 #include "platform/comm/port.h"
@@ -43,6 +45,7 @@ public:
     // The host has answered and the connection is up.
     bool IsConnected() const;
     size_t OutBuffFree() const override;
+    bool WriteControl(const std::string& wire) override;
 
     // The TCP port number of a number or service name; -1 when unknown.
     static int ResolveServicePort(const std::string& port);

@@ -38,6 +38,7 @@ void TTelnetCodec::Reset()
     verb_ = 0;
     lastWasCr_ = false;
     sb_.clear();
+    sbTooLong_ = false;
 }
 
 std::string TTelnetCodec::Receive(const std::string& in, std::string& replies)
@@ -71,6 +72,7 @@ std::string TTelnetCodec::Receive(const std::string& in, std::string& replies)
                 parse_ = pOption;
             } else if (b == SB) {
                 sb_.clear();
+                sbTooLong_ = false;
                 parse_ = pSb;
             } else  // NOP, GA, DM, AYT and the other one-byte commands carry nothing for us
                 parse_ = pData;
@@ -83,14 +85,16 @@ std::string TTelnetCodec::Receive(const std::string& in, std::string& replies)
             if (b == IAC)
                 parse_ = pSbIac;
             else
-                sb_ += ch;
+                SubNegotiationByte(ch);
             break;
         case pSbIac:
             if (b == SE) {
-                SubNegotiation(replies);
+                if (!sbTooLong_) SubNegotiation(replies);
+                sb_.clear();
+                sbTooLong_ = false;
                 parse_ = pData;
             } else {
-                if (b == IAC) sb_ += ch;
+                if (b == IAC) SubNegotiationByte(ch);
                 parse_ = pSb;
             }
             break;
@@ -139,10 +143,35 @@ void TTelnetCodec::Negotiate(uint8_t verb, uint8_t option, std::string& replies)
     }
 }
 
+void TTelnetCodec::Note(const std::string& note)
+{
+    if (OnNote) OnNote(note);
+}
+
+void TTelnetCodec::SubNegotiationByte(char ch)
+{
+    if (sbTooLong_) return;
+    if (sb_.size() >= MaxSubNegotiation) {
+        // A host that never ends its sub-negotiation must not grow our memory; the parser still
+        // watches for the IAC SE so that what follows is read as data again.
+        sbTooLong_ = true;
+        Note("TelnetSBTooLong:option " + std::to_string(static_cast<uint8_t>(sb_[0])) + ", over " +
+             std::to_string(MaxSubNegotiation) + " bytes, dropped");
+        sb_.clear();
+        return;
+    }
+    sb_ += ch;
+}
+
 void TTelnetCodec::SubNegotiation(std::string& replies)
 {
     if (sb_.size() >= 2 && static_cast<uint8_t>(sb_[0]) == OptTerminalType &&
         static_cast<uint8_t>(sb_[1]) == TTypeSend) {
+        if (!LocalEnabled(OptTerminalType)) {
+            Note("TelnetTTypeSendNotAgreed");
+            sb_.clear();
+            return;
+        }
         replies += static_cast<char>(IAC);
         replies += static_cast<char>(SB);
         replies += static_cast<char>(OptTerminalType);
@@ -161,30 +190,33 @@ std::string TTelnetCodec::Encode(const std::string& out)
 {
     std::string wire;
     wire.reserve(out.size() + 8);
-    for (size_t i = 0; i < out.size(); ++i) {
-        const auto b = static_cast<uint8_t>(out[i]);
-        if (b != IAC) {
-            wire += out[i];
-            continue;
-        }
-        const uint8_t verb = i + 2 < out.size() ? static_cast<uint8_t>(out[i + 1]) : 0;
-        if (verb >= WILL && verb <= DONT) {
-            const auto option = static_cast<uint8_t>(out[i + 2]);
-            const bool aboutUs = verb == WILL || verb == WONT;
-            const bool on = verb == WILL || verb == DO;
-            TOptState& st = aboutUs ? local_[option] : remote_[option];
-            if (on && st != kYes)
-                st = kWantYes;
-            else if (!on && st != kNo)
-                st = kWantNo;
-            wire.append(out, i, 3);
-            i += 2;
-            continue;
-        }
-        wire += static_cast<char>(IAC);
-        wire += static_cast<char>(IAC);
+    for (char c : out) {
+        wire += c;
+        if (static_cast<uint8_t>(c) == IAC) wire += c;
     }
     return wire;
+}
+
+void TTelnetCodec::NoteOwnCommands(const std::string& wire)
+{
+    for (size_t i = 0; i + 2 < wire.size(); ++i) {
+        if (static_cast<uint8_t>(wire[i]) != IAC) continue;
+        const auto verb = static_cast<uint8_t>(wire[i + 1]);
+        if (verb < WILL || verb > DONT) {
+            ++i;  // IAC IAC or a one-byte command: its second byte starts nothing
+            continue;
+        }
+        const auto option = static_cast<uint8_t>(wire[i + 2]);
+        // WILL/WONT are about our side of the option, DO/DONT about the host's side.
+        const bool aboutUs = verb == WILL || verb == WONT;
+        const bool on = verb == WILL || verb == DO;
+        TOptState& st = aboutUs ? local_[option] : remote_[option];
+        if (on && st != kYes)
+            st = kWantYes;
+        else if (!on && st != kNo)
+            st = kWantNo;
+        i += 2;
+    }
 }
 
 }  // namespace pf

@@ -3,9 +3,14 @@
 #include "platform/fs/files.h"
 #include "platform/text/strings.h"
 
+#include <QFile>
+#include <QSaveFile>
+
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
+#include <map>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -138,7 +143,64 @@ bool IsWritableKey(const std::string& key)
            key.front() != ';';
 }
 
+// The lock of one file, shared by every object on it (the configuration object and the settings
+// editors' own objects name the same file). Keyed by the resolved path without letter case, as the
+// program's names are. A program uses a handful of ini files: the table only grows.
+std::mutex& FileLock(const std::string& path)
+{
+    static std::mutex tableGuard;
+    static std::map<std::string, std::unique_ptr<std::mutex>> locks;
+    const std::lock_guard<std::mutex> hold(tableGuard);
+    std::unique_ptr<std::mutex>& lock = locks[Folded(path)];
+    if (!lock) lock = std::make_unique<std::mutex>();
+    return *lock;
+}
+
+// Replaces the file at the resolved path with bytes. QSaveFile writes a temporary file beside it and
+// renames it over the old one; where the folder lets no file be created, it writes the file in place.
+bool ReplaceFile(const std::string& target, const std::string& bytes)
+{
+    namespace fs = std::filesystem;
+    try {
+        if (target.empty() || target.back() == '/') return false;
+        std::error_code ec;
+        fs::path file(target);
+        // A link is written through: what it points at is replaced, the link stays.
+        if (fs::is_symlink(fs::symlink_status(file, ec))) {
+            file = fs::weakly_canonical(file, ec);
+            if (ec) return false;
+        }
+        const fs::file_status status = fs::status(file, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status)) return false;
+        if (!fs::is_directory(file.has_parent_path() ? file.parent_path() : fs::path("."), ec)) return false;
+
+        QSaveFile saved(QFile::decodeName(QByteArray::fromStdString(file.string())));
+        saved.setDirectWriteFallback(true);
+        if (!saved.open(QIODevice::WriteOnly)) return false;
+        const qint64 size = static_cast<qint64>(bytes.size());
+        if (saved.write(bytes.data(), size) != size) {
+            saved.cancelWriting();
+            saved.commit();
+            return false;
+        }
+        return saved.commit();
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
+
+struct TIniFile::TOperation
+{
+    explicit TOperation(const TIniFile& ini)
+        : own(ini.guard_), path(ResolveName(ini.fileName_)), file(FileLock(path))
+    {
+    }
+    const std::lock_guard<std::mutex> own;
+    const std::string path;
+    const std::lock_guard<std::mutex> file;
+};
 
 struct TIniFile::Snapshot
 {
@@ -301,17 +363,29 @@ TIniFile& TIniFile::operator=(const TIniFile& other)
     return *this;
 }
 
-TIniFile::TIniFile(TIniFile&& other) noexcept = default;
-TIniFile& TIniFile::operator=(TIniFile&& other) noexcept = default;
+// Moving hands over the name and the parsed content; each object keeps its own lock.
+TIniFile::TIniFile(TIniFile&& other) noexcept
+    : fileName_(std::move(other.fileName_)), snapshot_(std::move(other.snapshot_))
+{
+}
+
+TIniFile& TIniFile::operator=(TIniFile&& other) noexcept
+{
+    if (this != &other) {
+        fileName_ = std::move(other.fileName_);
+        snapshot_ = std::move(other.snapshot_);
+    }
+    return *this;
+}
+
 TIniFile::~TIniFile() = default;
 
-const TIniFile::Snapshot& TIniFile::Current() const
+const TIniFile::Snapshot& TIniFile::Current(const std::string& path) const
 {
     if (!snapshot_) snapshot_ = std::make_unique<Snapshot>();
     Snapshot& snap = *snapshot_;
     using State = Snapshot::State;
 
-    const std::string path = ResolveName(fileName_);
     struct stat st;
     if (path.empty()) {
         snap.Clear(State::Missing);
@@ -357,9 +431,9 @@ const TIniFile::Snapshot& TIniFile::Current() const
     return snap;
 }
 
-bool TIniFile::Replace(const std::string& bytes)
+bool TIniFile::Replace(const std::string& path, const std::string& bytes)
 {
-    const bool ok = WriteFileBytes(fileName_, bytes);
+    const bool ok = ReplaceFile(path, bytes);
     if (snapshot_) snapshot_->Clear(Snapshot::State::Missing);  // read afresh next time, whatever happened
     return ok;
 }
@@ -367,13 +441,15 @@ bool TIniFile::Replace(const std::string& bytes)
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& def) const
 {
-    const IniKey* found = Current().FindKey(section, key);
+    const TOperation op(*this);
+    const IniKey* found = Current(op.path).FindKey(section, key);
     return found != nullptr ? found->value : def;
 }
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& key, int def) const
 {
-    const IniKey* found = Current().FindKey(section, key);
+    const TOperation op(*this);
+    const IniKey* found = Current(op.path).FindKey(section, key);
     int value = def;
     if (found == nullptr || !TryStrToInt(found->value, value)) return def;
     return value;
@@ -381,18 +457,21 @@ int TIniFile::ReadInteger(const std::string& section, const std::string& key, in
 
 bool TIniFile::SectionExists(const std::string& section) const
 {
-    return Current().FindSection(section) != nullptr;
+    const TOperation op(*this);
+    return Current(op.path).FindSection(section) != nullptr;
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const
 {
-    return Current().FindKey(section, key) != nullptr;
+    const TOperation op(*this);
+    return Current(op.path).FindKey(section, key) != nullptr;
 }
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
 {
     std::vector<std::string> names;
-    const Snapshot& snap = Current();
+    const TOperation op(*this);
+    const Snapshot& snap = Current(op.path);
     if (const IniSection* found = snap.FindSection(section)) {
         for (const IniKey* key : snap.DistinctKeys(*found))
             names.push_back(key->name);
@@ -403,7 +482,8 @@ std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
 std::vector<std::string> TIniFile::ReadSections() const
 {
     std::vector<std::string> names;
-    const Snapshot& snap = Current();
+    const TOperation op(*this);
+    const Snapshot& snap = Current(op.path);
     for (const IniSection& section : snap.sections) {
         if (snap.FindSection(section.name) == &section) names.push_back(section.name);
     }
@@ -413,7 +493,8 @@ std::vector<std::string> TIniFile::ReadSections() const
 std::vector<std::string> TIniFile::ReadSectionValues(const std::string& section) const
 {
     std::vector<std::string> lines;
-    const Snapshot& snap = Current();
+    const TOperation op(*this);
+    const Snapshot& snap = Current(op.path);
     if (const IniSection* found = snap.FindSection(section)) {
         for (const IniKey* key : snap.DistinctKeys(*found))
             lines.push_back(key->name + "=" + key->value);
@@ -424,7 +505,8 @@ std::vector<std::string> TIniFile::ReadSectionValues(const std::string& section)
 bool TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
     if (!IsWritableSection(section) || !IsWritableKey(key) || HasLineBreak(value)) return false;
-    const Snapshot& snap = Current();
+    const TOperation op(*this);
+    const Snapshot& snap = Current(op.path);
     if (snap.state == Snapshot::State::Unreadable) return false;
     const std::string& old = snap.bytes;
     const std::string eol = LineEndingOf(old);
@@ -455,7 +537,7 @@ bool TIniFile::WriteString(const std::string& section, const std::string& key, c
         updated += "[" + section + "]" + eol + key + "=" + value + eol;
     }
     if (snap.state == Snapshot::State::Readable && updated == old) return true;
-    return Replace(updated);
+    return Replace(op.path, updated);
 }
 
 bool TIniFile::WriteInteger(const std::string& section, const std::string& key, int value)
@@ -465,7 +547,8 @@ bool TIniFile::WriteInteger(const std::string& section, const std::string& key, 
 
 bool TIniFile::DeleteKey(const std::string& section, const std::string& key)
 {
-    const Snapshot& snap = Current();
+    const TOperation op(*this);
+    const Snapshot& snap = Current(op.path);
     if (snap.state == Snapshot::State::Unreadable) return false;
     const IniSection* found = snap.FindSection(section);
     if (found == nullptr) return true;
@@ -482,12 +565,13 @@ bool TIniFile::DeleteKey(const std::string& section, const std::string& key)
     }
     if (!any) return true;
     updated.append(snap.bytes, copied, std::string::npos);
-    return Replace(updated);
+    return Replace(op.path, updated);
 }
 
 bool TIniFile::EraseSection(const std::string& section)
 {
-    const Snapshot& snap = Current();
+    const TOperation op(*this);
+    const Snapshot& snap = Current(op.path);
     if (snap.state == Snapshot::State::Unreadable) return false;
     const std::string folded = Folded(section);
     std::string updated;
@@ -502,7 +586,7 @@ bool TIniFile::EraseSection(const std::string& section)
     }
     if (!any) return true;
     updated.append(snap.bytes, copied, std::string::npos);
-    return Replace(updated);
+    return Replace(op.path, updated);
 }
 
 }  // namespace pf

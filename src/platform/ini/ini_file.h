@@ -29,16 +29,23 @@
 //  - An existing key's line becomes "key=value" with the key as spelled in the file. A missing key goes
 //    after the last key line of its section (after the header when the section has no keys). A missing
 //    section is appended at the end, after a blank line unless the file already ends with one.
-//  - The file is replaced as one step (WriteFileBytes: temporary file, then rename). Writes fail
-//    (return false, file untouched) when the folder is missing, the name is not a readable regular
-//    file, or a name or value would not read back as written: an empty section or key, a section
-//    holding ']', a key holding '=' or starting with '[' or ';', blanks around either name, or CR/LF
-//    anywhere.
+//  - The file is replaced as one step: a temporary file beside it, then a rename (QSaveFile), so a
+//    reader sees the old or the new file, never half of one; an existing file keeps its permission
+//    bits and a symbolic link is written through. A folder where no file may be created (read-only)
+//    but whose ini file is writable gets the file written in place instead. Writes fail (return
+//    false, file untouched) when the folder is missing, the name is not a readable regular file, the
+//    file cannot be written, or a name or value would not read back as written: an empty section or
+//    key, a section holding ']', a key holding '=' or starting with '[' or ';', blanks around either
+//    name, or CR/LF anywhere.
 //
-// Not thread-safe: the program uses ini files on the main thread only.
+// Threads: the main thread and the initialisation thread use the same objects. Every operation holds
+// the object's lock (its parsed content) and the lock of its file, which every object on that file
+// shares; so a read never sees another thread's write half done, and two writes to one file never
+// lose each other's change.
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -81,11 +88,14 @@ public:
 
 private:
     struct Snapshot;
-    const Snapshot& Current() const;
-    bool Replace(const std::string& bytes);
+    struct TOperation;
+    // The content of the file at `path` (the resolved name) as it is now; the caller holds a TOperation.
+    const Snapshot& Current(const std::string& path) const;
+    bool Replace(const std::string& path, const std::string& bytes);
 
     std::string fileName_;
     mutable std::unique_ptr<Snapshot> snapshot_;
+    mutable std::mutex guard_;  // snapshot_
 };
 
 }  // namespace pf

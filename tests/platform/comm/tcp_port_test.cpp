@@ -1,6 +1,7 @@
 #include "comm_test_wait.h"
 #include "platform/comm/tcp_port.h"
 #include "support/byte_string.h"
+#include "support/fake_port.h"
 
 #include <gtest/gtest.h>
 
@@ -108,22 +109,56 @@ TEST_F(TcpPortTest, TriggerSplitAcrossWritesFiresAfterItsBytesAreAnnounced)
     EXPECT_EQ(rec.Events, expected);
 }
 
-TEST_F(TcpPortTest, SendsDataWithDoubledIacAndOwnOptionBytesUnchanged)
+TEST_F(TcpPortTest, DataHasEveryIacDoubledAndOnlyControlWritesSendCommands)
 {
     Connect();
     const std::size_t before = port.Trace().EntryCount();
+    const std::string own = B({IAC, WILL, OptSuppressGoAhead, IAC, DO, OptSuppressGoAhead, IAC, DO, OptEcho});
     EXPECT_TRUE(port.PutString(B({'x', 255, 'y'})));
-    const std::string own = B({255, 251, 3, 255, 253, 3, 255, 253, 1});
-    EXPECT_TRUE(port.PutString(own));
+    EXPECT_TRUE(port.PutString(own)) << "the same bytes as data";
+    EXPECT_TRUE(port.WriteControl(own));
     EXPECT_TRUE(port.PutString("pw", true));
-    const std::string expected = B({'x', 255, 255, 'y'}) + own + "pw";
+    const std::string expected =
+        B({'x', 255, 255, 'y'}) + B({255, 255, 251, 3, 255, 255, 253, 3, 255, 255, 253, 1}) + own + "pw";
     EXPECT_EQ(HostReceived(expected.size()), expected);
     EXPECT_GT(port.OutBuffFree(), 0u);
     // The trace keeps what the program wrote, a secret one as asterisks.
     const auto entries = port.Trace().Entries();
-    ASSERT_GE(entries.size(), before + 3);
+    ASSERT_GE(entries.size(), before + 4);
     EXPECT_EQ(entries.back().Data, "**");
-    EXPECT_EQ(entries[entries.size() - 3].Data, B({'x', 255, 'y'}));
+    EXPECT_EQ(entries[entries.size() - 2].Data, own);
+    EXPECT_EQ(entries[entries.size() - 4].Data, B({'x', 255, 'y'}));
+
+    // Only the control write was a request: the host's agreement gets no reply, and SGA is on.
+    HostSend(B({IAC, DO, OptSuppressGoAhead, IAC, WILL, OptSuppressGoAhead, IAC, WILL, OptEcho}) + "k");
+    ASSERT_TRUE(WaitUntil([this] { return rec.Data == "k"; }));
+    EXPECT_TRUE(port.Telnet().LocalEnabled(OptSuppressGoAhead));
+    EXPECT_TRUE(port.Telnet().RemoteEnabled(OptEcho));
+    // A marker written after them: whatever the port replied would have reached the host before it.
+    EXPECT_TRUE(port.PutString("m"));
+    EXPECT_EQ(HostReceived(expected.size() + 1), expected + "m") << "no reply to the answers";
+}
+
+TEST_F(TcpPortTest, WithoutTelnetDataGoesRawAndControlWritesAreRefused)
+{
+    port.WsTelnet = false;
+    Connect();
+    EXPECT_FALSE(port.WriteControl(B({IAC, DO, OptEcho})));
+    EXPECT_TRUE(port.PutString(B({'x', 255, 'y'})));
+    EXPECT_EQ(HostReceived(3), B({'x', 255, 'y'}));
+}
+
+TEST_F(TcpPortTest, AnOverlongSubNegotiationIsTracedAndTheDataAfterItArrives)
+{
+    Connect();
+    HostSend(B({IAC, SB, 39}) + std::string(5000, 'e') + B({IAC, SE}) + "after");
+    ASSERT_TRUE(WaitUntil([this] { return rec.Data.size() >= 5; }));
+    EXPECT_EQ(rec.Data, "after");
+    int notes = 0;
+    for (const pf::TTraceEntry& e : port.Trace().Entries())
+        if (e.Type == pf::teUserString && e.Data == "TelnetSBTooLong:option 39, over 1024 bytes, dropped")
+            ++notes;
+    EXPECT_EQ(notes, 1);
 }
 
 TEST_F(TcpPortTest, HostClosingIsADisconnectAndClosesThePort)
@@ -155,6 +190,31 @@ TEST_F(TcpPortTest, HandlerClosingThePortDropsTheRestOfTheBlock)
     EXPECT_EQ(rec.Data, "abSTOP");
     EXPECT_EQ(rec.Events.size(), 2u);
     EXPECT_EQ(rec.Disconnects, 0);
+}
+
+// The session tests' port doubles put on the wire what the real ports would.
+TEST(FakePorts, EncodeAndTakeControlWritesAsTheRealPortsDo)
+{
+    const std::string command = B({IAC, DO, OptEcho});
+    FakeTcpPort tcp;
+    EXPECT_FALSE(tcp.WriteControl(command)) << "closed";
+    tcp.Open();
+    EXPECT_TRUE(tcp.PutString(B({'a', 255})));
+    EXPECT_TRUE(tcp.WriteControl(command));
+    EXPECT_EQ(tcp.Sent, B({'a', 255, 255}) + command);
+    EXPECT_EQ(tcp.ControlSent, command);
+    tcp.WsTelnet = false;
+    tcp.Sent.clear();
+    EXPECT_FALSE(tcp.WriteControl(command));
+    EXPECT_TRUE(tcp.PutString(B({'a', 255})));
+    EXPECT_EQ(tcp.Sent, B({'a', 255}));
+
+    FakeSerialPort serial;
+    serial.Open();
+    EXPECT_FALSE(serial.WriteControl(command));
+    EXPECT_TRUE(serial.PutString(B({'a', 255})));
+    EXPECT_EQ(serial.Sent, B({'a', 255}));
+    EXPECT_EQ(serial.ControlSent, "");
 }
 
 TEST(TcpPortErrors, RefusedConnectionRaisesWinsockCodeAndClosesThePort)
