@@ -10,8 +10,8 @@
 #include "screen/drawn_lines.h"
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
-#include "screen/input_fields.h"
-#include "session/current_screen.h"
+#include "services/records/current_screen.h"
+#include "services/records/input_fields.h"
 #include "session/trigger_settings.h"
 
 #include <benchmark/benchmark.h>

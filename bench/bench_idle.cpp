@@ -3,14 +3,14 @@
 // ring, triggers, quiet timer), the quiet timer's firing on a fake clock (model refresh) and one whole
 // idle pass. Goal: under 1 ms for a 25x80 screen.
 #include "platform/term/emulator.h"
-#include "session/current_screen.h"
+#include "services/gui_form.h"
+#include "services/records/current_screen.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/ports.h"
 #include "session/receive_ring.h"
 #include "session/session_terminal.h"
 #include "session/session_timers.h"
-#include "shell/gui_form.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 

@@ -6,9 +6,9 @@
 // BM_FullPageRedraw draws all 25 rows of 80 characters with a cursor address per row and one colour
 // change per field, the way a host repaints a data-entry screen.
 #include "platform/term/emulator.h"
-#include "session/current_screen.h"
+#include "services/gui_form.h"
+#include "services/records/current_screen.h"
 #include "session/session_terminal.h"
-#include "shell/gui_form.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // selvane: the main program.
 #include "platform/app/application.h"
 #include "platform/fs/app_folder.h"
-#include "shell/gui_form.h"
+#include "services/gui_form.h"
 
 #include <QApplication>
 

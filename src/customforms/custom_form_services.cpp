@@ -1,6 +1,7 @@
 // What the main window asks of the custom forms (not built yet).
-#include "shell/gui_form.h"
-#include "shell/not_yet_built.h"
+#include "services/gui_form.h"
+#include "services/not_yet_built.h"
+#include "services/subsystem_calls.h"
 
 void TGUIform::handleTouchControls()
 {
@@ -10,4 +11,11 @@ void TGUIform::handleTouchControls()
 void TGUIform::EnableCurrentCDEForm()
 {
     NotYetBuilt("TGUIform.EnableCurrentCDEForm");
+}
+
+// The touch-command form and the custom form details form.
+void EnsureTenzorCustomForms()
+{
+    NotYetBuilt("TCDEForm.Create");
+    NotYetBuilt("TCGUIDetailsForm.Create");
 }

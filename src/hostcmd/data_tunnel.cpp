@@ -1,19 +1,19 @@
-#include "hostcmd/data_tunnel.h"
+// The data tunnel's binary file transfer from the host (not built yet).
+#include "services/gui_form.h"
+#include "services/not_yet_built.h"
 
-#include "shell/not_yet_built.h"
-
-void ClearBinaryXferFlag()
+void TGUIform::ClearBinaryXferFlag()
 {
     NotYetBuilt("TGUIform.ClearBinaryXferFlag");
 }
 
-bool BinaryFileTransferShowing()
+bool TGUIform::BinaryFileTransferShowing()
 {
     NotYetBuilt("TGUIform.BinaryFileTransferShowing");
     return false;
 }
 
-void EndBinaryFileTransfer()
+void TGUIform::EndBinaryFileTransfer()
 {
     NotYetBuilt("TGUIform.EndBinaryFileTransfer");
 }

@@ -1,6 +1,6 @@
 // The e-mail sender and the data tunnel's received data (not built yet).
-#include "shell/gui_form.h"
-#include "shell/not_yet_built.h"
+#include "services/gui_form.h"
+#include "services/not_yet_built.h"
 
 void TGUIform::GenerateEmailMsg()
 {

@@ -1,6 +1,6 @@
 #include "hostcmd/mq_key_input.h"
 
-#include "shell/not_yet_built.h"
+#include "services/not_yet_built.h"
 
 void mqKeyInputMsg(unsigned char)
 {

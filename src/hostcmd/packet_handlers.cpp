@@ -1,7 +1,8 @@
 #include "hostcmd/packet_handlers.h"
 
 #include "hostcmd/packets.h"
-#include "shell/not_yet_built.h"
+#include "services/not_yet_built.h"
+#include "services/subsystem_calls.h"
 
 TPacketHandlerState PacketHandlers;
 

@@ -29,12 +29,8 @@ void HandleCommandPacket(TGUIform& form, const tMyPacket& source);
 void HandleFamilyPacket(TGUIform& form, int packetNo, const tMyPacket& source);
 void HandleWindowedTerminalPacket(TGUIform& form, int packetNo, const tMyPacket& source);
 
-// The packet commands' two flags that the packet table's set-up clears.
-void ClearPacketCommandFlags();
-
-// The host dialog windows the family packets show, created once and kept until the program ends.
-void EnsureYNDialogForm();   // the modal Yes/No box
-void EnsureYNXDialogForm();  // the prompt bar with Yes/No and option buttons
-void EnsureOKDialogForm();   // the stay-on-top message with OK
+// ClearPacketCommandFlags and the Ensure... routines of the host dialog windows the family packets show
+// (created once and kept until the program ends) are declared with the services that call them
+// (services/subsystem_calls.h).
 
 void ResetPacketHandlersForTests();

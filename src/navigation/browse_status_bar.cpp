@@ -1,6 +1,6 @@
 #include "navigation/browse_status_bar.h"
 
-#include "shell/not_yet_built.h"
+#include "services/not_yet_built.h"
 
 std::string BrowseStatusPanelText(int)
 {

@@ -1,6 +1,7 @@
 // The navigation built from a menu screen (not built yet).
-#include "shell/gui_form.h"
-#include "shell/not_yet_built.h"
+#include "services/gui_form.h"
+#include "services/not_yet_built.h"
+#include "services/subsystem_calls.h"
 
 void TGUIform::ClearNavObjects()
 {
@@ -25,4 +26,9 @@ void TGUIform::DisplayAsOutlineFromTE()
 void TGUIform::updateMenuTemplateFileNames(int)
 {
     NotYetBuilt("TGUIform.updateMenuTemplateFileNames");
+}
+
+void EnsureHTMLpop1Form()
+{
+    NotYetBuilt("THTMLpop1Form.Create");
 }

@@ -2,8 +2,8 @@
 // the tab order runs down each group before the next.
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
-#include "session/current_screen.h"
-#include "shell/logging.h"
+#include "services/logging.h"
+#include "services/records/current_screen.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // BoxCharSet: the six single-line frame characters (corners, horizontal and vertical line) that end a
 // bracket scan or a label.
-#include "session/current_screen.h"
+#include "services/records/current_screen.h"
 
 inline bool IsBoxChar(unsigned char c)
 {

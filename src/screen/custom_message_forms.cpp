@@ -1,6 +1,6 @@
 // Custom message forms and in-screen combo boxes: recognisers that run on every fresh screen.
-#include "shell/gui_form.h"
-#include "shell/not_yet_built.h"
+#include "services/gui_form.h"
+#include "services/not_yet_built.h"
 
 void TGUIform::handleInScreenComboboxes()
 {

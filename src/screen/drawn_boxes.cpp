@@ -5,10 +5,10 @@
 #include "platform/text/strings.h"
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
+#include "services/app_type.h"
+#include "services/logging.h"
+#include "services/records/families.h"
 #include "session/update_curr_screen.h"
-#include "shell/app_type.h"
-#include "shell/families.h"
-#include "shell/logging.h"
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 // characters, decides which box lies in front of which, gives each box one of the data-entry form's ten
 // box panels (DEMaps.DEPinfo 2..11) and fills the per-cell maps DEMaps.RC2SW (the panel that shows a
 // cell) and DEMaps.SWperimeter (box borders).
-#include "session/current_screen.h"
+#include "services/records/current_screen.h"
 
 // One box. Its rectangle, border included, is TLrow..BLrow by TLcol..TRcol.
 struct tSWinfo

@@ -2,10 +2,10 @@
 
 #include "dataentry/build/de_cell_maps.h"
 #include "screen/finder_settings.h"
-#include "session/current_screen.h"
-#include "shell/app_type.h"
-#include "shell/families.h"
-#include "shell/logging.h"
+#include "services/app_type.h"
+#include "services/logging.h"
+#include "services/records/current_screen.h"
+#include "services/records/families.h"
 
 #include <algorithm>
 #include <string>

@@ -7,13 +7,13 @@
 #include "platform/text/strings.h"
 #include "screen/box_chars.h"
 #include "screen/finder_settings.h"
-#include "session/current_screen.h"
+#include "services/app_switches.h"
+#include "services/app_type.h"
+#include "services/gui_form.h"
+#include "services/logging.h"
+#include "services/records/current_screen.h"
+#include "services/records/families.h"
 #include "session/trigger_settings.h"
-#include "shell/app_switches.h"
-#include "shell/app_type.h"
-#include "shell/families.h"
-#include "shell/gui_form.h"
-#include "shell/logging.h"
 
 #include <algorithm>
 #include <cstdlib>

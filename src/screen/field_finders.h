@@ -5,7 +5,7 @@
 // (Unibol packet, Zebrin data-tunnel message). Family pre-tests (Trequa editor region and add-mode box,
 // Kelmar selection box) run before it, post-passes (colours, Wynd enabling, field-number hiding, disabled
 // fields by extended attribute) after it. The field-cell map is DEMaps.FieldCells.
-#include "screen/input_fields.h"
+#include "services/records/input_fields.h"
 
 // TDataEntryForm.FindInputFields.
 void FindInputFields();

@@ -2,7 +2,7 @@
 #include "screen/box_chars.h"
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
-#include "session/current_screen.h"
+#include "services/records/current_screen.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 
 #include "platform/ini/ini_file.h"
 #include "platform/text/strings.h"
-#include "shell/config_files.h"
-#include "shell/families.h"
-#include "shell/logging.h"
-#include "shell/split_lists.h"
+#include "services/config_files.h"
+#include "services/logging.h"
+#include "services/records/families.h"
+#include "services/split_lists.h"
 
 TFinderSettings FinderSettings;
 

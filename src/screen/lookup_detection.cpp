@@ -1,6 +1,6 @@
 // Lookup windows announced by the host's triggers (not built yet).
-#include "shell/gui_form.h"
-#include "shell/not_yet_built.h"
+#include "services/gui_form.h"
+#include "services/not_yet_built.h"
 
 void TGUIform::DoLookupStart()
 {

@@ -1,8 +1,8 @@
 // The quiet timer's handler: the host has been silent for the whole interval, so the screen is complete.
+#include "services/gui_form.h"
+#include "services/logging.h"
+#include "services/not_yet_built.h"
 #include "session/session_timers.h"
-#include "shell/gui_form.h"
-#include "shell/logging.h"
-#include "shell/not_yet_built.h"
 
 void TGUIform::PauseUpdatesTimerTimer()
 {

@@ -1,6 +1,6 @@
 // The Trequa family's hybrid screens.
-#include "shell/gui_form.h"
-#include "shell/not_yet_built.h"
+#include "services/gui_form.h"
+#include "services/not_yet_built.h"
 
 void TGUIform::updateTrequascreen()
 {

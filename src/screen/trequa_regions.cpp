@@ -3,10 +3,10 @@
 #include "platform/text/wildcard.h"
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
-#include "session/current_screen.h"
+#include "services/app_type.h"
+#include "services/records/current_screen.h"
+#include "services/records/families.h"
 #include "session/trigger_settings.h"
-#include "shell/app_type.h"
-#include "shell/families.h"
 
 #include <string>
 

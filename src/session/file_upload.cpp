@@ -16,11 +16,11 @@
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/strings.h"
+#include "services/config_files.h"
+#include "services/gui_form.h"
+#include "services/logging.h"
+#include "services/paths.h"
 #include "session/ports.h"
-#include "shell/config_files.h"
-#include "shell/gui_form.h"
-#include "shell/logging.h"
-#include "shell/paths.h"
 
 #include <exception>
 #include <fstream>

@@ -6,11 +6,12 @@
 #include "platform/comm/tcp_port.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/strings.h"
+#include "services/config_files.h"
+#include "services/gui_form.h"
+#include "services/logging.h"
+#include "services/records/families.h"
+#include "services/subsystem_calls.h"
 #include "session/trigger_settings.h"
-#include "shell/config_files.h"
-#include "shell/families.h"
-#include "shell/gui_form.h"
-#include "shell/logging.h"
 
 TSessionPorts SessionPorts;
 

@@ -66,9 +66,7 @@ extern TSessionPorts SessionPorts;
 // Creates both ports (when missing) with their trace rings, gives the network port the terminal type
 // for the telnet TERMINAL-TYPE answer, and registers the traces with the logging.
 void CreateSessionPorts();
-// The terminal type the emulator set-up chose, exactly as written; the network port, when it exists,
-// answers with it from now on, and so does one created later.
-void SetTelnetTerminalType(const std::string& type);
+// SetTelnetTerminalType: services/subsystem_calls.h.
 // Unregisters the traces and destroys the ports.
 void DestroySessionPorts();
 

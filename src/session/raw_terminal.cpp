@@ -1,6 +1,6 @@
 // The raw terminal view of the main window (not built yet).
-#include "shell/gui_form.h"
-#include "shell/not_yet_built.h"
+#include "services/gui_form.h"
+#include "services/not_yet_built.h"
 
 void TGUIform::RawTermStart()
 {

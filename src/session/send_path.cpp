@@ -5,12 +5,12 @@
 #include "platform/app/window_link.h"
 #include "platform/comm/serial_port.h"
 #include "platform/comm/tcp_port.h"
+#include "services/forms_windows.h"
+#include "services/gui_form.h"
+#include "services/logging.h"
+#include "services/records/families.h"
 #include "session/ports.h"
 #include "session/trigger_settings.h"
-#include "shell/families.h"
-#include "shell/forms_windows.h"
-#include "shell/gui_form.h"
-#include "shell/logging.h"
 
 #include <QThread>
 

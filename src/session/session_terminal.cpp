@@ -1,7 +1,8 @@
 #include "session/session_terminal.h"
 
-#include "shell/gui_form.h"
-#include "shell/not_yet_built.h"
+#include "services/gui_form.h"
+#include "services/not_yet_built.h"
+#include "services/subsystem_calls.h"
 
 #include <stdexcept>
 

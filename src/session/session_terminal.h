@@ -24,9 +24,7 @@ bool CreateTerminal1(int rows, int cols, TBufferOwner* owner = nullptr);
 // switch is still the chosen one.
 bool CreateTerminal1(pf::TEmuType emulation, int rows, int cols, TBufferOwner* owner = nullptr);
 
-// The emulation the set-up chose. A Terminal1 that exists follows at once: a new emulator of that kind
-// when the kind changes (the screen stays), the switch set on the emulator in any case.
-void SetTerminal1Emulation(pf::TEmuType kind, bool zebrinGUIMode);
+// SetTerminal1Emulation: services/subsystem_calls.h.
 
 // Frees Terminal1 (the emulator after the buffer).
 void DestroyTerminal1();

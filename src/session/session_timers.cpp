@@ -2,13 +2,13 @@
 #include "session/session_timers.h"
 
 #include "hostcmd/host_messages.h"
+#include "services/gui_form.h"
+#include "services/logging.h"
+#include "services/not_yet_built.h"
+#include "services/records/families.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/update_curr_screen.h"
-#include "shell/families.h"
-#include "shell/gui_form.h"
-#include "shell/logging.h"
-#include "shell/not_yet_built.h"
 
 TSessionTimers SessionTimers;
 

@@ -1,9 +1,9 @@
 #include "session/terminal_buffer.h"
 
 #include "platform/fs/files.h"
-#include "session/current_screen.h"
-#include "shell/families.h"
-#include "shell/screen_stack.h"
+#include "services/records/current_screen.h"
+#include "services/records/families.h"
+#include "services/screen_stack.h"
 
 #include <algorithm>
 #include <cerrno>

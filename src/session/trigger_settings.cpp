@@ -3,12 +3,12 @@
 #include "hostcmd/packets.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/strings.h"
+#include "services/config_files.h"
+#include "services/gui_form.h"
+#include "services/logging.h"
+#include "services/message_boxes.h"
+#include "services/records/families.h"
 #include "session/ports.h"
-#include "shell/config_files.h"
-#include "shell/families.h"
-#include "shell/gui_form.h"
-#include "shell/logging.h"
-#include "shell/message_boxes.h"
 
 TScreenTriggerSettings TrigSettings;
 

@@ -6,12 +6,12 @@
 #include "hostcmd/host_messages.h"
 #include "navigation/browse_status_bar.h"
 #include "platform/text/strings.h"
-#include "session/current_screen.h"
+#include "services/gui_form.h"
+#include "services/logging.h"
+#include "services/records/current_screen.h"
+#include "services/records/families.h"
+#include "services/screen_helpers.h"
 #include "session/session_terminal.h"
-#include "shell/families.h"
-#include "shell/gui_form.h"
-#include "shell/logging.h"
-#include "shell/screen_helpers.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "shell/gui_form.h"
+#include "services/gui_form.h"
 
-#include "shell/not_yet_built.h"
+#include "services/not_yet_built.h"
 
 TGUIform::TGUIform(QWidget* parent) : QMainWindow(parent) {}
 

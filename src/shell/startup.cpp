@@ -1,6 +1,5 @@
 #include "shell/startup.h"
 
-TStartup Startup;
 TStartupForms Forms;
 
 void ResetStartupForTests()

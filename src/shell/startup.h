@@ -1,22 +1,9 @@
 #pragma once
-// Program-wide values fixed by the program's start-up.
-#include <string>
+// The program's start-up and the one instance of each form it creates.
+#include "services/records/startup_values.h"
 
 class TGUIform;
 class TBrowseForm;
-
-struct TStartup
-{
-    std::string LocalIPAddress;
-    std::string LocalComputerName;
-    std::string RegisteredName;
-    std::string ConfigFileName = "Default.ini";  // relative to the application folder
-    bool ConfigMissing = false;
-    bool HasWindowTitle = false;
-    std::string WindowTitle;  // from a "title=" argument, blanks trimmed
-    std::string SessionId;
-};
-extern TStartup Startup;
 
 // The one instance of each start-up form; null until the form is created.
 struct TStartupForms
@@ -26,4 +13,5 @@ struct TStartupForms
 };
 extern TStartupForms Forms;
 
+// Back to the values before start-up, the forms forgotten (tests).
 void ResetStartupForTests();

@@ -2,9 +2,9 @@
 
 #include "hostcmd/packet_handlers.h"
 #include "hostcmd/packets.h"
+#include "services/gui_form.h"
+#include "services/records/families.h"
 #include "session/trigger_settings.h"
-#include "shell/families.h"
-#include "shell/gui_form.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "finder_test_support.h"
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
-#include "session/current_screen.h"
+#include "services/records/current_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "finder_test_support.h"
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
-#include "session/current_screen.h"
+#include "services/gui_form.h"
+#include "services/records/current_screen.h"
 #include "session/session_terminal.h"
-#include "shell/gui_form.h"
 
 #include <gtest/gtest.h>
 

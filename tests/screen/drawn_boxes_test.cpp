@@ -5,9 +5,9 @@
 #include "finder_test_support.h"
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
+#include "services/app_type.h"
+#include "services/records/families.h"
 #include "session/update_curr_screen.h"
-#include "shell/app_type.h"
-#include "shell/families.h"
 
 #include <gtest/gtest.h>
 

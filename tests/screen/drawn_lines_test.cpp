@@ -3,9 +3,9 @@
 
 #include "finder_test_support.h"
 #include "screen/finder_settings.h"
-#include "session/current_screen.h"
-#include "shell/app_type.h"
-#include "shell/families.h"
+#include "services/app_type.h"
+#include "services/records/current_screen.h"
+#include "services/records/families.h"
 
 #include <gtest/gtest.h>
 

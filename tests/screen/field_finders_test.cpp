@@ -5,12 +5,12 @@
 #include "finder_test_support.h"
 #include "platform/app/application.h"
 #include "screen/finder_settings.h"
-#include "session/current_screen.h"
+#include "services/app_switches.h"
+#include "services/app_type.h"
+#include "services/gui_form.h"
+#include "services/records/current_screen.h"
+#include "services/records/families.h"
 #include "session/session_timers.h"
-#include "shell/app_switches.h"
-#include "shell/app_type.h"
-#include "shell/families.h"
-#include "shell/gui_form.h"
 
 #include <gtest/gtest.h>
 

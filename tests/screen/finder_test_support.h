@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the recogniser tests: a blank 25 x 80 screen, the default settings, and the input-field
 // table as (row, column, length) triples.
-#include "screen/input_fields.h"
+#include "services/records/input_fields.h"
 #include "session/trigger_settings.h"
 #include "support/screen_fixture.h"
 #include "support/shell_fixture.h"

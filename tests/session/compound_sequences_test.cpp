@@ -2,12 +2,12 @@
 // window's terminal buffer and the current-screen refresh: what the model shows afterwards, where the
 // cursor stands and what went back to the host.
 #include "dataentry/build/de_screen_services.h"
-#include "session/current_screen.h"
+#include "services/gui_form.h"
+#include "services/records/current_screen.h"
+#include "services/screen_stack.h"
 #include "session/session_terminal.h"
 #include "session/terminal_buffer.h"
 #include "session/update_curr_screen.h"
-#include "shell/gui_form.h"
-#include "shell/screen_stack.h"
 #include "support/shell_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "receive_fixture.h"
 
 #include "platform/app/window_link.h"
-#include "shell/families.h"
-#include "shell/session_state.h"
+#include "services/records/families.h"
+#include "services/records/session_state.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // time, the idle timer, and the effect of each step that is built.
 #include "receive_fixture.h"
 
-#include "shell/app_switches.h"
-#include "shell/app_type.h"
-#include "shell/families.h"
+#include "services/app_switches.h"
+#include "services/app_type.h"
+#include "services/records/families.h"
 #include "support/byte_string.h"
 #include "support/dialog_recorder.h"
 

@@ -1,13 +1,14 @@
 #include "hostcmd/packets.h"
 #include "platform/comm/pty_pair.h"
 #include "platform/comm/serial_port.h"
+#include "services/gui_form.h"
+#include "services/logging.h"
+#include "services/records/families.h"
+#include "services/subsystem_calls.h"
 #include "session/loopback_host.h"
 #include "session/ports.h"
 #include "session/session_terminal.h"
 #include "session/trigger_settings.h"
-#include "shell/families.h"
-#include "shell/gui_form.h"
-#include "shell/logging.h"
 #include "support/shell_fixture.h"
 
 #include <gtest/gtest.h>

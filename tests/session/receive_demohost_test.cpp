@@ -4,7 +4,9 @@
 #include "platform/comm/comm_test_wait.h"
 #include "platform/comm/demo_host_process.h"
 #include "platform/comm/tcp_port.h"
-#include "session/current_screen.h"
+#include "services/gui_form.h"
+#include "services/records/current_screen.h"
+#include "services/screen_stack.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/ports.h"
@@ -13,8 +15,6 @@
 #include "session/session_timers.h"
 #include "session/trigger_settings.h"
 #include "session/update_curr_screen.h"
-#include "shell/gui_form.h"
-#include "shell/screen_stack.h"
 #include "support/shell_fixture.h"
 
 #include <gtest/gtest.h>

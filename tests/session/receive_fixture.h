@@ -3,7 +3,10 @@
 #pragma once
 
 #include "platform/app/application.h"
-#include "session/current_screen.h"
+#include "services/gui_form.h"
+#include "services/logging.h"
+#include "services/records/current_screen.h"
+#include "services/screen_stack.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/ports.h"
@@ -12,9 +15,6 @@
 #include "session/session_timers.h"
 #include "session/trigger_settings.h"
 #include "session/update_curr_screen.h"
-#include "shell/gui_form.h"
-#include "shell/logging.h"
-#include "shell/screen_stack.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 #include "support/shell_fixture.h"

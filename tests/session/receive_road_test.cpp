@@ -1,10 +1,10 @@
 // The recorded host streams through emulator, buffer and screen refresh: each emulation's recording of
 // the same screen must give the same screen.
-#include "session/current_screen.h"
+#include "services/gui_form.h"
+#include "services/records/current_screen.h"
+#include "services/screen_stack.h"
 #include "session/session_terminal.h"
 #include "session/update_curr_screen.h"
-#include "shell/gui_form.h"
-#include "shell/screen_stack.h"
 #include "support/shell_fixture.h"
 
 #include <gtest/gtest.h>

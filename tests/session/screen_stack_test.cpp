@@ -1,6 +1,6 @@
-#include "session/current_screen.h"
-#include "shell/logging.h"
-#include "shell/screen_stack.h"
+#include "services/logging.h"
+#include "services/records/current_screen.h"
+#include "services/screen_stack.h"
 #include "support/screen_fixture.h"
 #include "support/shell_fixture.h"
 

@@ -1,8 +1,8 @@
 #include "hostcmd/packets.h"
+#include "services/gui_form.h"
+#include "services/records/families.h"
 #include "session/ports.h"
 #include "session/trigger_settings.h"
-#include "shell/families.h"
-#include "shell/gui_form.h"
 #include "support/dialog_recorder.h"
 #include "support/shell_fixture.h"
 

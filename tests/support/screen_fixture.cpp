@@ -1,6 +1,6 @@
 #include "screen_fixture.h"
 
-#include "session/current_screen.h"
+#include "services/records/current_screen.h"
 
 void SetScreenRow(int row, const std::string& text)
 {

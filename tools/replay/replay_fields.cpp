@@ -5,8 +5,8 @@
 #include "screen/drawn_lines.h"
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
-#include "screen/input_fields.h"
-#include "shell/gui_form.h"
+#include "services/gui_form.h"
+#include "services/records/input_fields.h"
 
 #include <iostream>
 #include <ostream>

@@ -3,12 +3,12 @@
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/codepage.h"
-#include "session/current_screen.h"
+#include "services/config_files.h"
+#include "services/gui_form.h"
+#include "services/records/current_screen.h"
+#include "services/records/families.h"
 #include "session/session_terminal.h"
 #include "session/update_curr_screen.h"
-#include "shell/config_files.h"
-#include "shell/families.h"
-#include "shell/gui_form.h"
 
 #include <cstdio>
 #include <map>

@@ -1,6 +1,6 @@
 #include "dataentry/build/de_field_controls.h"
 
-#include "shell/not_yet_built.h"
+#include "services/not_yet_built.h"
 
 int DECreateNewEditControl()
 {

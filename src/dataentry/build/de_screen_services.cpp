@@ -1,6 +1,6 @@
 #include "dataentry/build/de_screen_services.h"
 
-#include "shell/not_yet_built.h"
+#include "services/not_yet_built.h"
 
 TDEScreenFlags DEScreenFlags;
 

@@ -1,6 +1,6 @@
 // Function-key tokens in texts sent to the host (not built yet).
-#include "shell/gui_form.h"
-#include "shell/not_yet_built.h"
+#include "services/gui_form.h"
+#include "services/not_yet_built.h"
 
 std::string TGUIform::ReplaceFx(const std::string& text)
 {

@@ -1,3 +1,0 @@
-#include "dataentry/build/de_layout.h"
-
-TDELayout DELayout;

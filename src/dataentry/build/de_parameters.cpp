@@ -1,8 +1,0 @@
-#include "dataentry/build/de_parameters.h"
-
-TDEParameters DEParameters;
-
-void ResetDEParametersForTests()
-{
-    DEParameters = TDEParameters{};
-}

@@ -1,0 +1,14 @@
+#include "services/mail_zip.h"
+
+#include "services/not_yet_built.h"
+
+int ZipFiles(const std::string&, bool, const std::string&)
+{
+    NotYetBuilt("ZipFiles");
+    return -2;
+}
+
+void SendReportMail(const TReportMail&)
+{
+    NotYetBuilt("TEmailForm.SendCustomMessage");
+}

@@ -1,0 +1,3 @@
+#include "services/records/de_layout.h"
+
+TDELayout DELayout;

@@ -1,0 +1,8 @@
+#include "services/records/families.h"
+
+TFamilySwitches Families;
+
+void ResetFamiliesForTests()
+{
+    Families = TFamilySwitches{};
+}

@@ -1,0 +1,8 @@
+#include "services/records/session_state.h"
+
+TSessionState SessionState;
+
+void ResetSessionStateForTests()
+{
+    SessionState = TSessionState{};
+}

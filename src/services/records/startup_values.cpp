@@ -1,0 +1,3 @@
+#include "services/records/startup_values.h"
+
+TStartup Startup;

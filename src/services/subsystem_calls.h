@@ -1,0 +1,25 @@
+#pragma once
+// What the shared services ask of the subsystems above them. Each routine is declared here, below every
+// subsystem, so that no include runs upward, and defined in the folder of the subsystem that owns it
+// (named beside it).
+#include "platform/term/emulator.h"
+
+#include <string>
+
+// The packet commands' two flags that the packet table's set-up clears (hostcmd/packet_handlers.cpp).
+void ClearPacketCommandFlags();
+
+// Forms that the family set-up creates when a family needs them and they do not exist yet.
+void EnsureYNDialogForm();       // the modal Yes/No box (hostcmd/packet_handlers.cpp)
+void EnsureYNXDialogForm();      // the prompt bar with Yes/No and option buttons (hostcmd/packet_handlers.cpp)
+void EnsureOKDialogForm();       // the stay-on-top message with OK (hostcmd/packet_handlers.cpp)
+void EnsureHTMLpop1Form();       // the stay-on-top HTML pop-up (navigation/nav_services.cpp)
+void EnsureTenzorCustomForms();  // the two main custom forms, CDEFormNdx 0 (customforms/custom_form_services.cpp)
+
+// What the emulator set-up chose, handed to the session.
+// The terminal type, exactly as written; the network port, when it exists, answers with it from now on,
+// and so does one created later (session/ports.cpp).
+void SetTelnetTerminalType(const std::string& type);
+// The emulation. A Terminal1 that exists follows at once: a new emulator of that kind when the kind
+// changes (the screen stays), the switch set on the emulator in any case (session/session_terminal.cpp).
+void SetTerminal1Emulation(pf::TEmuType kind, bool zebrinGUIMode);

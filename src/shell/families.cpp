@@ -1,8 +1,0 @@
-#include "shell/families.h"
-
-TFamilySwitches Families;
-
-void ResetFamiliesForTests()
-{
-    Families = TFamilySwitches{};
-}

@@ -1,8 +1,0 @@
-#include "shell/session_state.h"
-
-TSessionState SessionState;
-
-void ResetSessionStateForTests()
-{
-    SessionState = TSessionState{};
-}
