@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the program and runs it from a demo application folder, with the demo
-# host (tools/demohost) serving the order-entry application on a free port of 127.0.0.1.
+# host (tools/demohost) serving the order-entry application on a free port of 127.0.0.1. The demo's
+# configuration files (demo/) reach that folder as the program's deployable package: a fresh key and a
+# package made with it (tools/mkpackage), which the program unpacks when it starts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh release
@@ -8,7 +10,10 @@ bash scripts/build.sh release
 demo_dir="build/demo"
 mkdir -p "$demo_dir"
 cp build/release/src/selvane build/release/src/QLscreenPrint "$demo_dir/"
-cp -rn demo/. "$demo_dir/" 2>/dev/null || true
+stage="build/demo-package"
+rm -rf "$stage"
+mkdir -p "$stage"
+cp -r demo/. "$stage/"
 
 # The demo host: its first line of output names the port it listens on; it is stopped when the program
 # exits (and ends by itself after an hour in any case).
@@ -33,8 +38,8 @@ if [ -z "$port" ]; then
 fi
 echo "demo: demo host on 127.0.0.1:$port (log in as demo / demo); its log is $demo_dir/demohost.log"
 
-# Point [IP Addresses] of the demo folder's Default.ini at it, keeping every other line as it is.
-ini="$demo_dir/Default.ini"
+# Point [IP Addresses] of the package's Default.ini at it, keeping every other line as it is.
+ini="$stage/Default.ini"
 touch "$ini"
 awk -v port="$port" '
   function flush() {
@@ -61,6 +66,8 @@ awk -v port="$port" '
     if (!done) { print eol; print "[IP Addresses]" eol; print "ServerAddress=127.0.0.1" eol; print "ServerPort=" port eol }
   }' "$ini" >"$ini.new"
 mv "$ini.new" "$ini"
+build/release/tools/mkpackage/mkpackage --new-key "$demo_dir/slvnConfig.key" "$stage" "$demo_dir/slvnConfig.dat"
+rm -rf "$stage"
 
 cd "$demo_dir"
 ./selvane "$@"

@@ -1,20 +1,18 @@
 // selvane: the main program.
-#include "platform/app/application.h"
-#include "platform/fs/app_folder.h"
-#include "services/gui_form.h"
+#include "platform/app/headless_dialogs.h"
+#include "shell/startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
-    pf::SetAppDir(QCoreApplication::applicationDirPath().toStdString());
-    pf::TApplication& app = pf::Application();
-    app.SetTitle(QStringLiteral("Selvane"));
-
-    auto* main = new TGUIform();
-    main->setWindowTitle(app.Title());
-    main->resize(800, 600);
-    app.RegisterForm(main);
-    return app.Run();
+    pf::InstallHeadlessDialogsFromEnvironment();
+    TProcessStart start;
+    start.ExeFolder = QCoreApplication::applicationDirPath().toStdString();
+    start.ExeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    for (int i = 1; i < argc; ++i)
+        start.Args.emplace_back(argv[i]);
+    return RunStartup(start);
 }

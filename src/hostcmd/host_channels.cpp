@@ -1,11 +1,6 @@
-// The e-mail sender and the data tunnel's received data (not built yet).
+// The data tunnel's received data (not built yet).
 #include "services/gui_form.h"
 #include "services/not_yet_built.h"
-
-void TGUIform::GenerateEmailMsg()
-{
-    NotYetBuilt("TGUIform.GenerateEmailMsg");
-}
 
 void TGUIform::ProcessTunnelData()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // State of the host message protocol that the rest of the session reads: whether the host is talking
 // raw terminal bytes or protocol messages.
+#include <string>
 
 struct THostMessages
 {
@@ -10,6 +11,18 @@ struct THostMessages
     bool MQMsgRawMode = true;
     // The protocol's key queue holds no key (idle step I-17 sends one queued key per pass otherwise).
     bool mqKeyQueueEmpty = true;
+    // The last Marlisk host message and its mark, set by the host packet handler; idle step I-9 clears
+    // the mark and loads the toolbar file the message names.
+    std::string MarliskMsg;
+    bool MarliskMsgPending = false;
+    // Set by the protocol's handlers and read by the screen hand-offs: the protocol waits for a key; it
+    // announced an embedded menu; its end-of-burst processing asks for the menu panel to close; the next
+    // menu page goes into the frame named theFrame only.
+    bool mqWaitingForKeyboardInput = false;
+    bool mqEmbeddedMenuInitMsgRcvd = false;
+    bool mqMenuPanelClosePending = false;
+    bool HTMLtargetedFilePending = false;
+    std::string theFrame;
 };
 extern THostMessages HostMessages;
 

@@ -2,9 +2,25 @@
 
 #include "services/not_yet_built.h"
 
-void mqKeyInputMsg(unsigned char)
+void mqKeyInputMsg(uint16_t)
 {
     NotYetBuilt("mqKeyInputMsg");
+}
+
+uint16_t mqMapVirtualKey(int, unsigned)
+{
+    NotYetBuilt("mqMapVirtualKey");
+    return 0;
+}
+
+void mqFieldLeaveMsg(const std::string&, int, uint16_t)
+{
+    NotYetBuilt("mqFieldLeaveMsg");
+}
+
+void mqLoginMsg()
+{
+    NotYetBuilt("mqLoginMsg");
 }
 
 void mqProcessQueuedKey()

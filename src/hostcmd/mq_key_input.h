@@ -1,6 +1,15 @@
 #pragma once
 // Key messages of the host message protocol: one keystroke sent while the protocol is active.
+#include <cstdint>
+#include <string>
 
-void mqKeyInputMsg(unsigned char key);
+// Host message 5 (key input) with a 16-bit key code.
+void mqKeyInputMsg(uint16_t key);
+// The protocol's 16-bit key code of a virtual key and shift state.
+uint16_t mqMapVirtualKey(int virtualKey, unsigned shift);
+// Host message 13 (field leave): the field's text, its 1-based index and the key that left it.
+void mqFieldLeaveMsg(const std::string& text, int fieldNdx, uint16_t key);
+// Host message 770 (log-in) with the log-in text.
+void mqLoginMsg();
 // Sends one key of the protocol's key queue (HostMessages.mqKeyQueueEmpty tells whether there is one).
 void mqProcessQueuedKey();

@@ -1,3 +1,10 @@
 #include "navigation/browse_form.h"
 
+#include "services/not_yet_built.h"
+
 TBrowseForm::TBrowseForm(QWidget* parent) : QMainWindow(parent) {}
+
+void TBrowseForm::FormCreate()
+{
+    NotYetBuilt("TBrowseForm.FormCreate");
+}

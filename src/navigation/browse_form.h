@@ -7,4 +7,5 @@ class TBrowseForm : public QMainWindow
     Q_OBJECT
 public:
     explicit TBrowseForm(QWidget* parent = nullptr);
+    void FormCreate();
 };

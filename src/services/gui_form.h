@@ -2,6 +2,8 @@
 // The main processing window. Its members are defined, one concern per file, by the subsystems that
 // own them; the class is declared here, below every subsystem, so that each can define its part without an
 // include that runs upward. The shell creates the window (shell/gui_form.cpp).
+#include "platform/app/application.h"
+
 #include <QMainWindow>
 
 #include <cstddef>
@@ -13,11 +15,13 @@ namespace pf {
 struct TCopyData;
 }
 
-class TGUIform : public QMainWindow
+class TGUIform : public QMainWindow, public pf::TMessageHandler
 {
     Q_OBJECT
 public:
     explicit TGUIform(QWidget* parent = nullptr);
+    // The creation handler the start-up runs once the window exists (shell/gui_form.cpp).
+    void FormCreate();
 
     // Caption of the menu browser and the application title.
     void getBrowseFormCaption();
@@ -77,16 +81,53 @@ public:
     void UnibolScrEndDelayTimerTimer();
     void SubWindowTimerTimer();
     void LogonTimeoutTimerTimer();
-    // The raw terminal view (not built yet; session/raw_terminal.cpp).
+    // The raw terminal view (not built yet; session/raw_terminal.cpp); its panel RawTermPanel1's left edge.
     void RawTermStart();
     void RawTermEnd();
+    void SetRawTermPanelLeft(int left);
     // Lookup windows (not built yet; screen/lookup_detection.cpp).
     void DoLookupStart();
     void DoLookupEnd();
     void DoLookupFinished();
     void HandleLookup();
-    // Host command channels (not built yet; hostcmd/host_channels.cpp).
+    // The screen hand-offs and the application's message filter (session/screen_handoffs.cpp).
+    void AppMessage(pf::TMessage& Msg, bool& Handled);
+    // Messages delivered to the window: a copy-data block goes to WMCopyData; the numbered ones were
+    // acted on by AppMessage already.
+    bool HandleMessage(pf::TMessage& m) override;
+    void HandleDataEntryScreenReady();
+    void HandleNavScreenReady();
+    void HandleHTMLmenu();
+    void HandleSendUserID();
+    void hideTrequahybridScreen(int CallerCode);
+    // The idle helpers (session/idle_helpers.cpp).
     void GenerateEmailMsg();
+    void handleDeferredMenuEndTrig();
+    void HaskinToolbarCheck();
+    void MarliskToolbarCheck();
+    bool KelmarMarksFound();
+    void KelmarHandleNavTriggerRcvd(bool& IsMenu);
+    // Host log-in prompts (not built yet; session/login_prompts.cpp).
+    void getUserID();
+    void getPassword();
+    // The host message protocol's log-in forms (not built yet; hostcmd/host_dialogs.cpp).
+    void mqgetNewPassword();
+    void mqGetUserIDandPassword();
+    // Host prompt recognisers (not built yet; screen/host_prompts.cpp).
+    void CheckTolvamsg();
+    void checkBrenikmsg();
+    void checkBrenikmsgOnRptMenu();
+    void handleHalbekAbort();
+    // The Jovik family's corner test of a menu screen: 24 for a menu (not built yet;
+    // screen/jovik_popups.cpp).
+    int JovikcornersMatched();
+    // The main window's date and clock edits (not built yet; shell/main_window_clock.cpp).
+    void SetDateAndClockEdits(const std::string& date, const std::string& time);
+    // The main window's pop-up menu: the number of its items and showing or hiding item n (1-based)
+    // (not built yet; dataentry/input/popup_menus.cpp).
+    int PopupMenuItemCount();
+    void SetPopupMenuItemVisible(int n, bool visible);
+    // Host command channels (not built yet; hostcmd/host_channels.cpp).
     void ProcessTunnelData();
     // The data tunnel's binary file transfer from the host, as the error report needs it (not built yet;
     // hostcmd/data_tunnel.cpp): clear the mark of a running transfer; whether its progress form is shown;
@@ -104,8 +145,17 @@ public:
     void BuildNavFromTE(int firstRow, int lastRow);
     void DisplayAsOutlineFromTE();
     void updateMenuTemplateFileNames(int number);
-    // Function-key tokens of a response text (not built yet; dataentry/input/function_keys.cpp).
+    // The data-entry form in the main window's place and back, and terminal row 1 in the caption (not
+    // built yet; navigation/nav_services.cpp).
+    void ShowDataEntryWindow();
+    void HideDataEntryWindow();
+    void PutRow1inTitleBar();
+    // Function-key tokens of a response text (not built yet), and the host sequence of function key n
+    // for the modifiers held now, "" when the key map has none (dataentry/input/function_keys.cpp).
     std::string ReplaceFx(const std::string& text);
+    void GetFKeyValue(int n, std::string& text);
+    // The main window's key handler (not built yet; dataentry/input/de_input_services.cpp).
+    void FormKeyDown(int& Key, unsigned Shift);
     // The main window's ini variables (not built yet; shell/gui_form_ini.cpp).
     void LoadIniVariables1();
     // Recognisers that must see every fresh screen (screen/custom_message_forms.cpp,

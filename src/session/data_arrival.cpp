@@ -12,6 +12,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/text/strings.h"
 #include "services/config_files.h"
+#include "services/forms_windows.h"
 #include "services/gui_form.h"
 #include "services/key_tokens.h"
 #include "services/logging.h"
@@ -64,18 +65,6 @@ int TriggerEntry(TTrigKind kind, uint16_t handle)
 TTrigInfo& Trigger(TTrigKind kind, int n)
 {
     return TrigSettings.Triggers[kind][n - 1];
-}
-
-void RegisterIfMissing(pf::TPort& port, uint16_t& handle, const std::string& text)
-{
-    if (handle == 0) handle = port.AddDataTrigger(text, false);
-}
-
-void RemoveIfRegistered(pf::TPort& port, uint16_t& handle)
-{
-    if (handle == 0) return;
-    port.RemoveTrigger(handle);
-    handle = 0;
 }
 
 // Deletes the first occurrence of each marker.
@@ -224,15 +213,15 @@ void TGUIform::ApdTriggerAvail(std::size_t Count)
     if (Families.SystemMode == 1 && d.UserPromptArmed) {
         d.UserPromptArmed = false;
         if (d.HostInputChunk.size() >= 2 && d.HostInputChunk[0] == 16 && d.HostInputChunk[1] == 16) {
-            RegisterIfMissing(port, Trigger(tkUserPromptStart, 1).Handle,
-                              Trigger(tkUserPromptStart, 1).TrigString);
+            RegisterTriggerIfMissing(port, Trigger(tkUserPromptStart, 1).Handle,
+                                     Trigger(tkUserPromptStart, 1).TrigString);
             if (SessionPorts.ShellPromptTriggerHandle == 0) {
                 if (Families.ExternalEmulatorMode)
                     d.ShellPromptWatch = true;
                 else
                     SessionPorts.ShellPromptTriggerHandle = port.AddDataTrigger("$ ", false);
             }
-            RemoveIfRegistered(port, Trigger(tkUserPromptEnd, 1).Handle);
+            RemoveTriggerIfRegistered(port, Trigger(tkUserPromptEnd, 1).Handle);
             SetTermMode(6);
         }
     }
@@ -397,8 +386,9 @@ void TGUIform::ApdTriggerData(uint16_t TriggerHandle)
         d.AutoResponsePending = true;
         if (Families.SpeedWare && n == 1) {
             // Response 2 only answers after response 1.
-            RemoveIfRegistered(port, Trigger(tkAutoResponse, 1).Handle);
-            RegisterIfMissing(port, Trigger(tkAutoResponse, 2).Handle, Trigger(tkAutoResponse, 2).TrigString);
+            RemoveTriggerIfRegistered(port, Trigger(tkAutoResponse, 1).Handle);
+            RegisterTriggerIfMissing(port, Trigger(tkAutoResponse, 2).Handle,
+                                     Trigger(tkAutoResponse, 2).TrigString);
         }
     }
 
@@ -474,12 +464,12 @@ void TGUIform::ApdTriggerData(uint16_t TriggerHandle)
     if (userPromptStart) {
         if (Families.SystemMode == 1) {
             d.UserPromptArmed = true;
-            RegisterIfMissing(port, Trigger(tkUserPromptEnd, 1).Handle,
-                              Trigger(tkUserPromptEnd, 1).TrigString);
-            RegisterIfMissing(port, Trigger(tkReportWindowStart, 1).Handle,
-                              Trigger(tkReportWindowStart, 1).TrigString);
-            RemoveIfRegistered(port, Trigger(tkUserPromptStart, 1).Handle);
-            RemoveIfRegistered(port, sp.ShellPromptTriggerHandle);
+            RegisterTriggerIfMissing(port, Trigger(tkUserPromptEnd, 1).Handle,
+                                     Trigger(tkUserPromptEnd, 1).TrigString);
+            RegisterTriggerIfMissing(port, Trigger(tkReportWindowStart, 1).Handle,
+                                     Trigger(tkReportWindowStart, 1).TrigString);
+            RemoveTriggerIfRegistered(port, Trigger(tkUserPromptStart, 1).Handle);
+            RemoveTriggerIfRegistered(port, sp.ShellPromptTriggerHandle);
             if (!UsingSerialConnection()) d.ShellPromptWatch = false;
         }
         SetTermMode(5);
@@ -496,10 +486,10 @@ void TGUIform::ApdTriggerData(uint16_t TriggerHandle)
     // 15.
     if (TriggerEntry(tkUserPromptEnd, h)) {
         if (Families.SystemMode == 1) {
-            RegisterIfMissing(port, sp.ShellPromptTriggerHandle, "$ ");
-            RegisterIfMissing(port, Trigger(tkUserPromptStart, 1).Handle,
-                              Trigger(tkUserPromptStart, 1).TrigString);
-            RemoveIfRegistered(port, Trigger(tkUserPromptEnd, 1).Handle);
+            RegisterTriggerIfMissing(port, sp.ShellPromptTriggerHandle, "$ ");
+            RegisterTriggerIfMissing(port, Trigger(tkUserPromptStart, 1).Handle,
+                                     Trigger(tkUserPromptStart, 1).TrigString);
+            RemoveTriggerIfRegistered(port, Trigger(tkUserPromptEnd, 1).Handle);
         }
         NotYetBuilt("TReportForm.ClearTerminal");
         SetTermMode(6);
@@ -641,7 +631,7 @@ void TGUIform::NavTriggerReceived()
 void TGUIform::UserIDPromptReceived()
 {
     if (Families.SystemMode == 1 && UsingSerialConnection())
-        RemoveIfRegistered(PortInUse(), SessionPorts.SystemPromptTrigHandle);
+        RemoveTriggerIfRegistered(PortInUse(), SessionPorts.SystemPromptTrigHandle);
     Pending.GetUserIDPending = true;
 }
 
@@ -670,6 +660,13 @@ bool ContainsWithAnyChar(const std::string& text, const std::string& pattern)
 
 void TGUIform::WMCopyData(const pf::TCopyData& block)
 {
+    // Host output comes only from the emulator window the session connected to; a block from any other
+    // program is not host output.
+    if (!pf::CopyDataCameFrom(block, WindowLinks.VexmoorWindow)) {
+        toLog("WMCopyData-UnknownSender=" + block.senderPeer.toStdString() + " pid=" +
+              std::to_string(block.senderPid) + "; " + std::to_string(block.data.size()) + " bytes dropped");
+        return;
+    }
     TDataArrivalState& d = DataArrival;
     SessionState.WinsockPort1wasConnected = true;
     SessionState.SessionConnected = true;

@@ -1,5 +1,5 @@
 // The idle step machine: the pass, its fixed order and the steps I-1 to I-24. The steps from I-31 on
-// and the screen hand-offs are not built yet; their rows call the marker of the missing step.
+// are in session/idle_step_late.cpp.
 #include "session/idle_step.h"
 
 #include "hostcmd/host_messages.h"
@@ -30,6 +30,19 @@
 TPendingFlags Pending;
 TIdleMachine IdleMachine;
 
+std::string ModelRowText(int row, int width)
+{
+    width = std::min(width, CurrScreenColsInUse());
+    if (width <= 0) return {};
+    return std::string(reinterpret_cast<const char*>(Screen.CurrScreenChars.Row(row)),
+                       static_cast<std::size_t>(width));
+}
+
+bool ModelRowContains(int row, int width, const std::string& text)
+{
+    return ModelRowText(row, width).find(text) != std::string::npos;
+}
+
 namespace {
 
 bool UP()
@@ -45,19 +58,6 @@ int& TermMode()
 double Now()
 {
     return ElapsedSinceFirstCall();
-}
-
-std::string ModelRowText(int row, int width)
-{
-    width = std::min(width, CurrScreenColsInUse());
-    if (width <= 0) return {};
-    return std::string(reinterpret_cast<const char*>(Screen.CurrScreenChars.Row(row)),
-                       static_cast<std::size_t>(width));
-}
-
-bool ModelRowContains(int row, int width, const std::string& text)
-{
-    return ModelRowText(row, width).find(text) != std::string::npos;
 }
 
 // ---- I-1 ------------------------------------------------------------------------------------------
@@ -181,7 +181,7 @@ void StepI4(TGUIform& form)
 void StepI5(TGUIform& form)
 {
     TIdleMachine& m = IdleMachine;
-    if (m.ScreenRefreshed) NotYetBuilt("TGUIform.CheckDeferredTriggers");
+    if (m.ScreenRefreshed) form.handleDeferredMenuEndTrig();
     if (Families.MenuInDataEntryForm && m.ScreenRefreshed && Families.RulkSwitch)
         NotYetBuilt("TDataEntryForm.BackgroundHTMLViewer");
     if (Families.DastrelSwitch && m.ScreenRefreshed) {
@@ -228,13 +228,12 @@ void StepI8(TGUIform&)
     NotYetBuilt("TGUIform.BringDialogsToFront");
 }
 
-void StepI9(TGUIform&)
+void StepI9(TGUIform& form)
 {
-    if (Families.HaskinSwitch && IdleMachine.ScreenRefreshed && TermMode() == 3)
-        NotYetBuilt("TGUIform.HaskinScreenCheck");
-    if (Families.MarliskSwitch && Pending.MarliskCheckPending) {
-        Pending.MarliskCheckPending = false;
-        NotYetBuilt("TGUIform.MarliskCheck");
+    if (Families.HaskinSwitch && IdleMachine.ScreenRefreshed && TermMode() == 3) form.HaskinToolbarCheck();
+    if (Families.MarliskSwitch && HostMessages.MarliskMsgPending) {
+        HostMessages.MarliskMsgPending = false;
+        form.MarliskToolbarCheck();
     }
 }
 
@@ -500,29 +499,23 @@ void StepI24(TGUIform& form)
 
 void MarkerOnly(TGUIform&) {}
 
-// Rows of steps that another part of the machine will supply.
-void NotBuiltLater(TGUIform&)
-{
-    NotYetBuilt("TGUIform.IdleStep I-31 to I-57");
-}
-
 }  // namespace
 
 const std::vector<TIdleStepRow>& IdleStepTable()
 {
     static const std::vector<TIdleStepRow> Table = {
-        {"I-1", StepI1},         {"I-2", StepI2},         {"I-3", StepI3},         {"I-4", StepI4},
-        {"I-5", StepI5},         {"I-6", StepI6},         {"I-8", StepI8},         {"I-9", StepI9},
-        {"I-10", StepI10},       {"I-11", StepI11},       {"I-12", StepI12},       {"I-13", StepI13},
-        {"I-14", StepI14},       {"I-15", StepI15},       {"I-16", StepI16},       {"I-17", StepI17},
-        {"I-18", StepI18},       {"I-19", StepI19},       {"I-20", StepI20},       {"I-21", StepI21},
-        {"I-22", StepI22},       {"I-23", StepI23},       {"I-24", StepI24},       {"I-25", MarkerOnly},
-        {"I-26", MarkerOnly},    {"I-31", NotBuiltLater}, {"I-35", NotBuiltLater}, {"I-36", NotBuiltLater},
-        {"I-38", NotBuiltLater}, {"I-40", NotBuiltLater}, {"I-41", NotBuiltLater}, {"I-42", NotBuiltLater},
-        {"I-43", NotBuiltLater}, {"I-44", NotBuiltLater}, {"I-45", NotBuiltLater}, {"I-46", NotBuiltLater},
-        {"I-47", NotBuiltLater}, {"I-48", NotBuiltLater}, {"I-49", NotBuiltLater}, {"I-50", NotBuiltLater},
-        {"I-51", NotBuiltLater}, {"I-52", NotBuiltLater}, {"I-53", NotBuiltLater}, {"I-54", NotBuiltLater},
-        {"I-55", NotBuiltLater}, {"I-56", NotBuiltLater}, {"I-57", NotBuiltLater},
+        {"I-1", StepI1},      {"I-2", StepI2},   {"I-3", StepI3},      {"I-4", StepI4},
+        {"I-5", StepI5},      {"I-6", StepI6},   {"I-8", StepI8},      {"I-9", StepI9},
+        {"I-10", StepI10},    {"I-11", StepI11}, {"I-12", StepI12},    {"I-13", StepI13},
+        {"I-14", StepI14},    {"I-15", StepI15}, {"I-16", StepI16},    {"I-17", StepI17},
+        {"I-18", StepI18},    {"I-19", StepI19}, {"I-20", StepI20},    {"I-21", StepI21},
+        {"I-22", StepI22},    {"I-23", StepI23}, {"I-24", StepI24},    {"I-25", MarkerOnly},
+        {"I-26", MarkerOnly}, {"I-31", StepI31}, {"I-35", StepI35},    {"I-36", StepI36},
+        {"I-38", StepI38},    {"I-40", StepI40}, {"I-41", StepI41},    {"I-42", StepI42},
+        {"I-43", StepI43},    {"I-44", StepI44}, {"I-45", StepI45},    {"I-46", StepI46},
+        {"I-47", StepI47},    {"I-48", StepI48}, {"I-49", StepI49},    {"I-50", StepI50},
+        {"I-51", StepI51},    {"I-52", StepI52}, {"I-53", StepI53},    {"I-54", StepI54},
+        {"I-55", MarkerOnly}, {"I-56", StepI56}, {"I-57", MarkerOnly},
     };
     return Table;
 }
@@ -539,7 +532,9 @@ void TGUIform::IdleStep()
     }
     m.LogIdleSteps =
         LogState.LoggingEnabled && ConfigIni().ReadString("Connection", "idleLoopLogging", "False") == "True";
+    m.PassEnded = false;
     for (const TIdleStepRow& row : IdleStepTable()) {
+        if (m.PassEnded) break;  // step I-54: the rest waits while the application is not active
         if (m.LogIdleSteps) toLog(row.Marker);
         // A failing step must not end the pass or reach the event loop: it is logged and the next runs.
         try {
@@ -566,6 +561,7 @@ void TGUIform::IdleLoopTimerTimer()
 
 void StartIdleMachine(TGUIform& form)
 {
+    ReadLateIdleSettings();
     TGUIform* f = &form;
     pf::Application().SetOnIdle([f] { f->AppIdle(); });
     if (SessionTimers.IdleLoopTimer) {
@@ -578,4 +574,5 @@ void ResetIdleMachineForTests()
 {
     Pending = TPendingFlags{};
     IdleMachine = TIdleMachine{};
+    ResetLatePendingForTests();
 }

@@ -63,6 +63,18 @@ pf::TPort& PortInUse()
     return *SessionPorts.ApdWinsockPort1;
 }
 
+void RegisterTriggerIfMissing(pf::TPort& port, uint16_t& handle, const std::string& text)
+{
+    if (handle == 0) handle = port.AddDataTrigger(text, false);
+}
+
+void RemoveTriggerIfRegistered(pf::TPort& port, uint16_t& handle)
+{
+    if (handle == 0) return;
+    port.RemoveTrigger(handle);
+    handle = 0;
+}
+
 TComportOpenResult OpenComportSession()
 {
     if (!SessionPorts.ApdComPort1) CreateSessionPorts();

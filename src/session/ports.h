@@ -74,6 +74,10 @@ void DestroySessionPorts();
 bool UsingSerialConnection();
 // The port the connection uses (created on demand).
 pf::TPort& PortInUse();
+// A data trigger on the port for text unless handle already names one (a closed port gives handle 0,
+// so the next try registers it); removing one zeroes its handle.
+void RegisterTriggerIfMissing(pf::TPort& port, uint16_t& handle, const std::string& text);
+void RemoveTriggerIfRegistered(pf::TPort& port, uint16_t& handle);
 
 // Opens the serial port for a "comport" session. Any failure is logged ("ComportOpenFailed:" with the
 // reason) and reported: Failed when the open raised an error, NotOpen when it returned without an error

@@ -4,6 +4,11 @@
 
 TGUIform::TGUIform(QWidget* parent) : QMainWindow(parent) {}
 
+void TGUIform::FormCreate()
+{
+    NotYetBuilt("TGUIform.FormCreate");
+}
+
 void TGUIform::SetPanelTopHeight()
 {
     NotYetBuilt("TGUIform.SetPanelTopHeight");

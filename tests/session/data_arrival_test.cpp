@@ -3,6 +3,7 @@
 #include "receive_fixture.h"
 
 #include "platform/app/window_link.h"
+#include "services/forms_windows.h"
 #include "services/records/families.h"
 #include "services/records/session_state.h"
 
@@ -355,11 +356,42 @@ TEST_F(DataArrivalTest, TheLogonTimeoutStartsOnTheFirstBatchAndADataEntryTrigger
 }  // namespace
 
 // Host output from an external emulator window: drawn, scanned for the first triggers, counted down.
+// The session found the emulator as a peer served by process EmulatorPid.
 class ExternalEmulatorInputTest : public ReceiveFixture
 {
 protected:
-    void Receive(const std::string& bytes) { Form.WMCopyData(pf::TCopyData{7, bytes, {}}); }
+    static constexpr qint64 EmulatorPid = 4242;
+    void SetUp() override
+    {
+        ReceiveFixture::SetUp();
+        WindowLinks.VexmoorWindow = pf::TWindowRef{nullptr, pf::PeerServerName("Vexmoor"), EmulatorPid};
+    }
+    void TearDown() override
+    {
+        WindowLinks = TWindowLinks{};
+        ReceiveFixture::TearDown();
+    }
+    void Receive(const std::string& bytes, qint64 pid = EmulatorPid)
+    {
+        Form.WMCopyData(pf::TCopyData{7, bytes, QStringLiteral("Vexmoor"), pid});
+    }
 };
+
+TEST_F(ExternalEmulatorInputTest, OnlyTheEmulatorTheSessionFoundIsHeard)
+{
+    Families.AppTypeCode = 5;
+    Receive("spoofed", 999);  // another program, whatever name it gives
+    EXPECT_FALSE(DataArrival.ExternalInputPending);
+    EXPECT_FALSE(SessionState.SessionConnected);
+    EXPECT_TRUE(Logged("WMCopyData-UnknownSender=Vexmoor pid=999; 7 bytes dropped"));
+    WindowLinks.VexmoorWindow = pf::TWindowRef{};  // no emulator found: nobody is heard
+    Receive("early");
+    EXPECT_FALSE(DataArrival.ExternalInputPending);
+    WindowLinks.VexmoorWindow = pf::TWindowRef{nullptr, pf::PeerServerName("Vexmoor"), EmulatorPid};
+    Receive("real");
+    EXPECT_TRUE(DataArrival.ExternalInputPending);
+    EXPECT_EQ(DataArrival.ExternalInput, "real");
+}
 
 TEST_F(ExternalEmulatorInputTest, TheBlockIsDrawnAndMarksTheSessionConnected)
 {

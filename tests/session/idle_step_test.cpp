@@ -43,7 +43,9 @@ TEST_F(IdleStepTest, TheTableKeepsTheFixedOrder)
         EXPECT_STREQ(table[i].Marker, expected[i]);
 
     WriteConfig("[Connection]\nidleLoopLogging=True\n");
+    pf::Application().SetActiveForTests(1);  // inactive, the pass would end at I-54
     Form.IdleStep();
+    pf::Application().SetActiveForTests(-1);
     const std::string log = Log();
     std::size_t from = 0;
     for (const char* marker : expected) {

@@ -1,14 +1,19 @@
 #include "shell_fixture.h"
 
 #include "dataentry/build/de_cell_maps.h"
+#include "dataentry/build/de_handoff_services.h"
+#include "dataentry/input/de_input_services.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/packet_handlers.h"
+#include "hostcmd/packet_marks.h"
 #include "hostcmd/packets.h"
+#include "navigation/nav_handoff_services.h"
 #include "platform/fs/app_folder.h"
 #include "screen/drawn_boxes.h"
 #include "screen/drawn_lines.h"
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
+#include "screen/lookup_panel.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
 #include "services/config_files.h"
@@ -25,8 +30,11 @@
 #include "services/special_fields.h"
 #include "services/variables.h"
 #include "session/data_arrival.h"
+#include "session/idle_helpers.h"
 #include "session/idle_step.h"
+#include "session/raw_terminal.h"
 #include "session/receive_ring.h"
+#include "session/screen_handoffs.h"
 #include "session/session_timers.h"
 #include "shell/startup.h"
 
@@ -65,6 +73,14 @@ void ShellFixture::SetUp()
     ResetDataArrivalForTests();
     ResetSessionTimersForTests();
     ResetIdleMachineForTests();
+    ResetIdleHelpersForTests();
+    ResetScreenHandoffsForTests();
+    ResetPacketMarksForTests();
+    ResetLookupModelForTests();
+    ResetRawTerminalForTests();
+    ResetMenuPagesForTests();
+    ResetDEFormStateForTests();
+    ResetTypeAheadForTests();
 }
 
 void ShellFixture::TearDown()

@@ -1,6 +1,10 @@
 #include "platform/app/application.h"
 
+#include "platform/app/key_events.h"
+#include "platform/app/virtual_keys.h"
+
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -169,10 +173,48 @@ QWidget* TApplication::FindFormOf(const QMetaObject* meta) const
     return nullptr;
 }
 
+bool TApplication::OfferSystemKey(QObject* watched, QEvent* event)
+{
+    if (!filter_ || event->type() != QEvent::KeyPress || !watched->isWidgetType() || !IsMainThread())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* own = dynamic_cast<TKeyMessageEvent*>(key);
+    // A key the key-event path delivers itself was offered as the press it stands for.
+    if (own && own->Routed()) return false;
+    const int vk = VirtualKeyOfEvent(*key);
+    const bool alt = own ? own->SystemKey() : (key->modifiers() & Qt::AltModifier) != 0;
+    if (vk == 0 || !(alt || (!own && vk == VK_F10))) return false;
+    // Qt hands an ignored key press on to the parents: offer it to the first receiver only. A posted key
+    // says whether it was offered; a typed one goes first to the window's focus widget or, without one,
+    // to the window.
+    if (own) {
+        if (own->SystemKeyOffered()) return false;
+        own->SetSystemKeyOffered();
+    } else {
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* focus = widget->window()->focusWidget();
+        if (widget != focus && !(widget->isWindow() && !(focus && widget->isAncestorOf(focus)))) return false;
+    }
+    const TKeyMessageEvent classic(*key, vk);
+    TMessage m{WM_SYSKEYDOWN, vk, own ? own->KeyData() : classic.KeyData(), 0};
+    auto filter = filter_;
+    bool consumed = false;
+    try {
+        consumed = filter(watched, m);
+    } catch (const std::exception& ex) {
+        qWarning("system key %d: filter failed: %s", vk, ex.what());
+    } catch (...) {
+        qWarning("system key %d: filter failed", vk);
+    }
+    if (consumed) event->accept();
+    return consumed;
+}
+
 bool TApplication::eventFilter(QObject* watched, QEvent* event)
 {
     // What the hook does synchronously does not count as new; what a loop it runs processes does.
     if (!inIdle_ || nestedWaitInIdle_) ++eventCount_;
+    if (OfferSystemKey(watched, event)) return true;
     if (event->type() == QEvent::Close && watched == mainForm_.data()) {
         // The close event is still on its way to the form, which may refuse it. An accepted close hides
         // the form before control returns to the loop, so look again once the event is through.
@@ -245,8 +287,8 @@ void TApplication::Reset()
     filter_ = nullptr;
     terminated_ = false;
     SetScreenSizeForTests(0, 0);
-    while (waitCursor_ > 0)
-        SetWaitCursor(false);
+    SetActiveForTests(-1);
+    SetDefaultCursor();
 }
 
 void TApplication::ConnectDispatcher()
@@ -317,7 +359,12 @@ void TApplication::RunIdleHook()
 
 void TApplication::PostMessage(QObject* target, unsigned msg, intptr_t w, intptr_t l)
 {
-    QCoreApplication::postEvent(router_, new TMessageEvent(target, TMessage{msg, w, l, 0}, nullptr));
+    PostMessage(target, TMessage{msg, w, l, 0});
+}
+
+void TApplication::PostMessage(QObject* target, const TMessage& m)
+{
+    QCoreApplication::postEvent(router_, new TMessageEvent(target, m, nullptr));
 }
 
 void TApplication::DeliverPosted(QObject* target, bool hadTarget, TMessage& m)
@@ -366,6 +413,12 @@ intptr_t TApplication::SendMessage(QObject* target, unsigned msg, intptr_t w, in
 void TApplication::SetMessageFilter(std::function<bool(QObject*, TMessage&)> filter)
 {
     filter_ = std::move(filter);
+}
+
+void TApplication::SetDefaultCursor()
+{
+    while (waitCursor_ > 0)
+        SetWaitCursor(false);
 }
 
 void TApplication::SetWaitCursor(bool on)
@@ -424,6 +477,23 @@ QString TApplication::ClipboardText() const
 {
     auto* clipboard = Clipboard();
     return clipboard ? clipboard->text() : QString();
+}
+
+bool TApplication::Active() const
+{
+    if (testActive_ >= 0) return testActive_ > 0;
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+void TApplication::SetActiveForTests(int active)
+{
+    testActive_ = active < 0 ? -1 : (active > 0 ? 1 : 0);
+}
+
+void TApplication::RestoreTopMosts()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && (window->windowFlags() & Qt::WindowStaysOnTopHint)) window->raise();
 }
 
 namespace {

@@ -24,7 +24,13 @@ struct TMessage
     intptr_t WParam = 0;
     intptr_t LParam = 0;
     intptr_t Result = 0;
+    // Posted by another program over the peer link (window_link.h), not by this one.
+    bool FromPeer = false;
 };
+
+// The system key-down the message filter sees for F10 and for every key pressed with Alt: WParam the
+// virtual key, LParam the classic key data (scan code, extended and Alt bits).
+constexpr unsigned WM_SYSKEYDOWN = 0x0104;
 
 // Mixin for every object that receives messages; forms inherit it beside their Qt base class.
 // HandleMessage returns true when it handled the message; Result carries the answer of a sent message.
@@ -83,14 +89,21 @@ public:
     // before delivery drops the message; a target that is no TMessageHandler drops it with a warning.
     // A null target reaches only the message filter.
     void PostMessage(QObject* target, unsigned msg, intptr_t w = 0, intptr_t l = 0);
+    // The same for a message whose origin is given (the peer link posts with FromPeer).
+    void PostMessage(QObject* target, const TMessage& m);
     // Synchronous: on the main thread a direct call; from another thread it blocks until the main thread
     // handled it. Returns the message's Result (0 when it could not be delivered).
     intptr_t SendMessage(QObject* target, unsigned msg, intptr_t w = 0, intptr_t l = 0);
-    // Sees every posted message (not sent ones) before delivery; returning true consumes it.
+    // Sees every posted message (not sent ones) before delivery; returning true consumes it. It also sees
+    // the system keys (WM_SYSKEYDOWN) of the main thread's key presses before any widget does: F10 and
+    // every key pressed with Alt, once per press, with the receiving widget as target; consuming one
+    // swallows the key press. Keys posted by the program (PostKeyToWindow) count only with Alt.
     void SetMessageFilter(std::function<bool(QObject* target, TMessage&)> filter);
 
     // Counted: the cursor returns to normal after as many SetWaitCursor(false) as SetWaitCursor(true).
     void SetWaitCursor(bool on);
+    // Back to the normal cursor, whatever the count.
+    void SetDefaultCursor();
     int ScreenWidth() const;
     int ScreenHeight() const;
     // Makes ScreenWidth/ScreenHeight report a given size; 0 (or less) for either goes back to the real
@@ -98,6 +111,12 @@ public:
     void SetScreenSizeForTests(int width, int height);
     void SetClipboardText(const QString& text);
     QString ClipboardText() const;
+    // The application is the one the user works in (Qt's application state is active).
+    bool Active() const;
+    // Makes Active() report a fixed answer (tests): 1 active, 0 not; below 0 back to the real state.
+    void SetActiveForTests(int active);
+    // Puts the visible stay-on-top windows back in front of the application's other windows.
+    void RestoreTopMosts();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -111,6 +130,7 @@ private:
     void RunIdleHook();
     void DeliverPosted(QObject* target, bool hadTarget, TMessage& m);
     void MainFormCloseSeen();
+    bool OfferSystemKey(QObject* watched, QEvent* event);
 
     QString title_;
     std::vector<QPointer<QWidget>> forms_;
@@ -131,6 +151,7 @@ private:
     int waitCursor_ = 0;
     int testScreenWidth_ = 0;
     int testScreenHeight_ = 0;
+    int testActive_ = -1;
 };
 
 TApplication& Application();

@@ -83,12 +83,17 @@ public:
     // when Alt is held.
     int KeyData() const;
     bool Routed() const { return routed_; }
+    // The application's message filter has seen this press as a system key (once, not again when it
+    // goes on to the parents).
+    bool SystemKeyOffered() const { return systemKeyOffered_; }
+    void SetSystemKeyOffered() { systemKeyOffered_ = true; }
 
 private:
     int virtualKey_ = 0;
     TShiftState shift_ = 0;
     bool extended_ = false;
     bool routed_ = false;
+    bool systemKeyOffered_ = false;
 };
 
 // "Press key vk in window W": posts a key press to the widget (nothing when it is null), to be delivered

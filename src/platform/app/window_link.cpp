@@ -8,6 +8,10 @@
 #include <QLocalSocket>
 #include <QWidget>
 
+#ifdef Q_OS_LINUX
+#include <sys/socket.h>
+#endif
+
 #include <exception>
 #include <map>
 #include <utility>
@@ -31,12 +35,28 @@ bool IsNameChar(QChar c)
            u == '_' || u == '-';
 }
 
-// Whether a live server answers under name; a stale socket file refuses at once.
-bool PeerAnswers(const QString& name)
+// The process at the other end of a connected local socket; 0 when the system cannot tell.
+qint64 PeerProcess(const QLocalSocket& socket)
+{
+#ifdef Q_OS_LINUX
+    ucred cred{};
+    socklen_t size = sizeof cred;
+    const auto fd = static_cast<int>(socket.socketDescriptor());
+    if (fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.pid > 0)
+        return cred.pid;
+#else
+    Q_UNUSED(socket);
+#endif
+    return 0;
+}
+
+// Whether a live server answers under name (a stale socket file refuses at once), and its process.
+bool PeerAnswers(const QString& name, qint64* pid = nullptr)
 {
     QLocalSocket probe;
     probe.connectToServer(name);
     if (!probe.waitForConnected(kConnectTimeoutMs)) return false;
+    if (pid) *pid = PeerProcess(probe);
     probe.disconnectFromServer();
     return true;
 }
@@ -134,8 +154,19 @@ TWindowRef FindTopLevelWindow(const QString& caption)
             if (w->windowTitle() == caption) return {w, {}};
     }
     const QString name = PeerServerName(caption);
-    if (PeerAnswers(name)) return {nullptr, name};
+    qint64 pid = 0;
+    if (PeerAnswers(name, &pid)) return {nullptr, name, pid};
     return {};
+}
+
+bool CopyDataCameFrom(const TCopyData& block, const TWindowRef& window)
+{
+    if (QWidget* local = window.local.data())
+        return block.senderPid == QCoreApplication::applicationPid() &&
+               block.senderPeer == local->windowTitle();
+    if (window.peer.isEmpty()) return false;
+    if (window.peerPid > 0 && block.senderPid > 0) return block.senderPid == window.peerPid;
+    return PeerServerName(block.senderPeer) == window.peer;
 }
 
 bool PostWindowMessage(const TWindowRef& target, unsigned msg, intptr_t w, intptr_t l)
@@ -160,7 +191,7 @@ bool SendCopyData(const TWindowRef& target, const QString& senderName, uint32_t 
             qWarning("copy data %u not sent: %s is no message handler", id, local->metaObject()->className());
             return false;
         }
-        TCopyData block{id, data, senderName};
+        TCopyData block{id, data, senderName, QCoreApplication::applicationPid()};
         Application().SendMessage(local, WM_COPYDATA, 0, reinterpret_cast<intptr_t>(&block));
         return true;
     }
@@ -210,12 +241,13 @@ private:
     {
         std::string buffer;
         bool busy = false;
+        qint64 pid = 0;  // the connecting process
     };
 
     void Accept()
     {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            connections_[socket];
+            connections_[socket].pid = PeerProcess(*socket);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
             connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Close(socket); });
             // Bytes may already be waiting.
@@ -255,22 +287,23 @@ private:
                 return;
             }
             it->second.buffer.erase(0, used);
-            Dispatch(std::move(frame));
+            Dispatch(std::move(frame), it->second.pid);
             if (!self) return;
         }
         it->second.busy = false;
     }
 
-    void Dispatch(TPeerFrame frame)
+    void Dispatch(TPeerFrame frame, qint64 pid)
     {
         if (frame.kind == TPeerFrame::Kind::Message) {
-            if (target_)
-                Application().PostMessage(target_.data(), frame.msg, static_cast<intptr_t>(frame.wParam),
-                                          static_cast<intptr_t>(frame.lParam));
+            TMessage m{frame.msg, static_cast<intptr_t>(frame.wParam), static_cast<intptr_t>(frame.lParam),
+                       0};
+            m.FromPeer = true;
+            if (target_) Application().PostMessage(target_.data(), m);
             return;
         }
         if (!onCopyData_) return;
-        const TCopyData block{frame.id, std::move(frame.data), QString::fromStdString(frame.sender)};
+        const TCopyData block{frame.id, std::move(frame.data), QString::fromStdString(frame.sender), pid};
         auto callback = onCopyData_;
         try {
             callback(block);

@@ -25,7 +25,10 @@ struct TCopyData
 {
     uint32_t id = 0;
     std::string data;
-    QString senderPeer;  // the sender name the block was sent with
+    QString senderPeer;  // the sender name the block was sent with, as the sender gave it
+    // The process that sent the block, as the operating system tells it (our own for a local block);
+    // 0 when it cannot tell.
+    qint64 senderPid = 0;
 };
 
 // Either one of our own top-level widgets or the socket name of a peer that published the caption.
@@ -33,8 +36,14 @@ struct TWindowRef
 {
     QPointer<QWidget> local;
     QString peer;
+    qint64 peerPid = 0;  // the process serving the peer's socket when it was found; 0 unknown
     bool IsNull() const { return local.isNull() && peer.isEmpty(); }
 };
+
+// Whether the block came from that window. A local window: sent inside this process under its caption.
+// A peer: sent by the process that serves the peer's socket; only where the system cannot tell a
+// process (a pid of 0 on either side) does the sender name decide. A null window sends nothing.
+bool CopyDataCameFrom(const TCopyData& block, const TWindowRef& window);
 
 // "selvane-window-" + the caption with every character outside [A-Za-z0-9._-] replaced by '_'.
 QString PeerServerName(const QString& caption);
@@ -53,7 +62,8 @@ bool PostWindowMessage(const TWindowRef& target, unsigned msg, intptr_t w, intpt
 bool SendCopyData(const TWindowRef& target, const QString& senderName, uint32_t id, const std::string& data);
 
 // Publishes a caption for peers while it lives. Posted messages that arrive are posted to messageTarget
-// (dropped when it is null or gone); copy-data blocks are handed to onCopyData on the main thread.
+// with FromPeer set (dropped when it is null or gone); copy-data blocks are handed to onCopyData on the
+// main thread, with the sending process.
 class TWindowPublisher
 {
 public:

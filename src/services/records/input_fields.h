@@ -29,6 +29,7 @@ struct TInputFieldTable
 {
     tBevels Bevels[MaxBevels + 1];  // 1-based; slot 0 unused
     int BevelCount = 0;
+    int ActiveFieldNdx = 0;  // the field whose control has the focus, 0 none
 };
 extern TInputFieldTable InputFields;
 

@@ -9,6 +9,7 @@ struct TSessionState
     bool WinsockPort1wasConnected = false;  // the host session was up at least once in this run
     std::string NetworkUserName;            // the network user name, taken at session start
     std::string CurrentUserName;            // its working copy; replaces "$log" in drop-down source paths
+    bool ExitRequested = false;             // the user asked to leave; long loops stop early
 };
 extern TSessionState SessionState;
 

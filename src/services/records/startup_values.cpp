@@ -1,3 +1,4 @@
 #include "services/records/startup_values.h"
 
 TStartup Startup;
+TStartValues StartValues;

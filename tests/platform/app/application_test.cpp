@@ -1,6 +1,8 @@
 #include "platform/app/application.h"
 
 #include "app_test_support.h"
+#include "platform/app/key_events.h"
+#include "platform/app/virtual_keys.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -266,6 +268,47 @@ TEST_F(ApplicationTest, FilterSeesPostedMessagesAndMayConsumeThem)
     EXPECT_EQ(seen, (std::vector<std::pair<QObject*, unsigned>>{{&r, 4}, {&r, 5}, {&r, 6}, {nullptr, 99}}));
 }
 
+TEST_F(ApplicationTest, TheFilterSeesF10AndAltKeysAsSystemKeysOncePerPress)
+{
+    QWidget window;
+    auto* child = new QWidget(&window);
+    child->setFocusPolicy(Qt::StrongFocus);
+    window.show();
+    std::vector<std::pair<QObject*, intptr_t>> seen;
+    std::vector<int> reachedWindow;
+    bool consume = true;
+    Application().SetMessageFilter([&](QObject* target, pf::TMessage& m) {
+        EXPECT_EQ(m.Msg, pf::WM_SYSKEYDOWN);
+        seen.emplace_back(target, m.WParam);
+        return consume;
+    });
+    pf::SetFormKeyPreview(
+        &window,
+        {[&](QWidget*, int& key, pf::TShiftState) { reachedWindow.push_back(key); }, nullptr, nullptr});
+
+    QTest::keyClick(&window, Qt::Key_F10);  // consumed: the form never sees it
+    QTest::keyClick(&window, Qt::Key_F9);   // no system key: not offered
+    consume = false;
+    QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);  // offered, then delivered
+    pf::PostKeyToWindow(&window, pf::VK_F10, 0);           // posted without Alt: an ordinary key
+    pf::PostKeyToWindow(&window, 'Q', pf::ssAlt);          // posted with Alt: a system key
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(seen.size(), 4u);
+    // A key the focused child ignores goes on to its parents: still offered once, to the child.
+    child->setFocus();
+    QTest::keyClick(child, Qt::Key_F10);
+
+    // Alt itself comes first with Alt+S.
+    EXPECT_EQ(seen, (std::vector<std::pair<QObject*, intptr_t>>{{&window, pf::VK_F10},
+                                                                {&window, pf::VK_MENU},
+                                                                {&window, 'S'},
+                                                                {&window, 'Q'},
+                                                                {child, pf::VK_F10}}));
+    EXPECT_EQ(std::count(reachedWindow.begin(), reachedWindow.end(), pf::VK_F10), 2);
+    EXPECT_EQ(std::count(reachedWindow.begin(), reachedWindow.end(), pf::VK_F9), 1);
+    Application().SetMessageFilter(nullptr);
+}
+
 TEST_F(ApplicationTest, SendMessageOnTheMainThreadIsADirectCallThatBypassesTheFilter)
 {
     Receiver r;
@@ -455,6 +498,18 @@ TEST_F(ApplicationTest, ScreenAndClipboard)
     EXPECT_EQ(Application().ClipboardText(), QStringLiteral("host: 10.0.0.1 \u00e9"));
     Application().SetTitle(QStringLiteral("Selvane"));
     EXPECT_EQ(Application().Title(), QStringLiteral("Selvane"));
+}
+
+TEST_F(ApplicationTest, ActiveFollowsQtsApplicationStateUnlessATestFixesIt)
+{
+    const bool real = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    EXPECT_EQ(Application().Active(), real);
+    Application().SetActiveForTests(1);
+    EXPECT_TRUE(Application().Active());
+    Application().SetActiveForTests(0);
+    EXPECT_FALSE(Application().Active());
+    Application().Reset();
+    EXPECT_EQ(Application().Active(), real);
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ TEST_F(WindowLinkTest, LocalWindowGetsPostedMessagesAndSynchronousCopyData)
     EXPECT_TRUE(PostWindowMessage(ref, 1327, 1, 2));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.messages.size() == 2; }, 2000));
     EXPECT_EQ(window.messages.back().Msg, 1327u);
+    EXPECT_FALSE(window.messages.back().FromPeer);
 
     QWidget plain;
     TWindowRef plainRef;
@@ -198,11 +199,48 @@ TEST_F(WindowLinkTest, PeerReceivesMessagesAndCopyDataOverTheSocket)
     EXPECT_EQ(target.Numbers(), (std::vector<unsigned>{1327, 0x0531}));
     EXPECT_EQ(target.messages[0].WParam, 11);
     EXPECT_EQ(target.messages[0].LParam, -12);
+    EXPECT_TRUE(target.messages[0].FromPeer);
+    // The peer here is this very process: the system names it on both ends of the socket.
+    EXPECT_EQ(ref.peerPid, QCoreApplication::applicationPid());
+    EXPECT_EQ(blocks[0].senderPid, QCoreApplication::applicationPid());
+    EXPECT_TRUE(CopyDataCameFrom(blocks[0], ref));
     EXPECT_EQ(blocks[0].id, 1u);
     EXPECT_EQ(blocks[0].data, binary);
     EXPECT_EQ(blocks[0].senderPeer, QStringLiteral("Selvane \u00e9"));
     EXPECT_EQ(blocks[1].id, 0u);
     EXPECT_TRUE(blocks[1].data.empty());
+}
+
+TEST_F(WindowLinkTest, ABlockCameFromAWindowOnlyWhenTheSystemSaysSo)
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    QWidget local;
+    local.setWindowTitle(QStringLiteral("Emulator"));
+    TWindowRef localRef;
+    localRef.local = &local;
+    const TWindowRef peer{nullptr, PeerServerName(QStringLiteral("Emulator")), 4242};
+    const TWindowRef peerWithoutPid{nullptr, PeerServerName(QStringLiteral("Emulator")), 0};
+    const TWindowRef none;
+    struct TCase
+    {
+        const char* Name;
+        TCopyData Block;
+        const TWindowRef& Window;
+        bool CameFrom;
+    };
+    const TCase cases[] = {
+        {"the peer's process", {0, "", QStringLiteral("Anything"), 4242}, peer, true},
+        {"another process naming the peer", {0, "", QStringLiteral("Emulator"), 4343}, peer, false},
+        {"no process known: the name", {0, "", QStringLiteral("Emulator"), 4343}, peerWithoutPid, true},
+        {"no process known, another name", {0, "", QStringLiteral("Other"), 0}, peer, false},
+        {"a local window, sent here", {0, "", QStringLiteral("Emulator"), self}, localRef, true},
+        {"a local window's name from elsewhere", {0, "", QStringLiteral("Emulator"), 4242}, localRef, false},
+        {"no window", {0, "", QStringLiteral("Emulator"), 4242}, none, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(CopyDataCameFrom(c.Block, c.Window), c.CameFrom);
+    }
 }
 
 TEST_F(WindowLinkTest, MalformedFramesAreDroppedAndThePublisherStaysUp)

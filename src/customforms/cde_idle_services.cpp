@@ -1,0 +1,31 @@
+#include "customforms/cde_idle_services.h"
+
+#include "services/not_yet_built.h"
+
+int CDEFormInFrontIndex()
+{
+    NotYetBuilt("CDEFormNdx");
+    return 0;
+}
+
+bool CDEFormInFrontFocusable()
+{
+    NotYetBuilt("TCDEForm.CanFocus");
+    return false;
+}
+
+void CDEFormInFrontSetFocus()
+{
+    NotYetBuilt("TCDEForm.SetFocus");
+}
+
+std::string CDEFieldIDofActiveControl()
+{
+    NotYetBuilt("TCDEForm.FieldIDofActiveControl");
+    return std::string();
+}
+
+void CDENewCursorPos(int, int)
+{
+    NotYetBuilt("TCDEForm.CDENewCursorPos");
+}

@@ -1,0 +1,14 @@
+#pragma once
+// What the idle step machine asks of the custom form in front (CDEForms[CDEFormNdx]).
+#include <string>
+
+// CDEFormNdx: the index of the custom form in front, 0 for the main custom form (or none).
+int CDEFormInFrontIndex();
+// The form in front is visible and can take the focus; give it the focus.
+bool CDEFormInFrontFocusable();
+void CDEFormInFrontSetFocus();
+// TCDEForm.FieldIDofActiveControl: the field id of the focused control of the form in front; empty when
+// that form is not visible or no form is in front.
+std::string CDEFieldIDofActiveControl();
+// TCDEForm.CDENewCursorPos: the form in front follows the host cursor.
+void CDENewCursorPos(int row, int col);

@@ -1,0 +1,44 @@
+#pragma once
+// What the screen hand-offs ask of the data-entry form (its show, hide, size and focus for the idle steps
+// are in de_idle_services.h), and the form's state they set.
+#include <string>
+
+struct TDEFormState
+{
+    bool HTMLClickPending = false;         // a menu-page click was sent; others wait for a new screen
+    bool MenuSWpanelClosePending = false;  // MenuSWpanel closes at the next chance
+    int BevelCountPrev = 0;                // the build pass's layout marker; -1 forces a full rebuild
+};
+extern TDEFormState DEFormState;
+
+// Shows or hides the form; moves it (desktop pixels).
+void DEFormShow();
+void DEFormHide();
+void DEFormSetPosition(int left, int top);
+
+// BackgroundHTMLViewer, the menu page view inside the form: hide it; refresh it; make a frame active;
+// go to entry n of its history.
+void DEHideBackgroundHTMLViewer();
+void DERefreshBackgroundHTMLViewer();
+void DESetBackgroundHTMLViewerActiveFrame(const std::string& frame);
+void DEBackgroundHTMLViewerGoToHistory(int ndx);
+// TDataEntryForm.ShowMenuInDEform: the menu page shown inside the form.
+void DEShowMenuInDEform();
+// TDataEntryForm.mqLoadEmbeddedMenu: places the embedded menu panel of the host message protocol.
+void DEmqLoadEmbeddedMenu();
+// MenuSWpanel, the form's menu sub-window panel, is visible.
+bool DEMenuSWpanelVisible();
+
+// The Trequa hybrid menu viewer: visible; hidden; the form's main menu removed; DEPanel1 given no
+// alignment and its saved top, left, width and height back.
+bool DEHybridMenuViewerVisible();
+void DEHideHybridMenuViewer();
+void DERemoveMainMenu();
+void DERestoreDEPanel1Layout();
+
+// The current text of an input field's edit box (by its component index) and of field n's special
+// control.
+std::string DEEditControlText(int editNdx);
+std::string DESpecialControlText(int n);
+
+void ResetDEFormStateForTests();

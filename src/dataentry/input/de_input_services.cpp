@@ -1,0 +1,50 @@
+#include "dataentry/input/de_input_services.h"
+
+#include "services/gui_form.h"
+#include "services/not_yet_built.h"
+
+#include <QFont>
+
+TTypeAhead TypeAhead;
+
+void DEFormKeyDown(int&, unsigned)
+{
+    NotYetBuilt("TDataEntryForm.FormKeyDown");
+}
+
+void DECreateToolbarButtons()
+{
+    NotYetBuilt("TDataEntryForm toolbar buttons");
+}
+
+QFont DEToolBarBtnFont()
+{
+    NotYetBuilt("TDataEntryForm.ToolBarBtnFontLabel.Font");
+    return QFont();
+}
+
+void DESetToolbarSlot(int, const std::string&, const std::string&, const std::string&, const std::string&,
+                      int)
+{
+    NotYetBuilt("TDataEntryForm toolbar slot");
+}
+
+void DESetToolbarButtonVisible(int, bool)
+{
+    NotYetBuilt("TDataEntryForm toolbar button visible");
+}
+
+void DEupdateDEtoolbar(const std::string&)
+{
+    NotYetBuilt("TDataEntryForm.updateDEtoolbar");
+}
+
+void TGUIform::FormKeyDown(int&, unsigned)
+{
+    NotYetBuilt("TGUIform.FormKeyDown");
+}
+
+void ResetTypeAheadForTests()
+{
+    TypeAhead = TTypeAhead{};
+}

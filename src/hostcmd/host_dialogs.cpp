@@ -1,0 +1,119 @@
+#include "hostcmd/host_dialogs.h"
+
+#include "services/gui_form.h"
+#include "services/not_yet_built.h"
+
+int ContinueFormHeight()
+{
+    NotYetBuilt("TContinueForm.Height");
+    return 0;
+}
+
+int ContinueFormMessageWidth(const std::string&)
+{
+    NotYetBuilt("TContinueForm message font");
+    return 0;
+}
+
+void ContinueFormSetMessage(const std::string&, bool)
+{
+    NotYetBuilt("TContinueForm message");
+}
+
+void ContinueFormSetBounds(int, int, int, int)
+{
+    NotYetBuilt("TContinueForm.SetBounds");
+}
+
+void ContinueFormSetWidth(int)
+{
+    NotYetBuilt("TContinueForm.Width");
+}
+
+void ContinueFormSetHeight(int)
+{
+    NotYetBuilt("TContinueForm.Height");
+}
+
+void ContinueFormShow()
+{
+    NotYetBuilt("TContinueForm.Show");
+}
+
+void ContinueFormClose()
+{
+    NotYetBuilt("TContinueForm.Close");
+}
+
+void HideYNDialogs()
+{
+    NotYetBuilt("TYNDialogForm and TYNXDialogForm.Hide");
+}
+
+void HideSLForm()
+{
+    NotYetBuilt("TSLForm.Hide");
+}
+
+bool ModalTextMsgFormVisible()
+{
+    NotYetBuilt("TModalTextMsgForm.Visible");
+    return false;
+}
+
+void ShowModalTextMsgForm()
+{
+    NotYetBuilt("TModalTextMsgForm.ShowModal");
+}
+
+bool ImagesAllowed()
+{
+    NotYetBuilt("image windows allowed");
+    return false;
+}
+
+bool ImageFormVisible(int)
+{
+    NotYetBuilt("TFirstImageForm / TSecondImageForm.Visible");
+    return false;
+}
+
+void ImageFormShowImage(int)
+{
+    NotYetBuilt("TFirstImageForm / TSecondImageForm.ShowImage");
+}
+
+void ShowImageForm(int)
+{
+    NotYetBuilt("TFirstImageForm / TSecondImageForm.Show");
+}
+
+void BringImageFormToFront(int)
+{
+    NotYetBuilt("TFirstImageForm / TSecondImageForm.BringToFront");
+}
+
+void SetReportWindowDateAndClock(const std::string&, const std::string&)
+{
+    NotYetBuilt("TReportWindowForm.DateEdit and ClockEdit");
+}
+
+void SetUserPromptDateAndClock(const std::string&, const std::string&)
+{
+    NotYetBuilt("TUserPromptForm.DateEdit and ClockEdit");
+}
+
+void mqLoginReplyMsg()
+{
+    NotYetBuilt("mqLoginReplyMsg");
+}
+
+void TGUIform::mqgetNewPassword()
+{
+    NotYetBuilt("TGUIform.mqgetNewPassword");
+}
+
+void TGUIform::mqGetUserIDandPassword()
+{
+    NotYetBuilt("TGUIform.mqGetUserIDandPassword");
+}

@@ -1,0 +1,8 @@
+#include "hostcmd/packet_marks.h"
+
+TPacketMarks PacketMarks;
+
+void ResetPacketMarksForTests()
+{
+    PacketMarks = TPacketMarks{};
+}

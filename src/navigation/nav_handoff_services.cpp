@@ -1,0 +1,83 @@
+#include "navigation/nav_handoff_services.h"
+
+#include "services/not_yet_built.h"
+
+TMenuPages MenuPages;
+
+QWidget* BrowseFormWindow()
+{
+    NotYetBuilt("TBrowseForm window");
+    return nullptr;
+}
+
+void BrowseFormEnable()
+{
+    NotYetBuilt("TBrowseForm.Enabled");
+}
+
+void BrowseFormShow()
+{
+    NotYetBuilt("TBrowseForm.Show");
+}
+
+void BrowseFormSetPosition(int, int)
+{
+    NotYetBuilt("TBrowseForm.Left and Top");
+}
+
+void BrowseLoadFile(const std::string&)
+{
+    NotYetBuilt("TBrowseForm.LoadFile");
+}
+
+void BrowseWebBrowserNavigate(const std::string&)
+{
+    NotYetBuilt("TBrowseForm.EmbeddedWB.Navigate");
+}
+
+void BrowseWebBrowserLoadFrame(const std::string&, const std::string&)
+{
+    NotYetBuilt("TBrowseForm.EmbeddedWB frame");
+}
+
+void BrowseFrameViewerLoadFrame(const std::string&, const std::string&)
+{
+    NotYetBuilt("TBrowseForm.FrameViewer frame");
+}
+
+void BrowseFrameViewerRefresh()
+{
+    NotYetBuilt("TBrowseForm.FrameViewer.Refresh");
+}
+
+void BrowseFrameViewerSetActiveFrame(const std::string&)
+{
+    NotYetBuilt("TBrowseForm.FrameViewer.ActiveFrame");
+}
+
+void BrowseFrameViewerGoToHistory(int)
+{
+    NotYetBuilt("TBrowseForm.FrameViewer.HistoryIndex");
+}
+
+bool HTMLPop1FormVisible()
+{
+    NotYetBuilt("THTMLpop1Form.Visible");
+    return false;
+}
+
+std::string HTMLPop1FormCurrentPage()
+{
+    NotYetBuilt("THTMLpop1Form.CurrentFile");
+    return std::string();
+}
+
+void HTMLPop1FormStartCloseTimer()
+{
+    NotYetBuilt("THTMLpop1Form.ClosePendingTimer");
+}
+
+void ResetMenuPagesForTests()
+{
+    MenuPages = TMenuPages{};
+}

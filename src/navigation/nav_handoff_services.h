@@ -1,0 +1,39 @@
+#pragma once
+// What the screen hand-offs ask of the menu browser and the HTML pop-up (its visibility, focus and place
+// for the idle steps are in browse_idle_services.h), and the menu-page state they read.
+#include <string>
+
+class QWidget;
+
+struct TMenuPages
+{
+    bool UseIEforMenus = false;  // menu pages in the browser's embedded web browser, not its frame viewer
+    std::string HTMLmenuFile;    // the generated menu page to show
+    int PendingHistoryNdx = -1;  // a page of the viewer's history to return to; -1 none
+};
+extern TMenuPages MenuPages;
+
+// The menu browser's window, null while it is not built (keys are posted to it).
+QWidget* BrowseFormWindow();
+void BrowseFormEnable();
+void BrowseFormShow();
+void BrowseFormSetPosition(int left, int top);
+// TBrowseForm.LoadFile: the page into the frame viewer.
+void BrowseLoadFile(const std::string& fileName);
+// The embedded web browser: go to a page; load a page into one named frame.
+void BrowseWebBrowserNavigate(const std::string& fileName);
+void BrowseWebBrowserLoadFrame(const std::string& fileName, const std::string& frame);
+// The frame viewer: load a page into one named frame; refresh; make a frame active; go to entry n of
+// its history.
+void BrowseFrameViewerLoadFrame(const std::string& fileName, const std::string& frame);
+void BrowseFrameViewerRefresh();
+void BrowseFrameViewerSetActiveFrame(const std::string& frame);
+void BrowseFrameViewerGoToHistory(int ndx);
+
+// The stay-on-top HTML pop-up (THTMLpop1Form): visible; the page it shows (a program-style name); start
+// its close timer.
+bool HTMLPop1FormVisible();
+std::string HTMLPop1FormCurrentPage();
+void HTMLPop1FormStartCloseTimer();
+
+void ResetMenuPagesForTests();

@@ -1,0 +1,28 @@
+#pragma once
+// The lookup model and the lookup panel of the data-entry form as the idle step machine reads and sets
+// them (the lookup reader and the panel are not built yet).
+
+struct TLookupModel
+{
+    // A lookup rectangle was taken from the screen and holds (set by a family's lookup hint).
+    bool LookupRectKnown = false;
+    // The lookup rectangle including its frame, and the first and last rows of selectable records.
+    int LKPtRow = 0, LKPbRow = 0, LKPlCol = 0, LKPrCol = 0, LKPWidth = 0;
+    int LKPFirstRow = 0, LKPLastRow = 0;
+    // Show LKPupBtn and LKPdownBtn on the panel.
+    bool LKPUpDownBtnsWanted = false;
+    // [Keys] LookupScrollButtonsUsed: the panel has its scroll buttons.
+    bool LookupScrollButtonsUsed = false;
+    // The colour class of the panel's normal records (application type 1).
+    unsigned char LookupPanelAttr = 47;
+};
+extern TLookupModel LookupModel;
+
+// The lookup panel is visible.
+bool LookupPanelVisible();
+// TDataEntryForm.LookupPanelHide: hides the panel; the reason is only logged.
+void LookupPanelHide(int reason);
+// Hides LKPupBtn and LKPdownBtn.
+void HideLKPUpDownBtns();
+
+void ResetLookupModelForTests();

@@ -1,0 +1,8 @@
+#include "screen/trimbel_menu.h"
+
+#include "services/not_yet_built.h"
+
+void DEFindTrimbelMenu()
+{
+    NotYetBuilt("TDataEntryForm.FindTrimbelMenu");
+}

@@ -1,0 +1,8 @@
+#include "services/input_blocking.h"
+
+#include "services/not_yet_built.h"
+
+void EnableScreen()
+{
+    NotYetBuilt("TIntroForm.EnableScreen");
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The shared dialogs of the program (not built yet).
+
+// Closes the access-password form (TLowLevelPWDform) when it is visible.
+void CloseLowLevelPWDform();

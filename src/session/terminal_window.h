@@ -1,0 +1,7 @@
+#pragma once
+// The main window's terminal control, Terminal1's face on the screen (not built yet).
+
+// The terminal control is visible.
+bool Terminal1ControlVisible();
+// Shows the terminal control and makes it the main window's active control.
+void ShowTerminal1Control();
