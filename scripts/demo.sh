@@ -19,7 +19,12 @@ cp -r demo/. "$stage/"
 # exits (and ends by itself after an hour in any case).
 port_file="$demo_dir/demohost.port"
 rm -f "$port_file"
-build/release/tools/demohost/demohost --port 0 --timeout 3600 --log "$demo_dir/demohost.log" \
+# The host's application runs on as many rows as the client shows ([Keys] PageHeight, 25 by default), so a
+# host scroll on the last row scrolls the client too.
+rows=$(awk -F= '/^\[/ { keys = ($0 ~ /^\[Keys\][[:space:]]*\r?$/) } keys && $1 == "PageHeight" { sub(/\r$/, "", $2); print $2 }' \
+  demo/Default.ini | tail -n 1)
+case "$rows" in ''|*[!0-9]*) rows=25 ;; esac
+build/release/tools/demohost/demohost --port 0 --timeout 3600 --rows "$rows" --log "$demo_dir/demohost.log" \
   >"$port_file" 2>"$demo_dir/demohost.err" &
 demohost_pid=$!
 trap 'kill "$demohost_pid" 2>/dev/null || true; wait "$demohost_pid" 2>/dev/null || true' EXIT

@@ -117,3 +117,8 @@ void TGUIform::mqGetUserIDandPassword()
 {
     NotYetBuilt("TGUIform.mqGetUserIDandPassword");
 }
+
+void CreateMQmsgForm()
+{
+    NotYetBuilt("TMQmsgForm.Create");
+}

@@ -17,6 +17,9 @@ void ContinueFormSetHeight(int height);
 void ContinueFormShow();
 void ContinueFormClose();
 
+// Creates the hidden host-message form TMQmsgForm, which exists from the main window's creation on.
+void CreateMQmsgForm();
+
 // Hides TYNDialogForm and TYNXDialogForm when they are visible.
 void HideYNDialogs();
 // Hides the select-list form's NewSelectionPanel and the form.

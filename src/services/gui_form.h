@@ -20,8 +20,10 @@ class TGUIform : public QMainWindow, public pf::TMessageHandler
     Q_OBJECT
 public:
     explicit TGUIform(QWidget* parent = nullptr);
-    // The creation handler the start-up runs once the window exists (shell/gui_form.cpp).
+    // The creation handler the start-up runs once the window exists (shell/main_window_create.cpp).
     void FormCreate();
+    // The caption and the commands that depend on the system mode (shell/main_window_create.cpp).
+    void SetCaptionBySystemMode();
 
     // Caption of the menu browser and the application title.
     void getBrowseFormCaption();
@@ -46,8 +48,12 @@ public:
     void RemoveDataTriggers();
     // The screen trigger tables and options of [Keys] (session/trigger_settings.cpp).
     void LoadScreenTriggerSettings();
-    // The height of the main window's top panel (a main window command, not built yet; shell/gui_form.cpp).
+    // The height of the main window's header panel, the size commands "&Small" and "&Large" and the
+    // common size and place of the windows (shell/main_window_layout.cpp).
     void SetPanelTopHeight();
+    void Small1Click();
+    void Large1Click();
+    void PositionWindows();
 
     // The current-screen model's refresh from the terminal (session/update_curr_screen.cpp).
     void UpdateCurrScreen();
@@ -81,6 +87,8 @@ public:
     void UnibolScrEndDelayTimerTimer();
     void SubWindowTimerTimer();
     void LogonTimeoutTimerTimer();
+    // The automatic reconnect (not built yet; shell/connection_events.cpp).
+    void ReStartTimerTimer();
     // The raw terminal view (not built yet; session/raw_terminal.cpp); its panel RawTermPanel1's left edge.
     void RawTermStart();
     void RawTermEnd();
@@ -158,6 +166,15 @@ public:
     void FormKeyDown(int& Key, unsigned Shift);
     // The main window's ini variables (not built yet; shell/gui_form_ini.cpp).
     void LoadIniVariables1();
+    // Session start: settings, initialisation, the connection (shell/session_start.cpp).
+    void Start();
+    // The one-time set-up, the host message protocol's state, the initialisation step, the step on its
+    // own thread and that thread's end handler (shell/main_window_init.cpp).
+    void InitializationStuff();
+    void mqInitializationStuff();
+    void someInitializationStuff();
+    void StartInitStuffThread();
+    void InitThreadDone();
     // Recognisers that must see every fresh screen (screen/custom_message_forms.cpp,
     // screen/trequa_hybrid.cpp).
     void handleInScreenComboboxes();

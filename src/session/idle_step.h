@@ -10,6 +10,7 @@
 // by a later step of a pass is worked off in the next pass.
 //
 // Tests run one pass at a time (TGUIform::IdleStep) on the fake clock and read the flags here.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -176,6 +177,28 @@ struct TLatePendingFlags
 };
 extern TLatePendingFlags LatePending;
 
+// A flag that another thread sets; copied by value, so the bookkeeping below stays resettable by assignment.
+class TSharedFlag
+{
+public:
+    TSharedFlag(bool v = false) : v_(v) {}
+    TSharedFlag(const TSharedFlag& other) : v_(other.v_.load()) {}
+    TSharedFlag& operator=(const TSharedFlag& other)
+    {
+        v_ = other.v_.load();
+        return *this;
+    }
+    TSharedFlag& operator=(bool v)
+    {
+        v_ = v;
+        return *this;
+    }
+    operator bool() const { return v_.load(); }
+
+private:
+    std::atomic<bool> v_;
+};
+
 // The machine's own bookkeeping.
 struct TIdleMachine
 {
@@ -183,7 +206,8 @@ struct TIdleMachine
     int LastSeenTriggerAvailCount = 0;
     bool ScreenRefreshed = false;  // step I-4 refreshed the model in this pass
     bool LogIdleSteps = false;     // per pass
-    bool InitThreadDone = true;    // the main window's initialisation step has run
+    // The main window's initialisation step has run; the step may run on its own thread.
+    TSharedFlag InitThreadDone{true};
     bool StartFinished = true;
     bool DastrelMenuSeen = false;
     int PassCount = 0;

@@ -1013,7 +1013,8 @@ void StepI56(TGUIform&)
 
 void ReadLateIdleSettings()
 {
-    IdleMachine.ShowDateTimeInDE = ConfigIni().ReadString("Borders", "ShowDateTimeInDE", "False") == "True";
+    IdleMachine.ShowDateTimeInDE =
+        ConfigIni().ReadString("Borders", "ShowDateTimeInDE", Families.WyndSwitch ? "True" : "False") == "True";
 }
 
 void ResetLatePendingForTests()

@@ -28,6 +28,8 @@ bool CreateTerminal1(pf::TEmuType emulation, int rows, int cols, TBufferOwner* o
         DestroyTerminal1();
         return false;
     }
+    Terminal1.Buffer->DestructiveBackspace = Terminal1.DestructiveBackspace;
+    Terminal1.Buffer->AutoWrap = Terminal1.AutoWrap;
     Terminal1.Buffer->AttachEmulator(Terminal1.Emulator.get());
     return true;
 }

@@ -14,6 +14,11 @@ struct TSessionTerminal
     // The terminal's emulation as the emulator set-up chose it (SetTerminal1Emulation).
     pf::TEmuType EmuKind = pf::etANSI;
     bool ZebrinGUIMode = false;  // the emulator's switch: an attribute change takes one cell
+    // The terminal's own options as the configuration sets them (ApplyTerminalSettings); every new
+    // buffer starts with them.
+    bool DestructiveBackspace = true;
+    bool AutoWrap = true;
+    int BackgroundColor = -2147483633;  // a colour value of the configuration; the system button face
 };
 extern TSessionTerminal Terminal1;
 

@@ -47,6 +47,16 @@ void CreateSessionTimers(TGUIform& form)
     t.SubWindowTimer = MakeTimer(3000, [f] { f->SubWindowTimerTimer(); });
     t.IdleLoopTimer = MakeTimer(IdleMachine.IdleInterval, [f] { f->IdleLoopTimerTimer(); });
     t.LogonTimeoutTimer.reset();
+    t.ReStartTimer = MakeTimer(1000, [f] { f->ReStartTimerTimer(); });
+}
+
+void FreeSessionTimers()
+{
+    TSessionTimers& t = SessionTimers;
+    for (std::unique_ptr<pf::TTimer>* timer :
+         {&t.PauseUpdatesTimer, &t.MenuEndDelayTimer, &t.UDTresponse, &t.BrowseFormHideTimer, &t.AutoNavTimer,
+          &t.UnibolScrEndDelayTimer, &t.SubWindowTimer, &t.IdleLoopTimer, &t.LogonTimeoutTimer, &t.ReStartTimer})
+        timer->reset();
 }
 
 int QuietInterval()

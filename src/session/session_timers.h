@@ -29,6 +29,9 @@ struct TSessionTimers
     std::unique_ptr<pf::TTimer> SubWindowTimer;          // 3000 ms; 4000 when started
     std::unique_ptr<pf::TTimer> IdleLoopTimer;           // IdleInterval
     std::unique_ptr<pf::TTimer> LogonTimeoutTimer;       // created at the first batch when configured
+    // The automatic reconnect's timer (its interval is set before each use); without [Keys]
+    // AutoReconnect it is kept stopped for the run.
+    std::unique_ptr<pf::TTimer> ReStartTimer;
 
     int ReactionDelay = 50;      // [Keys] ReactionDelay
     int CurrReactionDelay = 50;  // the delay now in force; 0: no quiet timer
@@ -48,6 +51,8 @@ extern TSessionTimers SessionTimers;
 // Creates the timers (disabled) with their intervals and handlers on the form. Safe to run again: the
 // timers are made anew.
 void CreateSessionTimers(TGUIform& form);
+// Frees the timers (the window that they call is going).
+void FreeSessionTimers();
 // The quiet interval a received batch restarts the timer with.
 int QuietInterval();
 // A received batch: when CurrReactionDelay > 0, UpdatesPaused := True and PauseUpdatesTimer restarted

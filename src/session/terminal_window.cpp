@@ -12,3 +12,8 @@ void ShowTerminal1Control()
 {
     NotYetBuilt("Terminal1.Show");
 }
+
+void DeactivateTerminal1Control()
+{
+    NotYetBuilt("Terminal1.Active");
+}

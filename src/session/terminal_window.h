@@ -5,3 +5,6 @@
 bool Terminal1ControlVisible();
 // Shows the terminal control and makes it the main window's active control.
 void ShowTerminal1Control();
+// Switches the terminal control off: it no longer takes host data or keys (the IBM 3151 emulation
+// draws elsewhere).
+void DeactivateTerminal1Control();

@@ -6,6 +6,7 @@
 #include "hostcmd/host_messages.h"
 #include "navigation/browse_status_bar.h"
 #include "platform/text/strings.h"
+#include "screen/finder_settings.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
 #include "services/records/current_screen.h"
@@ -296,7 +297,7 @@ void TGUIform::UpdateCurrScreen()
     if (s.AssumeDEAfterMenuTrigGone) CheckMenuGone(*this);
     if (Families.ProgressNT || Families.Trequaapp) HandleDropDownMarkers();
     if (Families.Trequaapp) {
-        if (s.newDropDownModel) HandleSpecialFieldsMarker();
+        if (FinderSettings.NewDropdownModel) HandleSpecialFieldsMarker();
         updateTrequascreen();
     }
     if (Families.CorvaneSwitch && !s.LastDETrigger.empty()) {

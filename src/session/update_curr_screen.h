@@ -9,7 +9,6 @@ struct TCurrScreenRefreshState
 {
     bool SubWindowArriving = false;               // the host is drawing a sub-window
     bool ConvertDoubleLineCharsToSingle = false;  // [Connection]
-    bool newDropDownModel = false;                // [Keys]
     bool AssumeDEAfterMenuTrigGone = false;
     int TermMode = 0;
     bool NewCursorPos_pending = false;

@@ -11,6 +11,7 @@
 #include "session/idle_step.h"
 #include "session/ports.h"
 #include "session/receive_ring.h"
+#include "session/session_road_reset.h"
 #include "session/session_terminal.h"
 #include "session/session_timers.h"
 #include "session/trigger_settings.h"
@@ -29,18 +30,8 @@ class ReceiveDemoHostTest : public ShellFixture
 protected:
     void TearDown() override
     {
-        pf::Application().SetOnIdle(nullptr);
-        ResetSessionTimersForTests();
-        ResetSessionPortsForTests();
-        ResetSessionTerminalForTests();
-        ResetTerminalBufferForTests();
-        ResetScreenStackForTests();
-        ResetCurrScreenRefreshForTests();
-        ResetTriggerSettingsForTests();
-        if (host.state() != QProcess::NotRunning) {
-            host.kill();
-            host.waitForFinished(5000);
-        }
+        ResetSessionRoadForTests();
+        StopDemoHost(host);
         ShellFixture::TearDown();
     }
     static std::string ModelText()

@@ -2,6 +2,7 @@
 
 #include "dataentry/build/de_screen_services.h"
 #include "hostcmd/host_messages.h"
+#include "screen/finder_settings.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
 #include "services/records/current_screen.h"
@@ -242,7 +243,9 @@ TEST_F(UpdateCurrScreenTest, TrequaSpecialFieldsMarker)
 {
     Families.Trequaapp = true;
     Families.ProgressNT = true;
-    CurrScreenRefresh.newDropDownModel = true;
+    // The key as the program reads it, into the one variable the finders read too.
+    WriteConfig("[Keys]\r\nnewDropDownModel=True\r\n");
+    ReadFinderSettings();
     SetTerminalText({});
     SetScreenRow(23, "xy(@ldd,orders.txt@)!z");
     Terminal1.Buffer->RestoreFromCurrScreen();

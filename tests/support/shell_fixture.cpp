@@ -26,6 +26,7 @@
 #include "services/records/de_parameters.h"
 #include "services/records/families.h"
 #include "services/records/input_fields.h"
+#include "services/records/main_window_settings.h"
 #include "services/records/session_state.h"
 #include "services/special_fields.h"
 #include "services/variables.h"
@@ -36,6 +37,10 @@
 #include "session/receive_ring.h"
 #include "session/screen_handoffs.h"
 #include "session/session_timers.h"
+#include "session/session_terminal.h"
+#include "session/terminal_buffer.h"
+#include "session/trigger_settings.h"
+#include "shell/main_window_layout.h"
 #include "shell/startup.h"
 
 #include <filesystem>
@@ -81,6 +86,11 @@ void ShellFixture::SetUp()
     ResetMenuPagesForTests();
     ResetDEFormStateForTests();
     ResetTypeAheadForTests();
+    ResetMainWindowSettingsForTests();
+    ResetTriggerSettingsForTests();
+    ResetMainWindowLayoutForTests();
+    ResetSessionTerminalForTests();
+    ResetTerminalBufferForTests();
 }
 
 void ShellFixture::TearDown()

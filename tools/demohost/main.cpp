@@ -12,13 +12,15 @@
 namespace {
 
 const char UsageText[] =
-    "usage: demohost [--port N] [--log FILE] [--once] [--timeout SECONDS]\n"
+    "usage: demohost [--port N] [--log FILE] [--once] [--timeout SECONDS] [--rows N]\n"
     "  --port N           port on 127.0.0.1 (0, the default: a free one; \"listening on PORT\" is the\n"
     "                     first line of stdout in every case)\n"
     "  --log FILE         append every byte received from the client (after telnet option handling)\n"
     "                     to FILE, and the negotiation, one step a line, to FILE.telnet\n"
     "  --once             serve one connection, then exit\n"
-    "  --timeout SECONDS  exit after this long, connected or not (default 600)\n";
+    "  --timeout SECONDS  exit after this long, connected or not (default 600)\n"
+    "  --rows N           rows of the application's terminal, as many as the client shows (default: the\n"
+    "                     lines of the client's terminal type)\n";
 
 bool ParseNumber(const char* text, int low, int high, int& out)
 {
@@ -58,7 +60,7 @@ int main(int argc, char** argv)
             return 0;
         } else if (arg == "--once") {
             options.Once = true;
-        } else if (arg == "--port" || arg == "--timeout" || arg == "--log") {
+        } else if (arg == "--port" || arg == "--timeout" || arg == "--log" || arg == "--rows") {
             if (!hasValue) return Fail(arg + " needs a value");
             const char* value = argv[++i];
             if (arg == "--log") {
@@ -67,6 +69,8 @@ int main(int argc, char** argv)
                 return Fail("bad port: " + std::string(value));
             } else if (arg == "--timeout" && !ParseNumber(value, 1, INT_MAX / 2, options.TimeoutSeconds)) {
                 return Fail("bad timeout: " + std::string(value));
+            } else if (arg == "--rows" && !ParseNumber(value, 2, 200, options.Rows)) {
+                return Fail("bad rows: " + std::string(value));
             }
         } else {
             return Fail("unknown option " + arg);

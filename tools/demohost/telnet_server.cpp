@@ -141,7 +141,7 @@ void ServeConnection(int client, int number, const TServerOptions& options, TClo
     const std::string term =
         telnet.TerminalTypeAnswered() ? MapTerminalType(telnet.TerminalTypeAnswer()) : std::string("vt100");
     winsize size{};
-    size.ws_row = static_cast<unsigned short>(TerminalRows(term));
+    size.ws_row = static_cast<unsigned short>(options.Rows > 0 ? options.Rows : TerminalRows(term));
     size.ws_col = 80;
     logs.Note("TERM=" + term + " rows=" + std::to_string(size.ws_row) +
               (telnet.TerminalTypeAnswered() ? "" : " (no terminal type answer)"));

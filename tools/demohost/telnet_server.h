@@ -12,6 +12,7 @@ struct TServerOptions
     std::string LogFile;       // empty: no logs
     bool Once = false;         // serve one connection, then exit
     int TimeoutSeconds = 600;  // the whole run's lifetime
+    int Rows = 0;              // rows of the application's terminal; 0: as the terminal type's entry says
     std::string AppPath;       // the executable started with --app on the pseudo-terminal
 };
 

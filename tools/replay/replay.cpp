@@ -54,7 +54,9 @@ Options:
   --emulation NAME   ansi (default), vt100, scoansi or ibm3151
   --rows N           screen rows, 1 to 25 shown (default 25)
   --cols N           screen columns, 1 to 132 (default 80)
-  --ini FILE         a configuration file whose host-family switches the screen refresh applies
+  --ini FILE         a configuration file whose host-family switches the screen refresh applies,
+                     and whose terminal options (destructive back-space, automatic wrap) the terminal
+                     takes as the program's does
   --fields           after the screen, the input fields, drawn boxes and drawn lines found on it
   --commands         the command listing instead of the screen
   --no-fold          with --commands: one line per DisplayChar

@@ -3,11 +3,13 @@
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/codepage.h"
+#include "screen/finder_settings.h"
 #include "services/config_files.h"
 #include "services/gui_form.h"
 #include "services/records/current_screen.h"
 #include "services/records/families.h"
 #include "session/session_terminal.h"
+#include "session/terminal_settings.h"
 #include "session/update_curr_screen.h"
 
 #include <cstdio>
@@ -84,7 +86,8 @@ bool LoadFamilySwitches(const std::string& iniPath, std::string& error)
     Families.Brumelapp = flag("Connection", "Brumelapp");
     Families.QueskSwitch = flag("Application", "Quesk");
     CurrScreenRefresh.ConvertDoubleLineCharsToSingle = flag("Connection", "ConvertDoubleLineCharsToSingle");
-    CurrScreenRefresh.newDropDownModel = flag("Keys", "newDropDownModel");
+    FinderSettings.NewDropdownModel = flag("Keys", "newDropDownModel");
+    ApplyTerminalSettings(ini);
     return true;
 }
 

@@ -18,8 +18,8 @@ struct TScreenOptions
 };
 
 // Reads the family switches of the ini file into the program's switch records: the host-family set-up
-// of the main window, then the few switches the emulator set-up would read. False with a message when
-// the file cannot be read.
+// of the main window, then the few switches the emulator set-up would read, and the terminal options the
+// main window gives its terminal. False with a message when the file cannot be read.
 bool LoadFamilySwitches(const std::string& iniPath, std::string& error);
 
 // Feeds the bytes through a fresh terminal and prints the refreshed current-screen model (format in the

@@ -19,6 +19,11 @@ void SetDELookupButtonEnabled(bool)
     NotYetBuilt("TDataEntryForm.LookupBtn");
 }
 
+void FreeDEMenuTimer()
+{
+    NotYetBuilt("TDataEntryForm.QadrikMenuTimer.Free");
+}
+
 void ResetDEScreenFlagsForTests()
 {
     DEScreenFlags = TDEScreenFlags{};

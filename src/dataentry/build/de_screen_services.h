@@ -6,6 +6,8 @@ void DEMode132Char();
 void DEMode80Char();
 // The data-entry form's Lookup button.
 void SetDELookupButtonEnabled(bool enabled);
+// Frees the data-entry form's menu timer (QadrikMenuTimer) of an existing form.
+void FreeDEMenuTimer();
 
 // Flags of the data-entry build pass that the screen refresh sets.
 struct TDEScreenFlags

@@ -24,3 +24,11 @@ inline std::string StartDemoHost(QProcess& host, const QString& exe, const QStri
         return {};
     return listening.match(output).captured(1).toStdString();
 }
+
+// Ends a demo host that is still running.
+inline void StopDemoHost(QProcess& host)
+{
+    if (host.state() == QProcess::NotRunning) return;
+    host.kill();
+    host.waitForFinished(5000);
+}
