@@ -44,13 +44,6 @@ std::string Frame(unsigned char c)
     return std::string(1, static_cast<char>(c));
 }
 
-// The Hanvor menu's quick-code line: FrameVert " Quick Code:" at column 25 of row 18.
-bool HanvorQuickCodeLineShown()
-{
-    const std::string line = Frame(FrameVert) + " Quick Code:";
-    return ModelText(18, 25, static_cast<int>(line.size())) == line;
-}
-
 // The first occurrence of c in the row (1-based), 0 when none.
 int FirstIn(const std::string& row, char c)
 {
@@ -59,6 +52,12 @@ int FirstIn(const std::string& row, char c)
 }
 
 }  // namespace
+
+bool HanvorQuickCodeLineShown()
+{
+    const std::string line = Frame(FrameVert) + " Quick Code:";
+    return ModelText(18, 25, static_cast<int>(line.size())) == line;
+}
 
 const std::array<THaskinSlot, HaskinSlotCount>& HaskinSlots()
 {

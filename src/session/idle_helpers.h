@@ -34,4 +34,7 @@ std::array<bool, HaskinSlotCount + 1> HaskinSlotsShown(const std::string& row23)
 // ".txt". Empty when the message names no toolbar (no "TOOLBAR" in it) or climbs out with "..".
 std::string MarliskToolbarFile(const std::string& msg);
 
+// The Hanvor menu's quick-code line is on the model: FrameVert " Quick Code:" at column 25 of row 18.
+bool HanvorQuickCodeLineShown();
+
 void ResetIdleHelpersForTests();

@@ -321,11 +321,6 @@ std::string ResolveUploadName(const std::string& hostName, std::string& why);
 // ".."); empty when refused.
 std::string BareHostFileName(const std::string& hostName);
 
-// The first `width` characters of row `row` of the current-screen model (within the columns in use), and
-// whether they contain a text.
-std::string ModelRowText(int row, int width);
-bool ModelRowContains(int row, int width, const std::string& text);
-
 // Installs TGUIform::AppIdle as the application's idle hook and starts the idle timer (the main
 // window's creation and the session start do this).
 void StartIdleMachine(TGUIform& form);

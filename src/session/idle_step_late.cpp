@@ -785,10 +785,7 @@ void StepI48(TGUIform& form)
     const TFamilySwitches& f = Families;
     if (f.HanvorSwitch && IdleMachine.ScreenRefreshed && TermMode() == 1 && IdleHelpers.HanvorMenuSeen &&
         !RowContains(20, "Do you really wish to exit? (Y/N):")) {
-        std::string quickCode;
-        for (int c = 25; c < 25 + 13; ++c)
-            quickCode += static_cast<char>(Screen.CurrScreenChars(18, c));
-        if (quickCode != FrameText(FrameVert, " Quick Code:")) {
+        if (!HanvorQuickCodeLineShown()) {
             toLog("Hanvor-DE-\"Trigger\"");
             HandOff("TGUIform.DETriggerReceived");
             form.DETriggerReceived();

@@ -100,20 +100,6 @@ TCharMap OrdinaryMap(bool quesk, bool singleLines)
     return m;
 }
 
-// Row r's first `width` characters of the model (width limited to the columns in use).
-std::string RowText(int row, int width)
-{
-    width = std::min(width, CurrScreenColsInUse());
-    if (width <= 0) return std::string();
-    const unsigned char* p = Screen.CurrScreenChars.Row(row);
-    return std::string(reinterpret_cast<const char*>(p), width);
-}
-
-bool RowContains(int row, int width, const std::string& text)
-{
-    return RowText(row, width).find(text) != std::string::npos;
-}
-
 void BlankChars(int row, int firstCol, int count)
 {
     for (int c = firstCol; c < firstCol + count; ++c)
@@ -171,7 +157,7 @@ void FixOstricCorners()
     const int width = std::min(80, CurrScreenColsInUse());
     for (int r = 1; r <= std::min(5, CurrScreenRowsInUse()); ++r) {
         for (const TPattern& p : Patterns) {
-            const std::string text = RowText(r, width);
+            const std::string text = ModelRowText(r, width);
             const char pattern[] = {char(p.Left), char(p.Letter), char(p.Right), 0};
             const std::size_t at = text.find(pattern);
             if (at != std::string::npos) Screen.CurrScreenChars(r, int(at) + 1 + p.LetterOffset) = p.Corner;
@@ -185,15 +171,15 @@ void CheckMenuGone(TGUIform& form)
     TCurrScreenRefreshState& s = CurrScreenRefresh;
     s.AssumeDEAfterMenuTrigGone = false;
     toLog("AssumeDEAfterMenuTrigGone3:=F");
-    if (RowContains(24, MaxScreenCols, "WITHOUT VALID PASSWORD")) {
+    if (ModelRowContains(24, MaxScreenCols, "WITHOUT VALID PASSWORD")) {
         s.AssumeDEAfterMenuTrigGone = true;
         toLog("AssumeDEAfterMenuTrigGone3.1:=True");
-    } else if (RowContains(24, MaxScreenCols, "Enter Password:")) {
+    } else if (ModelRowContains(24, MaxScreenCols, "Enter Password:")) {
         s.AssumeDEAfterMenuTrigGone = true;
         toLog("AssumeDEAfterMenuTrigGone3.2:=True");
     } else {
         for (int r = CurrScreenRowsInUse(); r >= 1; --r)
-            if (RowContains(r, MaxScreenCols, "ENTER SELECTION -")) {
+            if (ModelRowContains(r, MaxScreenCols, "ENTER SELECTION -")) {
                 s.AssumeDEAfterMenuTrigGone = true;
                 toLog("AssumeDEAfterMenuTrigGone3.3:=True");
                 break;
@@ -209,7 +195,7 @@ void CheckMenuGone(TGUIform& form)
 void HandleDropDownMarkers()
 {
     for (int r = 23; r <= CurrScreenRowsInUse(); ++r) {
-        const std::string text = RowText(r, MaxScreenCols);
+        const std::string text = ModelRowText(r, MaxScreenCols);
         bool inhibit = true;
         std::size_t at = text.find("(@DD-@)");
         if (at == std::string::npos) {
@@ -230,7 +216,7 @@ void HandleDropDownMarkers()
 void HandleSpecialFieldsMarker()
 {
     TCurrScreenRefreshState& s = CurrScreenRefresh;
-    const std::string text = RowText(23, 80);
+    const std::string text = ModelRowText(23, 80);
     const std::size_t start = pf::UpperCase(text).find("(@LDD,");
     const std::size_t end = text.find("@)");
     if (start == std::string::npos || end == std::string::npos || start >= end) return;
@@ -269,7 +255,7 @@ void TGUIform::UpdateCurrScreen()
         toLog("SubWindowArriving-UpdateCurrScreen-exit");
         return;
     }
-    const bool testDatabaseBefore = Families.NorbreckSwitch && RowContains(6, 80, TestDatabaseText);
+    const bool testDatabaseBefore = Families.NorbreckSwitch && ModelRowContains(6, 80, TestDatabaseText);
 
     CopyFromTerminal();
 
@@ -277,20 +263,20 @@ void TGUIform::UpdateCurrScreen()
         for (int c = 65; c <= 79; ++c)
             Screen.CurrScreenXAttribs(23, c) = XAttrHidden;
     if (Families.Ostricapp) FixOstricCorners();
-    if (Families.NorbreckSwitch && !testDatabaseBefore && RowContains(6, 80, TestDatabaseText) &&
+    if (Families.NorbreckSwitch && !testDatabaseBefore && ModelRowContains(6, 80, TestDatabaseText) &&
         !s.NorbreckTestDatabaseSeen) {
         s.NorbreckTestDatabaseSeen = true;
         OutputChar('\r');
     }
     if (Families.Ostricapp) {
-        const std::string status = pf::TrimRight(RowText(24, 80));
+        const std::string status = pf::TrimRight(ModelRowText(24, 80));
         if (status != BrowseStatusPanelText(0)) SetBrowseStatusPanelText(0, status);
     }
     if (Families.KelmarSwitch) {
         if (s.TermMode == 1) doKelmarStatusBar();
-        const std::string row2 = RowText(2, 80) + std::string(80, ' ');
+        const std::string row2 = ModelRowText(2, 80) + std::string(80, ' ');
         SetBrowseStatusPanelText(2, row2.substr(71, 2) + " - " + row2.substr(75, 3));
-        const std::string row25 = RowText(25, 80);
+        const std::string row25 = ModelRowText(25, 80);
         SetDELookupButtonEnabled(row25.find("[L]") != std::string::npos ||
                                  row25.find('^') != std::string::npos);
     }
@@ -301,10 +287,10 @@ void TGUIform::UpdateCurrScreen()
         updateTrequascreen();
     }
     if (Families.CorvaneSwitch && !s.LastDETrigger.empty()) {
-        const std::size_t at = RowText(24, 80).find(s.LastDETrigger);
+        const std::size_t at = ModelRowText(24, 80).find(s.LastDETrigger);
         if (at != std::string::npos) BlankChars(24, int(at) + 1, int(s.LastDETrigger.size()));
     }
-    if (Families.PlavoSwitch && s.TermMode == 1) SetBrowseStatusPanelText(0, pf::Trim(RowText(24, 80)));
+    if (Families.PlavoSwitch && s.TermMode == 1) SetBrowseStatusPanelText(0, pf::Trim(ModelRowText(24, 80)));
 
     // Step 17: the recognisers of every fresh screen.
     s.InScreenComboboxCount = 0;

@@ -2,6 +2,7 @@
 
 #include "services/logging.h"
 
+#include <algorithm>
 #include <string>
 
 TCurrentScreenModel Screen;
@@ -28,4 +29,17 @@ int CurrScreenColsInUse()
 void ResetCurrentScreenForTests()
 {
     Screen = TCurrentScreenModel{};
+}
+
+std::string ModelRowText(int row, int width)
+{
+    width = std::min(width, CurrScreenColsInUse());
+    if (width <= 0) return {};
+    return std::string(reinterpret_cast<const char*>(Screen.CurrScreenChars.Row(row)),
+                       static_cast<std::size_t>(width));
+}
+
+bool ModelRowContains(int row, int width, const std::string& text)
+{
+    return ModelRowText(row, width).find(text) != std::string::npos;
 }

@@ -2,6 +2,7 @@
 // The program's own copy of the host screen: three byte planes of 25 rows by 132 columns, read by every
 // recogniser and form. Rows and columns are 1-based, as everywhere in the program.
 #include <cstring>
+#include <string>
 
 constexpr int MaxScreenRows = 25;
 constexpr int MaxScreenCols = 132;
@@ -85,5 +86,9 @@ extern TCurrentScreenModel Screen;
 // planes are left out of every copy.
 int CurrScreenRowsInUse();
 int CurrScreenColsInUse();
+// The first `width` characters of row `row` of the model (within the columns in use), and whether they
+// contain a text.
+std::string ModelRowText(int row, int width);
+bool ModelRowContains(int row, int width, const std::string& text);
 
 void ResetCurrentScreenForTests();
