@@ -40,6 +40,11 @@ void BrowseWebBrowserLoadFrame(const std::string&, const std::string&)
     NotYetBuilt("TBrowseForm.EmbeddedWB frame");
 }
 
+void BrowseWebBrowserDetachPageEvents()
+{
+    NotYetBuilt("TBrowseForm.EmbeddedWB page events off");
+}
+
 void BrowseFrameViewerLoadFrame(const std::string&, const std::string&)
 {
     NotYetBuilt("TBrowseForm.FrameViewer frame");

@@ -23,6 +23,9 @@ void BrowseLoadFile(const std::string& fileName);
 // The embedded web browser: go to a page; load a page into one named frame.
 void BrowseWebBrowserNavigate(const std::string& fileName);
 void BrowseWebBrowserLoadFrame(const std::string& fileName, const std::string& frame);
+// Takes the before-navigate and navigate-complete handlers off the embedded web browser, so that no page
+// event arrives while the session ends.
+void BrowseWebBrowserDetachPageEvents();
 // The frame viewer: load a page into one named frame; refresh; make a frame active; go to entry n of
 // its history.
 void BrowseFrameViewerLoadFrame(const std::string& fileName, const std::string& frame);

@@ -8,18 +8,29 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct TExceptionInfo;
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollArea;
+class QToolBar;
+class TISGGradient;
 namespace pf {
 struct TCopyData;
-}
+class TStringList;
+}  // namespace pf
 
 class TGUIform : public QMainWindow, public pf::TMessageHandler
 {
     Q_OBJECT
 public:
     explicit TGUIform(QWidget* parent = nullptr);
+    ~TGUIform() override;
     // The creation handler the start-up runs once the window exists (shell/main_window_create.cpp).
     void FormCreate();
     // The caption and the commands that depend on the system mode (shell/main_window_create.cpp).
@@ -54,6 +65,78 @@ public:
     void Small1Click();
     void Large1Click();
     void PositionWindows();
+    // The panels' layout after every resize (FormResize) and after font, view and terminal changes; the
+    // window's move (the following windows come along); its show (shell/main_window_layout.cpp,
+    // shell/main_window_create.cpp).
+    void GUIFormResize();
+    void FormResize();
+    void FormMove();
+    void FormShow();
+    // Whether the window has a task-bar button of its own (the classic CreateParams): only without
+    // [Application] SingleTaskBarBtn.
+    bool HasOwnTaskBarButton() const;
+    // Set by a window that moves this one, around the move: the move handler then leaves the others.
+    bool BeingMoved = false;
+    // The logo in the header panel: shown, hidden, placed again after the header's height changed (not
+    // built yet; navigation/main_window_nav.cpp).
+    void ShowLogoInHeader();
+    void HideLogoInHeader();
+    void PlaceLogoInHeader();
+    // The data-entry buttons' information, the main window's pop-up menu object and the navigation
+    // labels (not built yet; dataentry/input/de_form_buttons.cpp).
+    void InitDEbtnsInfo();
+    void SetupPopupMenuObject();
+    void InitNavLabels();
+
+    // The main window's own controls (shell/main_window_controls.cpp), made with the window. The toolbar
+    // dock with the speed bar and the date and clock edits; the header panel with its gradient and logo;
+    // the navigation side, the splitter and the client area with its gradient and the raw terminal's
+    // panel; the hidden font labels; the menu bar's items; the status bar's first panel; the window's
+    // system menu.
+    QWidget* DockGuiFormTop = nullptr;
+    QToolBar* NavSpeedBar = nullptr;
+    QAction* SnapshotLogfileBtn = nullptr;
+    QAction* PrintServerBtn = nullptr;
+    QAction* CutBtn = nullptr;
+    QAction* CopyBtn = nullptr;
+    QAction* PasteBtn = nullptr;
+    QAction* ClockBtn = nullptr;
+    QAction* DisconnectBtn = nullptr;
+    QLineEdit* DateEdit = nullptr;
+    QLineEdit* ClockEdit = nullptr;
+    QWidget* PanelTop = nullptr;
+    TISGGradient* ISGGradientTop = nullptr;
+    QLabel* LogoImage = nullptr;
+    QLabel* tRows = nullptr;
+    QScrollArea* ScrollBoxLeft = nullptr;
+    TISGGradient* ISGGradientLeft = nullptr;
+    QWidget* Splitter1 = nullptr;
+    QScrollArea* ScrollBoxDE = nullptr;
+    TISGGradient* ISGGradientRight = nullptr;
+    QFrame* RawTermPanel1 = nullptr;
+    QWidget* PanelRightBottom = nullptr;
+    QLabel* NavFont = nullptr;
+    QLabel* HiliteFont = nullptr;
+    QLabel* HdrFont = nullptr;
+    QLabel* ForceScrollLeft = nullptr;
+    QLabel* ForceScrollRight = nullptr;
+    QMenu* FileMenuItem = nullptr;
+    QAction* PrintChecks1 = nullptr;
+    QMenu* AppearanceMenuItem = nullptr;
+    QAction* DualPanelView = nullptr;
+    QAction* SinglePanelView = nullptr;
+    QAction* Large1 = nullptr;
+    QAction* Small1 = nullptr;
+    QMenu* ReportsMenuItem = nullptr;
+    QMenu* Video1 = nullptr;
+    QMenu* HelpMenuItem = nullptr;
+    QAction* UsersGuide1 = nullptr;
+    QAction* Tutorial1 = nullptr;
+    QAction* Configure1 = nullptr;
+    QLabel* StatusBarPanel0 = nullptr;
+    QMenu* SystemMenu = nullptr;
+    // The navigation builder's work list, created with the window.
+    std::unique_ptr<pf::TStringList> NavFromTEList;
 
     // The current-screen model's refresh from the terminal (session/update_curr_screen.cpp).
     void UpdateCurrScreen();
@@ -87,8 +170,18 @@ public:
     void UnibolScrEndDelayTimerTimer();
     void SubWindowTimerTimer();
     void LogonTimeoutTimerTimer();
-    // The automatic reconnect (not built yet; shell/connection_events.cpp).
+    // Connection events, disconnect and reconnect (shell/connection_events.cpp): the ports' connect,
+    // drop and error events, the dialler's, the toolbar's Disconnect, the reconnect offer and the
+    // disconnect countdown.
+    void ApdWinsockPort1WsConnect();
+    void ApdTapiDevice1TapiConnect();
+    void ApdWsDisconnect();
+    void ApdWinsockPort1WsError(int ErrCode);
+    void ApdTapiDevice1TapiFail();
+    void ApdTapiDevice1TapiPortClose();
+    void DisconnectBtnClick();
     void ReStartTimerTimer();
+    void WarningMsgTimerTimer();
     // The raw terminal view (not built yet; session/raw_terminal.cpp); its panel RawTermPanel1's left edge.
     void RawTermStart();
     void RawTermEnd();
@@ -129,7 +222,7 @@ public:
     // The Jovik family's corner test of a menu screen: 24 for a menu (not built yet;
     // screen/jovik_popups.cpp).
     int JovikcornersMatched();
-    // The main window's date and clock edits (not built yet; shell/main_window_clock.cpp).
+    // The main window's date and clock edits (shell/main_window_clock.cpp).
     void SetDateAndClockEdits(const std::string& date, const std::string& time);
     // The main window's pop-up menu: the number of its items and showing or hiding item n (1-based)
     // (not built yet; dataentry/input/popup_menus.cpp).
@@ -166,8 +259,10 @@ public:
     void FormKeyDown(int& Key, unsigned Shift);
     // The main window's ini variables (not built yet; shell/gui_form_ini.cpp).
     void LoadIniVariables1();
-    // Session start: settings, initialisation, the connection (shell/session_start.cpp).
+    // Session start: settings, initialisation, the connection (shell/session_start.cpp); the opening of
+    // the connection, its last part.
     void Start();
+    void StartConnection();
     // The one-time set-up, the host message protocol's state, the initialisation step, the step on its
     // own thread and that thread's end handler (shell/main_window_init.cpp).
     void InitializationStuff();
@@ -194,4 +289,25 @@ public:
     // Matches StuffChar against the in-band packet table and runs completed packets' handlers
     // (hostcmd/packets.cpp).
     void CheckPackets();
+
+    // The host log-on prompt's answers, which the host log-in prompts read (filled by the prompt,
+    // services/id_password_form.cpp), and the access-password prompt shown modally, or brought to the
+    // front when it is showing already (dataentry/input/access_prompt.cpp).
+    std::string HostUserID;
+    bool HostUserIDReady = false;
+    std::string HostPassword;
+    bool HostPasswordReady = false;
+    void LowLevelPWDformShowModal();
+
+protected:
+    // Places the toolbar dock, the header, the navigation side, the splitter and the client area for the
+    // window's size, the header's height and the navigation side's width (shell/main_window_layout.cpp).
+    void ArrangeMainWindowAreas();
+    // The window's resize, move and show reach FormResize, FormMove and FormShow.
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The window's close (FormClose, shell/connection_events.cpp): asks the exit warning unless the
+    // session is already over; a refused close is ignored and the window stays open.
+    void closeEvent(QCloseEvent* event) override;
 };

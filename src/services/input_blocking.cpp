@@ -6,3 +6,8 @@ void EnableScreen()
 {
     NotYetBuilt("TIntroForm.EnableScreen");
 }
+
+void HideTransparentForm()
+{
+    NotYetBuilt("TIntroForm.HideTransparentForm");
+}

@@ -3,3 +3,5 @@
 
 // TIntroForm.EnableScreen: ends the input blocking.
 void EnableScreen();
+// TIntroForm.HideTransparentForm: the transparent overlay is hidden.
+void HideTransparentForm();

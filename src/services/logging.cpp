@@ -103,6 +103,12 @@ void OpenLogFile()
     }
 }
 
+std::string LongTimeNowText()
+{
+    const QLocale locale = QLocale::system();
+    return locale.toString(QTime::currentTime(), LongTimeFormat(locale)).toStdString();
+}
+
 std::string LogLinePrefix(int64_t nowMs, int64_t startMs)
 {
     if (nowMs < startMs) return "exception-";

@@ -61,6 +61,8 @@ void toLog(const std::string& text);
 // The elapsed milliseconds modulo 2147483647, padded on the right with blanks to 10 characters (a longer
 // number is not cut); "exception-" when the clock reads earlier than the start.
 std::string LogLinePrefix(int64_t nowMs, int64_t startMs);
+// The time of day now in the system's long time format (as the text log's first line writes it).
+std::string LongTimeNowText();
 // The text log's real path; empty until OpenLogFile ran with logging on.
 std::string TextLogFileName();
 

@@ -2,6 +2,8 @@
 
 #include "services/not_yet_built.h"
 
+std::atomic<bool> EmailSendInProgress{false};
+
 int ZipFiles(const std::string&, bool, const std::string&)
 {
     NotYetBuilt("ZipFiles");

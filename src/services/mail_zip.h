@@ -1,6 +1,10 @@
 #pragma once
 // Mail and zip services: archives the host asks for and the error report's zip, and the report's mail.
+#include <atomic>
 #include <string>
+
+// An e-mail is being sent on the mail thread; the shutdown waits for it.
+extern std::atomic<bool> EmailSendInProgress;
 
 // Packs the listed files (comma-separated, each resolved like the archive) into the archive, replacing an
 // old archive of that name. 0 done, 1 the archive's folder is missing and cannot be created, 2 an old

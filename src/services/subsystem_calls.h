@@ -10,11 +10,12 @@
 void ClearPacketCommandFlags();
 
 // Forms that the family set-up creates when a family needs them and they do not exist yet.
-void EnsureYNDialogForm();       // the modal Yes/No box (hostcmd/packet_handlers.cpp)
-void EnsureYNXDialogForm();      // the prompt bar with Yes/No and option buttons (hostcmd/packet_handlers.cpp)
-void EnsureOKDialogForm();       // the stay-on-top message with OK (hostcmd/packet_handlers.cpp)
-void EnsureHTMLpop1Form();       // the stay-on-top HTML pop-up (navigation/nav_services.cpp)
-void EnsureTenzorCustomForms();  // the two main custom forms, CDEFormNdx 0 (customforms/custom_form_services.cpp)
+void EnsureYNDialogForm();   // the modal Yes/No box (hostcmd/packet_handlers.cpp)
+void EnsureYNXDialogForm();  // the prompt bar with Yes/No and option buttons (hostcmd/packet_handlers.cpp)
+void EnsureOKDialogForm();   // the stay-on-top message with OK (hostcmd/packet_handlers.cpp)
+void EnsureHTMLpop1Form();   // the stay-on-top HTML pop-up (navigation/nav_services.cpp)
+void EnsureTenzorCustomForms();  // the two main custom forms, CDEFormNdx 0
+                                 // (customforms/custom_form_services.cpp)
 
 // What the emulator set-up chose, handed to the session.
 // The terminal type, exactly as written; the network port, when it exists, answers with it from now on,
@@ -23,3 +24,10 @@ void SetTelnetTerminalType(const std::string& type);
 // The emulation. A Terminal1 that exists follows at once: a new emulator of that kind when the kind
 // changes (the screen stays), the switch set on the emulator in any case (session/session_terminal.cpp).
 void SetTerminal1Emulation(pf::TEmuType kind, bool zebrinGUIMode);
+
+// What the shared dialogs ask of the session (session/shared_dialog_calls.cpp): whether the connection
+// runs over the SSH relay and the relay's local port (the about window shows both), and switching the
+// automatic reconnect off (the host log-on prompt does when the Halbek log-on is abandoned).
+bool SSHConnectionInUse();
+int SSHRelayLocalPort();
+void StopAutoReconnect();

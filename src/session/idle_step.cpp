@@ -2,28 +2,44 @@
 // are in session/idle_step_late.cpp.
 #include "session/idle_step.h"
 
+#include "customforms/cde_idle_services.h"
+#include "customforms/cde_idle_steps.h"
+#include "dataentry/build/de_field_controls.h"
+#include "dataentry/build/de_idle_services.h"
+#include "dataentry/build/de_idle_steps.h"
+#include "dataentry/input/de_input_services.h"
+#include "dataentry/input/de_input_steps.h"
+#include "designer/designer_services.h"
+#include "hostcmd/dialog_steps.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/mq_key_input.h"
+#include "navigation/browse_idle_steps.h"
 #include "platform/app/application.h"
 #include "platform/app/dialogs.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/strings.h"
+#include "screen/browse_boxes.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
 #include "services/config_files.h"
 #include "services/gui_form.h"
+#include "services/input_blocking.h"
 #include "services/logging.h"
 #include "services/machine_facts.h"
+#include "services/mail_zip.h"
 #include "services/message_boxes.h"
-#include "services/not_yet_built.h"
 #include "services/records/current_screen.h"
 #include "services/records/families.h"
+#include "services/records/session_state.h"
 #include "services/special_fields.h"
 #include "session/data_arrival.h"
+#include "session/dialogs_in_front.h"
 #include "session/receive_ring.h"
 #include "session/session_terminal.h"
 #include "session/session_timers.h"
+#include "session/ssh_relay.h"
 #include "session/update_curr_screen.h"
+#include "settings/html_msg_form.h"
 
 #include <exception>
 
@@ -72,32 +88,34 @@ void StepI1(TGUIform& form)
         if (p.CDESubFormHideRequest[n]) {
             p.CDESubFormHideRequest[n] = false;
             toLog("HideCDESubForm=" + std::to_string(n));
-            NotYetBuilt("TCDEForm.HideSubForm");
+            CDEHideSubForm(n);
         }
     if (p.SSHConnectPending) {
         p.SSHConnectPending = false;
-        NotYetBuilt("TGUIform.SSHConnect");
+        PerformSSHconnection();
     }
     if (p.SSHBytesPending > 0) {
         p.SSHBytesPending = 0;
-        NotYetBuilt("TGUIform.SSHRelayData");
+        fetchSSHdata();
     }
     if (p.ComboActivatePending) {
         p.ComboActivatePending = false;
-        NotYetBuilt("TDataEntryForm.ActivateCRP");
+        DEActivateCRP();
     }
     if (p.ComponentActivatePending) {
         p.ComponentActivatePending = false;
-        NotYetBuilt("TDataEntryForm.MakeComponentActive");
+        DEMakeComponentActive(p.ComponentActivateIndex);
     }
     if (p.CaptureCUIpending) {
         toLog("CaptureCUIpending3:=F");
         p.CaptureCUIpending = false;
-        NotYetBuilt("TCDEForm.CaptureCUI");
+        DesignerCaptureCUI();
     }
     if (p.ExitRequestPending) {
         p.ExitRequestPending = false;
-        NotYetBuilt("TGUIform.ExitWithoutQuestion");
+        // Leave without the exit warning; the main window's close does the rest.
+        SessionState.SkipExitWarning = true;
+        SessionState.EmergencyExit = true;
         form.close();
     }
 }
@@ -110,15 +128,20 @@ void StepI2(TGUIform& form)
     if (p.CalendarTimeoutPending && Now() > p.CalendarTimeoutDeadline) {
         p.CalendarTimeoutPending = false;
         toLog("PlanningCalendarRealtimeMsgTimeout");
-        NotYetBuilt("TIntroForm.EnableScreen");
+        EnableScreen();
     }
-    if (p.ReActivateFieldPending && p.ReActivateFieldIndex > 0 && Now() > p.ReActivateFieldDue) {
-        NotYetBuilt("TDataEntryForm visible for ReActivateFieldPending");
+    if (p.ReActivateFieldPending && p.ReActivateFieldIndex > 0 && DEFormVisible() &&
+        Now() > p.ReActivateFieldDue) {
+        p.ReActivateFieldPending = false;
+        toLog("ReActivateFieldPending:=False5");
+        if (DECUIcursorIn(p.ReActivateFieldIndex)) DEMakeComponentActive(p.ReActivateFieldIndex);
     }
-    NotYetBuilt("TDataEntryForm cursor follow-up");
-    NotYetBuilt("TCDEForm.DoIdleLoop");
-    NotYetBuilt("e-mail queue");
-    (void)form;
+    DECursorFollowUp();
+    CDEDoIdleLoop();
+    if (EmailQueueCurrentSlotInUse() && !EmailSendInProgress) {
+        EmailSendInProgress = true;
+        form.GenerateEmailMsg();
+    }
 }
 
 // ---- I-3 ------------------------------------------------------------------------------------------
@@ -129,16 +152,16 @@ void StepI3(TGUIform& form)
     if (p.ReloadCalsPending) {
         toLog("ReloadCalsPending:=F");
         p.ReloadCalsPending = false;
-        NotYetBuilt("TCDEForm.ReloadCalendars");
+        CDEReloadCalendars();
     }
     if (p.ReloadCBlistsPending) {
         toLog("ReloadCBlistsPending:=F");
         p.ReloadCBlistsPending = false;
-        NotYetBuilt("TCDEForm.ReloadComboBoxLists");
+        CDEReloadComboBoxLists();
     }
     if (p.XLSConvertPending) {
         p.XLSConvertPending = false;
-        NotYetBuilt("TCDEForm.ConvertTextFileToXLS");
+        CDEConvertTextFileToXLS(p.XLSConvertTextFile, p.XLSConvertXLSFile);
     }
     if (p.SettingsReloadPending && !UP()) {
         p.SettingsReloadPending = false;
@@ -146,7 +169,7 @@ void StepI3(TGUIform& form)
         // A reload may turn the Wynd or Tolva family on: their forms and settings come with it.
         SetUpWyndAndTolva();
         form.LoadIniVariables1();
-        NotYetBuilt("TDataEntryForm.LoadIniVariables2");
+        DELoadIniVariables2();
     }
 }
 
@@ -169,8 +192,16 @@ void StepI5(TGUIform& form)
 {
     TIdleMachine& m = IdleMachine;
     if (m.ScreenRefreshed) form.handleDeferredMenuEndTrig();
-    if (Families.MenuInDataEntryForm && m.ScreenRefreshed && Families.RulkSwitch)
-        NotYetBuilt("TDataEntryForm.BackgroundHTMLViewer");
+    if (Families.MenuInDataEntryForm && m.ScreenRefreshed && Families.RulkSwitch &&
+        DEBackgroundHTMLViewerVisible()) {
+        const char corner[] = {char(FrameTopLeft), 0};
+        for (int r = 3; r <= 20; ++r)
+            if (ModelRowContains(r, 80, corner)) {
+                toLog("Rulk-BackgroundHTMLViewer.Visible");
+                DESetupDEbtns();
+                break;
+            }
+    }
     if (Families.DastrelSwitch && m.ScreenRefreshed) {
         if (ModelRowContains(1, 80, "HFL TORQUE")) {
             if (Screen.CurrScreenXAttribs(Screen.CursorRow, Screen.CursorCol) == XAttrInverse) {
@@ -192,7 +223,7 @@ void StepI5(TGUIform& form)
     }
     if (Pending.BrowseFormResized) {
         Pending.BrowseFormResized = false;
-        if (m.InitThreadDone && m.StartFinished) NotYetBuilt("TDataEntryForm follows the menu browser");
+        if (m.InitThreadDone && m.StartFinished) DEFormFollowBrowseForm();
     }
 }
 
@@ -202,7 +233,7 @@ void StepI6(TGUIform&)
     if (Pending.DEFormResized) {
         Pending.DEFormResized = false;
         if (m.InitThreadDone && m.StartFinished) {
-            NotYetBuilt("TBrowseForm follows the data-entry form");
+            DEFormResizeFollowUp();
             CurrScreenRefresh.NewCursorPos_pending = true;
         }
     }
@@ -212,7 +243,7 @@ void StepI6(TGUIform&)
 
 void StepI8(TGUIform&)
 {
-    NotYetBuilt("TGUIform.BringDialogsToFront");
+    BringDialogsToFront();
 }
 
 void StepI9(TGUIform& form)
@@ -227,8 +258,8 @@ void StepI9(TGUIform& form)
 // ---- I-10 to I-12: files the host names are bare names in their own folder ------------------------
 
 // "0" the data-entry form, "1" the menu browser, "2" both.
-void ForTargets(const std::string& target, const std::string& file, const char* deRoutine,
-                const char* browseRoutine)
+void ForTargets(const std::string& target, const std::string& file, void (*deRoutine)(const std::string&),
+                void (*browseRoutine)(const std::string&))
 {
     const std::string name = BareHostFileName(file);
     if (name.empty()) {
@@ -236,8 +267,8 @@ void ForTargets(const std::string& target, const std::string& file, const char* 
         return;
     }
     const std::string t = pf::Trim(target);
-    if (t == "0" || t == "2") NotYetBuilt(deRoutine);
-    if (t == "1" || t == "2") NotYetBuilt(browseRoutine);
+    if (t == "0" || t == "2") deRoutine(name);
+    if (t == "1" || t == "2") browseRoutine(name);
 }
 
 void StepI10(TGUIform&)
@@ -245,8 +276,7 @@ void StepI10(TGUIform&)
     TPendingFlags& p = Pending;
     if (p.ToolbarChangePending && !UP()) {
         p.ToolbarChangePending = false;
-        ForTargets(p.ToolbarChangeTarget, p.ToolbarChangeFile, "TDataEntryForm.updateDEtoolbar",
-                   "TBrowseForm.updateBrowseToolbar");
+        ForTargets(p.ToolbarChangeTarget, p.ToolbarChangeFile, DEupdateDEtoolbar, BrowseUpdateBrowseToolbar);
     }
 }
 
@@ -255,8 +285,7 @@ void StepI11(TGUIform&)
     TPendingFlags& p = Pending;
     if (p.MenuChangePending && !UP()) {
         p.MenuChangePending = false;
-        ForTargets(p.MenuChangeTarget, p.MenuChangeFile, "TDataEntryForm.updateDEmenu",
-                   "TBrowseForm.updateBrowserMenu");
+        ForTargets(p.MenuChangeTarget, p.MenuChangeFile, DEupdateDEmenu, BrowseUpdateBrowserMenu);
     }
 }
 
@@ -266,17 +295,19 @@ void StepI12(TGUIform& form)
     if (UP()) return;
     if (p.DEPopupMenuChangePending) {
         p.DEPopupMenuChangePending = false;
-        if (BareHostFileName(p.DEPopupMenuFile).empty())
+        const std::string name = BareHostFileName(p.DEPopupMenuFile);
+        if (name.empty())
             toLog("Bad_HostFileName=" + p.DEPopupMenuFile);
         else
-            NotYetBuilt("TDataEntryForm.updateDEformPopupMenu");
+            DEupdateDEformPopupMenu(name);
     }
     if (p.BrowsePopupMenuChangePending) {
         p.BrowsePopupMenuChangePending = false;
-        if (BareHostFileName(p.BrowsePopupMenuFile).empty())
+        const std::string name = BareHostFileName(p.BrowsePopupMenuFile);
+        if (name.empty())
             toLog("Bad_HostFileName=" + p.BrowsePopupMenuFile);
         else
-            NotYetBuilt("TBrowseForm.updateBrowseFormPopupMenu");
+            BrowseUpdateBrowseFormPopupMenu(name);
     }
     if (p.menuTemplateChangePending) {
         p.menuTemplateChangePending = false;
@@ -306,9 +337,9 @@ void StepI13(TGUIform& form)
                                              pf::TMsgDlgType::Confirmation, pf::mbYes | pf::mbNo, 0);
         form.OutputString(answer == pf::mrYes ? "y" : "n");
     }
-    if (Families.KelmarSwitch) NotYetBuilt("TDataEntryForm.FindKelmarBrowse");
-    if (Families.QueskSwitch && p.QueskBrowseCheck) NotYetBuilt("TDataEntryForm.FindQueskBrowseBox");
-    if (Families.UseGenericBrowseLookup) NotYetBuilt("TDataEntryForm.handleGenericBrowseLookup");
+    if (Families.KelmarSwitch && !UP()) FindKelmarBrowse();
+    if (Families.QueskSwitch && p.QueskBrowseCheck && !UP()) FindQueskBrowseBox();
+    if (Families.UseGenericBrowseLookup && !UP()) GenericBrowseLookupStep(form);
     if (Families.Ostricapp && TermMode() == 1) {
         for (int r = 1; r <= CurrScreenRowsInUse(); ++r)
             if (ModelRowContains(r, 80, "DESIRED OPTION")) return;
@@ -345,9 +376,11 @@ void StepI15(TGUIform&)
 {
     TDataArrivalState& d = DataArrival;
     if (Families.WyndSwitch && Families.WyndNT && !UP() && !d.WyndPasswordMsgShown && d.BrowseFormInUse &&
+        !OKDialogVisible() &&
         ModelRowContains(24, MaxScreenCols, "PROGRAM CANNOT BE RUN WITHOUT VALID PASSWORD")) {
         d.WyndPasswordMsgShown = true;
-        NotYetBuilt("TOKDialogForm.Show Program cannot be run without valid password.");
+        pf::Application().SetDefaultCursor();
+        OKDialogShowMsg("Program cannot be run without valid password.");
     }
 }
 
@@ -365,13 +398,13 @@ void StepI17(TGUIform& form)
     TDataArrivalState& d = DataArrival;
     if (p.HideDateEditPending) {
         toLog(Families.AstrelSwitch ? "1hideDateEdit1" : "hideDateEdit1");
-        NotYetBuilt("TDataEntryForm.DateEdit1.Hide");
+        DEHideDateEdit1();
         p.HideDateEditPending = false;
     }
     if (p.selectItemPending) {
         p.selectItemPending = false;
         toLog("selectItemPending-selectItem");
-        NotYetBuilt("TSLForm.selectItem");
+        SLFormSelectPendingItem();
     }
     if (!HostMessages.mqKeyQueueEmpty) mqProcessQueuedKey();
     // The receive-ring feed; afterwards the port may read on if the reader made room.
@@ -384,7 +417,7 @@ void StepI17(TGUIform& form)
         toLog("IdleLoop-Call-mqHandleTriggerAvail");
         p.PacketFeedPending = false;
         d.mqInitialInputBufferTime = 0;
-        NotYetBuilt("mqHandleTriggerAvail");
+        mqHandleTriggerAvail();
         // Until the host message reader exists nothing else reads the ring: its bytes count as read here,
         // or a full ring would hold the port (and with it the terminal) for good.
         ReceiveRing.nB1first = ReceiveRing.nB1next;
@@ -394,7 +427,7 @@ void StepI17(TGUIform& form)
                                 Families.HanvorSwitch || Families.showSBpanelOnLookup;
     if (scrollFamilies && p.ScrollThumbPending && !UP()) {
         p.ScrollThumbPending = false;
-        NotYetBuilt("TDataEntryForm.SBpanel.Show");
+        DEShowSBpanel();
     }
     if (Families.Trequaapp) {
         if (!UP() && d.TrequaHybridState == 2) {
@@ -403,7 +436,7 @@ void StepI17(TGUIform& form)
         }
         if (p.ScrollThumbPending && !UP()) {
             p.ScrollThumbPending = false;
-            NotYetBuilt("TDataEntryForm.SBthumb placement");
+            DEPlaceSBthumb(p.ScrollThumbPosition);
         }
     }
     if (Families.CorvaneSwitch && CurrScreenRefresh.NewCursorPos_pending && p.CorvaneOptionsCheck) {
@@ -444,25 +477,31 @@ void StepI17(TGUIform& form)
 
 // ---- I-18 to I-26 ---------------------------------------------------------------------------------
 
+// Only while the user works in this application and the raw terminal is not shown.
+bool DialogsKeepFocus()
+{
+    return pf::Application().Active() && !DataArrival.RawTermMode;
+}
+
 void StepI18(TGUIform&)
 {
-    NotYetBuilt("THTMLmsgForm focus");
+    if (DialogsKeepFocus()) FocusHTMLmsgFormWhenShown();
 }
 void StepI19(TGUIform&)
 {
-    NotYetBuilt("THTMLpop1Form focus");
+    if (DialogsKeepFocus()) FocusHTMLpop1FormWhenShown();
 }
 void StepI20(TGUIform&)
 {
-    NotYetBuilt("TSLForm focus");
+    if (DialogsKeepFocus()) FocusSLFormWhenShown();
 }
 void StepI21(TGUIform&)
 {
-    NotYetBuilt("TYNDialogForm focus");
+    if (DialogsKeepFocus()) FocusYNDialogsWhenShown(DataArrival.ComboDroppedDown);
 }
 void StepI22(TGUIform&)
 {
-    NotYetBuilt("TOKDialogForm focus");
+    if (DialogsKeepFocus()) FocusOKDialogWhenShown();
 }
 
 void StepI23(TGUIform& form)
@@ -476,11 +515,10 @@ void StepI23(TGUIform& form)
 
 void StepI24(TGUIform& form)
 {
-    if (!UP()) NotYetBuilt("touch commands queued");
-    (void)form;
+    if (!UP() && TouchCommandsQueued()) form.handleTouchControls();
     if (Pending.CustomScreenUpdatePending && !UP()) {
         Pending.CustomScreenUpdatePending = false;
-        if (TermMode() != 1 && TermMode() != 2) NotYetBuilt("TCDEForm.UpdateCustomScreen");
+        if (TermMode() != 1 && TermMode() != 2) CDEUpdateCustomScreen();
     }
 }
 

@@ -48,6 +48,7 @@ void CreateSessionTimers(TGUIform& form)
     t.IdleLoopTimer = MakeTimer(IdleMachine.IdleInterval, [f] { f->IdleLoopTimerTimer(); });
     t.LogonTimeoutTimer.reset();
     t.ReStartTimer = MakeTimer(1000, [f] { f->ReStartTimerTimer(); });
+    t.WarningMsgTimer = MakeTimer(200, [f] { f->WarningMsgTimerTimer(); });
 }
 
 void FreeSessionTimers()
@@ -55,7 +56,8 @@ void FreeSessionTimers()
     TSessionTimers& t = SessionTimers;
     for (std::unique_ptr<pf::TTimer>* timer :
          {&t.PauseUpdatesTimer, &t.MenuEndDelayTimer, &t.UDTresponse, &t.BrowseFormHideTimer, &t.AutoNavTimer,
-          &t.UnibolScrEndDelayTimer, &t.SubWindowTimer, &t.IdleLoopTimer, &t.LogonTimeoutTimer, &t.ReStartTimer})
+          &t.UnibolScrEndDelayTimer, &t.SubWindowTimer, &t.IdleLoopTimer, &t.LogonTimeoutTimer,
+          &t.ReStartTimer, &t.WarningMsgTimer})
         timer->reset();
 }
 

@@ -32,6 +32,9 @@ struct TSessionTimers
     // The automatic reconnect's timer (its interval is set before each use); without [Keys]
     // AutoReconnect it is kept stopped for the run.
     std::unique_ptr<pf::TTimer> ReStartTimer;
+    // 200 ms: the Marquen message line's one-shot delay; in the Halbek family the disconnect countdown,
+    // whose start sets 1000 ms.
+    std::unique_ptr<pf::TTimer> WarningMsgTimer;
 
     int ReactionDelay = 50;      // [Keys] ReactionDelay
     int CurrReactionDelay = 50;  // the delay now in force; 0: no quiet timer

@@ -17,3 +17,14 @@ void DeactivateTerminal1Control()
 {
     NotYetBuilt("Terminal1.Active");
 }
+
+void SizeTerminal1Control(int, int)
+{
+    NotYetBuilt("Terminal1.Columns and Rows");
+}
+
+void Terminal1ControlSize(int& width, int& height)
+{
+    NotYetBuilt("Terminal1.Width and Height");
+    width = height = 0;
+}

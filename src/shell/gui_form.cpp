@@ -1,4 +1,12 @@
 #include "services/gui_form.h"
 
-TGUIform::TGUIform(QWidget* parent) : QMainWindow(parent) {}
+#include "platform/text/string_list.h"
+#include "shell/main_window_controls.h"
 
+TGUIform::TGUIform(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Quillon"));
+    CreateMainWindowControls(*this);
+}
+
+TGUIform::~TGUIform() = default;

@@ -1,8 +1,11 @@
-// The main window's date and clock edits (not built yet).
+// The main window's date and clock edits, which the idle machine keeps current.
+#include "platform/text/qt_text.h"
 #include "services/gui_form.h"
-#include "services/not_yet_built.h"
 
-void TGUIform::SetDateAndClockEdits(const std::string&, const std::string&)
+#include <QLineEdit>
+
+void TGUIform::SetDateAndClockEdits(const std::string& date, const std::string& time)
 {
-    NotYetBuilt("TGUIform.DateEdit and ClockEdit");
+    if (DateEdit) DateEdit->setText(pf::FromCp1252(date));
+    if (ClockEdit) ClockEdit->setText(pf::FromCp1252(time));
 }

@@ -1,15 +1,19 @@
 // The main window's creation handler: the settings it reads, the set-ups it runs, the hidden forms it
 // creates and the application hooks it installs.
 #include "dataentry/build/de_screen_services.h"
+#include "hostcmd/following_windows.h"
 #include "hostcmd/host_dialogs.h"
 #include "platform/ini/ini_file.h"
+#include "platform/text/string_list.h"
 #include "screen/finder_settings.h"
+#include "services/app_switches.h"
 #include "services/config_files.h"
 #include "services/file_helpers.h"
 #include "services/forms_windows.h"
 #include "services/gui_form.h"
-#include "services/not_yet_built.h"
+#include "services/input_blocking.h"
 #include "services/records/families.h"
+#include "services/records/init_settings.h"
 #include "services/records/main_window_settings.h"
 #include "services/records/startup_values.h"
 #include "services/subsystem_calls.h"
@@ -23,7 +27,13 @@
 #include "session/terminal_settings.h"
 #include "session/terminal_window.h"
 #include "session/trigger_settings.h"
+#include "shell/main_window_init.h"
 #include "shell/startup.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QShowEvent>
 
 #include <array>
 
@@ -72,7 +82,19 @@ void ReadProtocolSettings()
     m.mqUseBevelsForProtectedFields = IsTrue("Application", "mqUseBevelsForProtectedFields", "True");
     m.mqAddComputerNameToLogin = IsTrue("Application", "mqAddComputerNameToLogin", "False");
     m.mqShowAppearanceBtn = IsTrue("Application", "mqShowAppearanceBtn", "False");
-    m.mqMsgTimeoutMS = ConfigIni().ReadInteger("Application", "mqMsgTimeutTimeInMS", 500);
+    IdleMachine.mqMsgTimeutTimeInMS = ConfigIni().ReadInteger("Application", "mqMsgTimeutTimeInMS", 500);
+}
+
+// The separator and the two capture commands at the end of the window's system menu.
+void AddPrintScreenToSystemMenu(TGUIform& form)
+{
+    form.SystemMenu->addSeparator();
+    for (const auto& [caption, command] :
+         {std::pair{"Print &Screen", SysCmdPrintScreen}, std::pair{"&Print Window", SysCmdPrintWindow}}) {
+        QAction* item = form.SystemMenu->addAction(QString::fromLatin1(caption));
+        item->setData(command);
+        QObject::connect(item, &QAction::triggered, &form, [command] { MainWindowSysCommand(command); });
+    }
 }
 
 void ReadMenuSettings()
@@ -113,9 +135,11 @@ void ReadTerminalModeSettings()
 
 void TGUIform::FormCreate()
 {
+    // The form's font is realised before anything measures in it.
+    setFont(font());
+    OpenConfigFiles();
     // The window's timers exist from its creation on; the idle and message hooks take effect when the
     // message loop starts.
-    OpenConfigFiles();
     CreateSessionTimers(*this);
     // The timers call this window: they go with it.
     connect(this, &QObject::destroyed, [] { FreeSessionTimers(); });
@@ -126,6 +150,8 @@ void TGUIform::FormCreate()
         DataArrival.AutoResponseString[i] =
             ConfigIni().ReadString("Keys", "AutoResponseString" + std::to_string(i), "");
 
+    // The host message protocol's raw mode stays as it is: until the protocol's reader exists, nothing
+    // would switch the session back to raw terminal bytes.
     MainWindowSettings.BellSoundOn = false;
     CreateMQmsgForm();
     ReceiveRing.Clear();
@@ -150,7 +176,8 @@ void TGUIform::FormCreate()
     if (Families.AppTypeCode != 2) SessionTimers.UnibolScrEndDelayTimer.reset();
     // The reconnect timer is kept (stopped) rather than freed: the reconnect reads AutoReconnect again.
     TrigSettings.AutoReconnect = IsTrue("Keys", "AutoReconnect", "False");
-    if (!TrigSettings.AutoReconnect && SessionTimers.ReStartTimer) SessionTimers.ReStartTimer->SetEnabled(false);
+    if (!TrigSettings.AutoReconnect && SessionTimers.ReStartTimer)
+        SessionTimers.ReStartTimer->SetEnabled(false);
 
     if (!Families.WyndNT) {
         if (Forms.DataEntryForm)
@@ -167,22 +194,28 @@ void TGUIform::FormCreate()
     SetCaptionBySystemMode();
 
     InstallAppMessage(*this);
-    NotYetBuilt("TGUIform.NavFromTEList");
-    NotYetBuilt("TGUIform.SnapshotLogfileBtn.Visible");
+    NavFromTEList = std::make_unique<pf::TStringList>();
+    SnapshotLogfileBtn->setVisible(true);
 
     m.addPrintScreenToSystemMenu = IsTrue("Menus", "addPrintScreenToSystemMenu", "True");
-    if (m.addPrintScreenToSystemMenu) NotYetBuilt("TGUIform.SystemMenu.PrintScreen");
-    m.addPrintScreenToCustomScreenPopupMenu = IsTrue("Menus", "addPrintScreenToCustomScreenPopupMenu", "False");
-    m.ProgressBarMinimumFileSize = ConfigIni().ReadInteger("Application", "ProgressBarMinimumFileSize", 50000);
+    if (m.addPrintScreenToSystemMenu) AddPrintScreenToSystemMenu(*this);
+    m.addPrintScreenToCustomScreenPopupMenu =
+        IsTrue("Menus", "addPrintScreenToCustomScreenPopupMenu", "False");
+    m.ProgressBarMinimumFileSize =
+        ConfigIni().ReadInteger("Application", "ProgressBarMinimumFileSize", 50000);
 }
 
 void TGUIform::SetCaptionBySystemMode()
 {
+    const bool modeOne = Families.SystemMode == 1;
     switch (Families.SystemMode) {
     case 1:
         setWindowTitle(QStringLiteral(SELVANE_YARVEL_CAPTION));
-        NotYetBuilt("TGUIform.SystemMode1Commands");
-        return;
+        FileMenuItem->menuAction()->setVisible(true);
+        PrintServerBtn->setVisible(true);
+        UsersGuide1->setVisible(false);
+        Tutorial1->setVisible(false);
+        break;
     case 0:
         if (Families.AppTypeCode == 5) {
             setWindowTitle(QStringLiteral("Quillon"));
@@ -191,9 +224,34 @@ void TGUIform::SetCaptionBySystemMode()
             setWindowTitle(QStringLiteral("Quillon Navigator"));
         }
         break;
-    default:
-        setWindowTitle(QStringLiteral("Quillon"));
-        break;
+    default: setWindowTitle(QStringLiteral("Quillon")); break;
     }
-    NotYetBuilt("TGUIform.CutCopyPasteBtns");
+    for (QAction* button : {CutBtn, CopyBtn, PasteBtn})
+        button->setVisible(!modeOne);
+}
+
+bool TGUIform::HasOwnTaskBarButton() const
+{
+    return !AppSwitches.SingleTaskBarBtn;
+}
+
+void TGUIform::FormShow()
+{
+    InitializationStuff();
+    const bool logoShown = LogoImage && !LogoImage->isHidden();
+    if (logoShown != InitSettings.ShowLogo && Families.AppTypeCode != 2) {
+        if (InitSettings.ShowLogo)
+            ShowLogoInHeader();
+        else
+            HideLogoInHeader();
+    }
+    if (Families.HalbekSwitch && !DataArrival.CDEDesignMode && !DataArrival.RawTermMode) hide();
+    HideTransparentForm();
+}
+
+void TGUIform::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // A spontaneous show (the window coming back from the task bar) is no show of the form.
+    if (!event->spontaneous()) FormShow();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's run-time parameters between its creation and the first host screen: the one-time
-// set-up (TGUIform::InitializationStuff), the host message protocol's state and the initialisation step
+// set-up (TGUIform::InitializationStuff, whose settings other subsystems read in InitSettings and
+// InitPatterns, services/records/), the host message protocol's state and the initialisation step
 // (TGUIform::someInitializationStuff), which may run beside the main thread (shell/main_window_init.cpp).
 #include <string>
 
@@ -13,12 +14,6 @@ struct TMainWindowInit
     bool FirstInitPending = true;  // the one-time set-up has yet to run (once per process)
     bool InitStartedFlag = false;  // the session start has started the initialisation step
     bool NoInitThread = true;      // [Initialization] NoThread: the step runs on the main thread
-
-    int GridDefaultAlignment = 0;  // [Grids] DefaultAlignment: 0 left, 1 right, 2 anything else
-    int InterRowSpace = 0;         // [Borders]
-    bool InterRowSpaceOn = false;
-    std::string MenuTitleBar = "Menu Form";     // [Keys]
-    std::string DETitleBar = "Data Entry Form";  // [Keys]
 };
 extern TMainWindowInit MainWindowInit;
 
@@ -26,12 +21,12 @@ extern TMainWindowInit MainWindowInit;
 // (shell/gui_form_ini.cpp).
 struct TIniVariables1
 {
-    bool UseTransparentDisableUIForm = true;  // [Application]
-    bool HourGlassOnFileTransfer = true;      // [Application]; default off for the Halbek family
-    bool AllowView = false;                   // [ComboBoxes], only with the Wynd family
-    bool FlatToolbarBtns = true;              // [Borders] flatToolbarBtns
+    bool UseTransparentDisableUIForm = true;    // [Application]
+    bool HourGlassOnFileTransfer = true;        // [Application]; default off for the Halbek family
+    bool AllowView = false;                     // [ComboBoxes], only with the Wynd family
+    bool FlatToolbarBtns = true;                // [Borders] flatToolbarBtns
     bool SendFieldClickMsgOnEditClick = false;  // [Messages] sendFieldClickMsgOnEditClick
-    std::string TmpGridFolder;                // [Grids] tmpGridFolder, <APPDIR> replaced
+    std::string TmpGridFolder;                  // [Grids] tmpGridFolder, <APPDIR> replaced
     bool TmpGridFolderExists = false;
     std::string InScreenComboboxStartPattern;  // [InputFields] inScreenComboboxStartPattern
     std::string InScreenComboboxEndPattern;    // [InputFields] inScreenComboboxEndPattern
@@ -42,9 +37,9 @@ extern TIniVariables1 IniVariables1;
 // What the initialisation step reads from the configuration: pure work, safe beside the main thread.
 struct TInitStepSettings
 {
-    std::string DEtoolbarBtnFile = "none";      // [Application]
-    std::string BrowseToolbarBtnFile = "none";  // [Application] browseToolbarBtnFile
-    std::string DEmenuFile = "none";            // [Menus]
+    std::string DEtoolbarBtnFile = "none";        // [Application]
+    std::string BrowseToolbarBtnFile = "none";    // [Application] browseToolbarBtnFile
+    std::string DEmenuFile = "none";              // [Menus]
     bool ConvertDoubleLineCharsToSingle = false;  // [Connection]
     bool SendCRonCDEacceptDate = false;           // [Application] sendCRonCDEacceptDate
 };

@@ -51,6 +51,17 @@ protected:
 
 }  // namespace
 
+TFormNewSplash* StartupSplash()
+{
+    return Splash.data();
+}
+
+void FreeStartupSplash()
+{
+    if (Splash) Splash->deleteLater();
+    Splash = nullptr;
+}
+
 bool StartupSteps(const TProcessStart& start)
 {
     // 1. The application folder; until step 10 the boxes carry the executable's name.

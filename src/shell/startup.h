@@ -50,6 +50,11 @@ struct TStartupForms
 };
 extern TStartupForms Forms;
 
+class TFormNewSplash;
+// The splash the start-up showed, while it still exists; the intro form's first show frees it.
+TFormNewSplash* StartupSplash();
+void FreeStartupSplash();
+
 // What the process was started with.
 struct TProcessStart
 {

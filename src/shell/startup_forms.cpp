@@ -12,13 +12,13 @@
 #include "services/gui_form.h"
 #include "services/records/current_screen.h"
 #include "services/records/de_layout.h"
+#include "services/shared_dialogs.h"
 #include "session/configure_form.h"
 #include "session/idle_step.h"
 #include "session/session_timers.h"
 #include "settings/second_image_form.h"
 #include "settings/set_color_details_form.h"
 #include "shell/intro_form.h"
-#include "shell/shared_dialog_forms.h"
 
 #include <array>
 

@@ -6,6 +6,7 @@
 #include "services/forms_windows.h"
 #include "services/records/families.h"
 #include "services/records/session_state.h"
+#include "support/form_answerer.h"
 
 #include <gtest/gtest.h>
 
@@ -476,6 +477,10 @@ TEST_F(ExternalEmulatorInputTest, TheShellPromptClosesTheMainWindowWhenWatched)
     Receive("$ ");
     EXPECT_TRUE(Form.isVisible());
     DataArrival.ShellPromptWatch = true;
+    // The session is still up: the main window's close asks the exit warning first.
+    FormAnswerer forms;
+    forms.QueueClick(QStringLiteral("EmergencyExitBtn"));
     Receive("done\r\n$ ");
+    EXPECT_EQ(forms.Count(), 1);
     EXPECT_FALSE(Form.isVisible());
 }

@@ -19,6 +19,7 @@
 #include "services/records/session_state.h"
 #include "services/records/startup_values.h"
 #include "session/screen_handoffs.h"
+#include "support/form_answerer.h"
 #include "support/screen_fixture.h"
 
 #include <QCoreApplication>
@@ -216,7 +217,11 @@ TEST_F(ScreenHandoffsTest, EarlyWinsockErrorsReopenThePortTwiceAndTheThirdCloses
         EXPECT_TRUE(Form.isVisible());
     }
     EXPECT_EQ(port->Trace().LogFileName(), pf::AppDir() + "\\S7.LOG");
+    // The main window's close asks the exit warning first: no session came up to be lost.
+    FormAnswerer forms;
+    forms.QueueClick(QStringLiteral("EmergencyExitBtn"));
     Post(wm_CloseWinsockPort1);
+    EXPECT_EQ(forms.Count(), 1);
     EXPECT_EQ(ScreenHandoffs.WinsockErrorCount, 3);
     EXPECT_FALSE(port->IsOpen());
     EXPECT_FALSE(Form.isVisible());

@@ -1,6 +1,7 @@
 #include "support/dialog_recorder.h"
 #include "support/shell_fixture.h"
 
+#include "platform/text/string_list.h"
 #include "screen/finder_settings.h"
 #include "services/file_helpers.h"
 #include "services/gui_form.h"
@@ -9,12 +10,16 @@
 #include "services/records/main_window_settings.h"
 #include "services/records/startup_values.h"
 #include "session/data_arrival.h"
+#include "session/idle_step.h"
 #include "session/raw_terminal.h"
 #include "session/receive_ring.h"
 #include "session/session_terminal.h"
 #include "session/session_timers.h"
 #include "session/terminal_buffer.h"
 #include "session/trigger_settings.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <algorithm>
 #include <functional>
@@ -67,7 +72,8 @@ std::vector<BoolCase> BoolCases()
     return {
         {"Application", "UseMarquenColorsInBrowse", true, [&m] { return m.UseMarquenColorsInBrowse; }},
         {"Application", "mqSuppressStatusBtns", false, [&m] { return m.mqSuppressStatusBtns; }},
-        {"Application", "mqUseBevelsForProtectedFields", true, [&m] { return m.mqUseBevelsForProtectedFields; }},
+        {"Application", "mqUseBevelsForProtectedFields", true,
+         [&m] { return m.mqUseBevelsForProtectedFields; }},
         {"Application", "mqAddComputerNameToLogin", false, [&m] { return m.mqAddComputerNameToLogin; }},
         {"Application", "mqShowAppearanceBtn", false, [&m] { return m.mqShowAppearanceBtn; }},
         {"Connection", "Jovikapp", false, [] { return Families.Jovikapp; }},
@@ -107,7 +113,8 @@ TEST_F(MainWindowCreateTest, EveryBooleanHasItsDefaultAndIsOnOnlyForTrue)
     for (const BoolCase& c : BoolCases()) {
         SCOPED_TRACE(std::string(c.Section) + " " + c.Key);
         // Absent: the default. Then each text in turn: only "True" exactly turns the switch on.
-        for (const char* text : {static_cast<const char*>(nullptr), "True", "true", "TRUE", "False", "1", ""}) {
+        for (const char* text :
+             {static_cast<const char*>(nullptr), "True", "true", "TRUE", "False", "1", ""}) {
             SetUp();
             const std::string ini =
                 text ? "[" + std::string(c.Section) + "]\n" + c.Key + "=" + text + "\n" : std::string();
@@ -123,7 +130,7 @@ TEST_F(MainWindowCreateTest, EveryBooleanHasItsDefaultAndIsOnOnlyForTrue)
 TEST_F(MainWindowCreateTest, NumbersAndTextsWithTheirDefaults)
 {
     Create("");
-    EXPECT_EQ(MainWindowSettings.mqMsgTimeoutMS, 500);
+    EXPECT_EQ(IdleMachine.mqMsgTimeutTimeInMS, 500);
     EXPECT_EQ(MainWindowSettings.ProgressBarMinimumFileSize, 50000);
     EXPECT_EQ(Terminal1.BackgroundColor, -2147483633);
     for (int i = 1; i <= 4; ++i)
@@ -135,7 +142,7 @@ TEST_F(MainWindowCreateTest, NumbersAndTextsWithTheirDefaults)
     Create("[Application]\nmqMsgTimeutTimeInMS=250\nProgressBarMinimumFileSize=1000\n"
            "[Colors]\nTerminalColor=255\n"
            "[Keys]\nAutoResponseString1=yes\nAutoResponseString4=^M\n");
-    EXPECT_EQ(MainWindowSettings.mqMsgTimeoutMS, 250);
+    EXPECT_EQ(IdleMachine.mqMsgTimeutTimeInMS, 250);
     EXPECT_EQ(MainWindowSettings.ProgressBarMinimumFileSize, 1000);
     EXPECT_EQ(Terminal1.BackgroundColor, 255);
     EXPECT_EQ(DataArrival.AutoResponseString[1], "yes");
@@ -145,7 +152,7 @@ TEST_F(MainWindowCreateTest, NumbersAndTextsWithTheirDefaults)
     // A value that is not a whole number gives the integer default.
     SetUp();
     Create("[Application]\nmqMsgTimeutTimeInMS=abc\nProgressBarMinimumFileSize=1.5\n");
-    EXPECT_EQ(MainWindowSettings.mqMsgTimeoutMS, 500);
+    EXPECT_EQ(IdleMachine.mqMsgTimeutTimeInMS, 500);
     EXPECT_EQ(MainWindowSettings.ProgressBarMinimumFileSize, 50000);
 }
 
@@ -230,12 +237,37 @@ TEST_F(MainWindowCreateTest, JovikCreatesThePopupFormAndReadsNewJovik)
 
 TEST_F(MainWindowCreateTest, SystemMenuItemsByDefault)
 {
-    Create("");
-    EXPECT_TRUE(Reached("TGUIform.SystemMenu.PrintScreen"));
-
+    // The separator, then the two capture commands with their command ids; their command goes to the
+    // window's system-command handling.
+    {
+        WriteConfig("");
+        TGUIform shown;
+        shown.FormCreate();
+        const QList<QAction*> items = shown.SystemMenu->actions();
+        ASSERT_EQ(items.size(), 3);
+        EXPECT_TRUE(items[0]->isSeparator());
+        EXPECT_EQ(items[1]->text(), QStringLiteral("Print &Screen"));
+        EXPECT_EQ(items[1]->data().toInt(), 256);
+        EXPECT_EQ(items[2]->text(), QStringLiteral("&Print Window"));
+        EXPECT_EQ(items[2]->data().toInt(), 272);
+        items[2]->trigger();
+        EXPECT_TRUE(Reached("TGUIform.WMSysCommand"));
+    }
     SetUp();
-    Create("[Menus]\naddPrintScreenToSystemMenu=False\n");
-    EXPECT_FALSE(Reached("TGUIform.SystemMenu.PrintScreen"));
+    WriteConfig("[Menus]\naddPrintScreenToSystemMenu=False\n");
+    TGUIform without;
+    without.FormCreate();
+    EXPECT_TRUE(without.SystemMenu->actions().isEmpty());
+}
+
+TEST_F(MainWindowCreateTest, WorkListAndSnapshotButtonComeWithTheWindow)
+{
+    EXPECT_EQ(form.NavFromTEList, nullptr);
+    EXPECT_FALSE(form.SnapshotLogfileBtn->isVisible());
+    Create("");
+    ASSERT_NE(form.NavFromTEList, nullptr);
+    EXPECT_EQ(form.NavFromTEList->Count(), 0);
+    EXPECT_TRUE(form.SnapshotLogfileBtn->isVisible());
 }
 
 TEST_F(MainWindowCreateTest, AutoHTMLmenuEndsDualPanels)
@@ -269,13 +301,25 @@ TEST_F(MainWindowCreateTest, CaptionAndTimersByApplicationType)
         const char* Caption;
         bool UnibolTimer;
     };
-    for (const Case& c : {Case{"other", "Quillon Navigator", false}, Case{"Unibol", "Quillon Navigator", true},
-                          Case{"Vexmoor", "Quillon", false}, Case{"Yarvel", "Quillon", false}}) {
+    for (const Case& c :
+         {Case{"other", "Quillon Navigator", false}, Case{"Unibol", "Quillon Navigator", true},
+          Case{"Vexmoor", "Quillon", false}, Case{"Yarvel", "Quillon", false}}) {
         SetUp();
         Create(std::string("[Application]\nType=") + c.Type + "\n");
         EXPECT_EQ(form.windowTitle(), QString::fromLatin1(c.Caption)) << c.Type;
         EXPECT_EQ(SessionTimers.UnibolScrEndDelayTimer != nullptr, c.UnibolTimer) << c.Type;
-        EXPECT_EQ(Reached("TGUIform.SystemMode1Commands"), std::string(c.Type) == "Yarvel") << c.Type;
+        // System mode 1 has a file menu and a print server but no help documents and no clipboard
+        // buttons; the other modes have the clipboard buttons.
+        const bool modeOne = std::string(c.Type) == "Yarvel";
+        EXPECT_EQ(form.CutBtn->isVisible(), !modeOne) << c.Type;
+        EXPECT_EQ(form.CopyBtn->isVisible(), !modeOne) << c.Type;
+        EXPECT_EQ(form.PasteBtn->isVisible(), !modeOne) << c.Type;
+        if (modeOne) {
+            EXPECT_TRUE(form.PrintServerBtn->isVisible());
+            EXPECT_TRUE(form.FileMenuItem->menuAction()->isVisible());
+            EXPECT_FALSE(form.UsersGuide1->isVisible());
+            EXPECT_FALSE(form.Tutorial1->isVisible());
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "services/app_switches.h"
 #include "services/gui_form.h"
+#include "services/records/session_settings.h"
 #include "session/data_arrival.h"
 #include "session/trigger_settings.h"
 #include "shell/main_window_layout.h"
@@ -60,8 +61,8 @@ TEST(MainWindowLayout, PanelsForTheListedWindowSizes)
         bool Dual;
         int NavWidth;
     };
-    for (const Case& c : {Case{640, true, 320}, Case{640, false, 630}, Case{800, true, 400}, Case{800, false, 790},
-                          Case{1025, true, 512}}) {
+    for (const Case& c : {Case{640, true, 320}, Case{640, false, 630}, Case{800, true, 400},
+                          Case{800, false, 790}, Case{1025, true, 512}}) {
         EXPECT_EQ(NavPanelWidth(c.Width, c.Dual), c.NavWidth) << c.Width << c.Dual;
     }
     EXPECT_EQ(ClockEditLeft(800, 80), 718);
@@ -99,7 +100,7 @@ TEST_F(SetPanelTopHeightTest, FollowsTitleRowsAndTheCaptionRow)
     TrigSettings.NumberTitleRows = 2;
     form.SetPanelTopHeight();
     EXPECT_EQ(MainWindowLayout.HeaderPanelHeight, 2 * h + 16);
-    MainWindowLayout.PutMenuRow1inTitleBar = true;
+    SessionSettings.PutMenuRow1inTitleBar = true;
     TrigSettings.NumberTitleRows = 1;
     form.SetPanelTopHeight();
     EXPECT_EQ(MainWindowLayout.HeaderPanelHeight, 16);
@@ -129,6 +130,73 @@ TEST_F(SizeCommandsTest, SmallAndLargeSizeAndPlaceTheMainWindow)
     EXPECT_EQ(form.width(), 800);
     EXPECT_EQ(form.height(), 600);
     EXPECT_EQ(form.y(), area.height() - 600 - 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainWindowLayout, AreasFromTopToBottom)
+{
+    TMainWindowAreas a = MainWindowAreasFor(800, 600, true, 42, 790);
+    EXPECT_EQ(a.Dock.Top, 0);
+    EXPECT_EQ(a.Dock.Height, DockGuiFormTopHeight);
+    EXPECT_EQ(a.Header.Top, DockGuiFormTopHeight);
+    EXPECT_EQ(a.Header.Height, 42);
+    EXPECT_EQ(a.Header.Width, 800);
+    const int below = DockGuiFormTopHeight + 42;
+    EXPECT_EQ(a.NavSide.Top, below);
+    EXPECT_EQ(a.NavSide.Width, 790);
+    EXPECT_EQ(a.NavSide.Height, 600 - below);
+    EXPECT_EQ(a.Splitter.Left, 790);
+    EXPECT_EQ(a.Client.Left, 790 + SplitterWidth);
+    EXPECT_EQ(a.Client.Width, 800 - 790 - SplitterWidth);
+
+    // Without the dock the header is at the top; a navigation side wider than the window leaves the
+    // client area empty, never negative.
+    a = MainWindowAreasFor(640, 100, false, 200, 700);
+    EXPECT_EQ(a.Dock.Height, 0);
+    EXPECT_EQ(a.Header.Top, 0);
+    EXPECT_EQ(a.NavSide.Height, 0);
+    EXPECT_EQ(a.Client.Width, 0);
+}
+
+TEST(MainWindowLayout, SmallHelpers)
+{
+    EXPECT_DOUBLE_EQ(NavCharWidthRatioFor(700, 0), 1.0);
+    EXPECT_DOUBLE_EQ(NavCharWidthRatioFor(700, 350), 2.0);
+    EXPECT_EQ(CentredOver(100, 600, 201), 299);  // 100 + 399 / 2, truncated
+    EXPECT_EQ(CentredOver(100, 200, 401), 0);    // 100 + (-201) / 2
+    // 80 columns of 9 pixels with 4 pixels each side; caption 23, 24 rows of 17, status bar 20, and 20.
+    const TWindowSize halbek = HalbekDEFormSize(9, 4, 23, 17, 20);
+    EXPECT_EQ(halbek.Width, 728);
+    EXPECT_EQ(halbek.Height, 23 + 24 * 17 + 20 + 20);
+    EXPECT_EQ(TitleCharWidthFor(640), 8);
+    EXPECT_EQ(TitleCharWidthFor(79), 0);
+    EXPECT_EQ(TitleButtonCharsFor(24, 16, 8), 7);  // (72 - 16) / 8
+    EXPECT_EQ(TitleButtonCharsFor(24, 16, 0), 0);
+}
+
+TEST(MainWindowLayout, WhatAMoveOfTheMainWindowDoes)
+{
+    struct Case
+    {
+        bool Lost, BeingMoved, InitDone, Visible, BrowseInUse, DEVisible;
+        TMainWindowMove Expected;
+    };
+    using M = TMainWindowMove;
+    for (const Case& c : {
+             Case{false, false, true, true, false, false, M::Follow},
+             Case{true, true, true, true, false, false, M::Nothing},  // the connection is lost: nothing
+             Case{false, true, true, true, false, false, M::Ignored},
+             Case{false, false, false, true, false, false, M::Nothing},
+             Case{false, false, true, false, false, false, M::Nothing},
+             Case{false, false, true, true, true, false, M::Nothing},
+             Case{false, false, true, true, false, true, M::Nothing},  // the data-entry form is in front
+         })
+        EXPECT_EQ(
+            MainWindowMoveAction(c.Lost, c.BeingMoved, c.InitDone, c.Visible, c.BrowseInUse, c.DEVisible),
+            c.Expected);
 }
 
 }  // namespace

@@ -1,22 +1,35 @@
 // Session start and the main window's initialisation: the shipped path from the created window to host
 // screens in the current-screen model, over real loopback TCP to the demo host and over a serial pair.
+#include "dataentry/build/data_entry_form.h"
+#include "dataentry/input/de_input_services.h"
+#include "navigation/browse_form.h"
+#include "navigation/main_window_nav.h"
 #include "platform/app/application.h"
 #include "platform/comm/comm_test_wait.h"
 #include "platform/comm/demo_host_process.h"
 #include "platform/comm/pty_pair.h"
 #include "platform/comm/serial_port.h"
 #include "platform/comm/tcp_port.h"
+#include "platform/fs/app_folder.h"
+#include "platform/ini/ini_file.h"
+#include "screen/finder_settings.h"
 #include "services/app_switches.h"
 #include "services/config_files.h"
 #include "services/gui_form.h"
+#include "services/logging.h"
 #include "services/not_yet_built.h"
 #include "services/records/current_screen.h"
 #include "services/records/families.h"
+#include "services/records/init_settings.h"
+#include "services/records/main_window_settings.h"
+#include "services/records/session_settings.h"
 #include "services/records/session_state.h"
+#include "services/records/startup_values.h"
 #include "services/screen_stack.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/ports.h"
+#include "session/raw_terminal.h"
 #include "session/session_road_reset.h"
 #include "session/session_terminal.h"
 #include "session/session_timers.h"
@@ -24,6 +37,7 @@
 #include "session/trigger_settings.h"
 #include "session/update_curr_screen.h"
 #include "shell/main_window_init.h"
+#include "shell/startup.h"
 #include "support/dialog_recorder.h"
 #include "support/shell_fixture.h"
 
@@ -34,9 +48,17 @@
 #include <QSerialPort>
 #include <QThread>
 
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -88,8 +110,8 @@ TEST_F(SessionStartTest, LogsOnToTheDemoHostAndItsScreensReachTheModel)
     // default), one more than the VT100 entry's own.
     const std::string hostPort = StartDemoHost(host, exe, {"--rows", "25"}, out);
     ASSERT_FALSE(hostPort.empty()) << out.toStdString();
-    WriteConfig(std::string("[Keys]\r\n") + DemoLogOnKeys + "[IP Addresses]\r\nServerAddress=127.0.0.1:99\r\n" +
-                "ServerPort=" + hostPort + "\r\n");
+    WriteConfig(std::string("[Keys]\r\n") + DemoLogOnKeys +
+                "[IP Addresses]\r\nServerAddress=127.0.0.1:99\r\n" + "ServerPort=" + hostPort + "\r\n");
 
     TGUIform form;
     form.FormCreate();
@@ -112,8 +134,9 @@ TEST_F(SessionStartTest, LogsOnToTheDemoHostAndItsScreensReachTheModel)
     EXPECT_GT(IdleMachine.PassCount, 0);
     // The menu's function-key line is the host's last row, and the client's.
     EXPECT_TRUE(WaitUntil([] { return ModelText().find("F3=Log off") != std::string::npos; })) << ModelText();
-    EXPECT_NE(std::string(reinterpret_cast<const char*>(Screen.CurrScreenChars.Row(25)), 80).find("F3=Log off"),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(reinterpret_cast<const char*>(Screen.CurrScreenChars.Row(25)), 80).find("F3=Log off"),
+        std::string::npos)
         << ModelText();
 }
 
@@ -174,6 +197,7 @@ TEST_F(SessionStartTest, InitialisationStepGivesTheSameResultWithAndWithoutItsTh
         ResetIdleMachineForTests();
         ResetCurrScreenRefreshForTests();
         ResetSessionPortsForTests();
+        MainWindowInit.NoInitThread = std::string(noThread) == "True";  // as the log-on reads it
         WriteConfig(std::string("[Initialization]\r\nNoThread=") + noThread +
                     "\r\n[Connection]\r\nConvertDoubleLineCharsToSingle=True\r\n"
                     "[Application]\r\nDEtoolbarBtnFile=tb.txt\r\nsendCRonCDEacceptDate=True\r\n"
@@ -219,16 +243,18 @@ TEST_F(SessionStartTest, SessionSettingsAndTheOneTimeStep)
     };
     const Case cases[] = {
         {"", 50, 1000, 25, 0},
-        {"[Keys]\r\nReactionDelay=abc\r\nReactionDelay2=x\r\nPageHeight=24\r\n[Grids]\r\nDefaultAlignment=RIGHT\r\n", 50,
-         1000, 24, 1},
-        {"[Keys]\r\nReactionDelay=120\r\nReactionDelay2=3000\r\n[Grids]\r\nDefaultAlignment=centre\r\n", 120, 3000,
-         25, 2},
+        {"[Keys]\r\nReactionDelay=abc\r\nReactionDelay2=x\r\nPageHeight=24\r\n[Grids]\r\nDefaultAlignment="
+         "RIGHT\r\n",
+         50, 1000, 24, 1},
+        {"[Keys]\r\nReactionDelay=120\r\nReactionDelay2=3000\r\n[Grids]\r\nDefaultAlignment=centre\r\n", 120,
+         3000, 25, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         ResetMainWindowInitForTests();
         ResetSessionTimersForTests();
-        WriteConfig(std::string(c.keys) + "\r\n[IP Addresses]\r\nServerAddress=127.0.0.1\r\nServerPort=1\r\n");
+        WriteConfig(std::string(c.keys) +
+                    "\r\n[IP Addresses]\r\nServerAddress=127.0.0.1\r\nServerPort=1\r\n");
         ResetConfigFilesForTests();
         TGUIform form;
         form.Start();
@@ -236,7 +262,7 @@ TEST_F(SessionStartTest, SessionSettingsAndTheOneTimeStep)
         EXPECT_EQ(SessionTimers.CurrReactionDelay, c.reaction);
         EXPECT_EQ(SessionTimers.ReactionDelay2, c.reaction2);
         EXPECT_EQ(Screen.ScreenRows, c.rows);
-        EXPECT_EQ(MainWindowInit.GridDefaultAlignment, c.alignment);
+        EXPECT_EQ(InitSettings.GridDefaultAlignment, c.alignment);
         EXPECT_FALSE(MainWindowInit.FirstInitPending);
         if (SessionPorts.ApdWinsockPort1) SessionPorts.ApdWinsockPort1->Close();
         pf::Application().SetOnIdle(nullptr);
@@ -314,16 +340,370 @@ TEST_F(SessionStartTest, IniVariables1Table)
 // The one-time step runs once per process: a second session start does not read its keys again.
 TEST_F(SessionStartTest, OneTimeStepIsNotRepeatedByASecondStart)
 {
-    WriteConfig("[Keys]\r\nMenuTitleBar=First\r\n[IP Addresses]\r\nServerAddress=127.0.0.1\r\nServerPort=1\r\n");
+    WriteConfig(
+        "[Keys]\r\nMenuTitleBar=First\r\n[IP Addresses]\r\nServerAddress=127.0.0.1\r\nServerPort=1\r\n");
     TGUIform form;
     form.Start();
     EXPECT_EQ(form.windowTitle().toStdString(), "First");
     SessionPorts.ApdWinsockPort1->Close();
-    WriteConfig("[Keys]\r\nMenuTitleBar=Second\r\n[IP Addresses]\r\nServerAddress=127.0.0.1\r\nServerPort=1\r\n");
+    WriteConfig(
+        "[Keys]\r\nMenuTitleBar=Second\r\n[IP Addresses]\r\nServerAddress=127.0.0.1\r\nServerPort=1\r\n");
     ResetConfigFilesForTests();
     form.Start();
     EXPECT_EQ(form.windowTitle().toStdString(), "First");
-    EXPECT_EQ(MainWindowInit.MenuTitleBar, "First");
+    EXPECT_EQ(InitSettings.MenuTitleBar, "First");
+}
+
+}  // namespace
+
+namespace {
+
+// One session start on a fresh window, its settings from the ini text; the host address is this machine
+// at a port nobody listens on, so the network port's connect fails quietly in the background.
+class SessionStartSettingsTest : public SessionStartTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionStartTest::SetUp();
+        ResetSessionSettingsForTests();
+        reached.clear();
+        selvane::SetNotYetBuiltObserver([this](const char* routine) { reached.emplace_back(routine); });
+    }
+    void TearDown() override
+    {
+        Forms.DataEntryForm = nullptr;
+        Forms.BrowseForm = nullptr;
+        form.reset();
+        pf::Application().SetOnIdle(nullptr);
+        pf::Application().SetDefaultCursor();
+        SessionStartTest::TearDown();
+    }
+    TGUIform& StartWith(const std::string& ini, bool create = false)
+    {
+        WriteConfig(ini);
+        ResetConfigFilesForTests();
+        form = std::make_unique<TGUIform>();
+        if (create) form->FormCreate();
+        form->Start();
+        return *form;
+    }
+    void Again()
+    {
+        TearDown();
+        SetUp();
+    }
+    bool Reached(const std::string& routine) const
+    {
+        return std::find(reached.begin(), reached.end(), routine) != reached.end();
+    }
+    // The position of a routine among those reached, or -1.
+    int Order(const std::string& routine) const
+    {
+        const auto at = std::find(reached.begin(), reached.end(), routine);
+        return at == reached.end() ? -1 : int(at - reached.begin());
+    }
+    std::string TextLog() const { return ReadWholeFile(AppPath("QLLog.10.1.1.1.txt")); }
+
+    std::unique_ptr<TGUIform> form;
+    std::vector<std::string> reached;
+};
+
+const char* const Closed = "[IP Addresses]\r\nServerAddress=127.0.0.1\r\nServerPort=1\r\n";
+
+TEST_F(SessionStartSettingsTest, BooleansWithTheirDefaultsAndOnlyTrueForOn)
+{
+    struct Case
+    {
+        const char* Section;
+        const char* Key;
+        bool Default;
+        std::function<bool()> Value;
+    };
+    const TSessionSettings& s = SessionSettings;
+    const Case cases[] = {
+        {"Application", "RealTimePlannerDates", false, [&s] { return s.RealTimePlannerDates; }},
+        {"Application", "AllowSubFormClose", false, [&s] { return s.AllowSubFormClose; }},
+        {"Application", "TabsHiddenByDefault", false, [&s] { return s.TabsHiddenByDefault; }},
+        {"Application", "issueTwoEscapes", false, [&s] { return s.issueTwoEscapes; }},
+        {"Application", "ignoreBlankHeaderRows", false, [&s] { return s.ignoreBlankHeaderRows; }},
+        {"Application", "TypeAheadMode", false, [] { return FinderSettings.TypeAheadMode; }},
+        {"Application", "typeAheadModeCDE", false, [&s] { return s.TypeAheadModeCDE; }},
+        {"Application", "KeyStrokeQueuing", false, [] { return TypeAhead.KeyStrokeQueuing; }},
+        {"Application", "ShowCursor", false, [&s] { return s.ShowCursorSetting; }},
+        {"Keys", "PutMenuRow1inTitleBar", false, [&s] { return s.PutMenuRow1inTitleBar; }},
+        {"Keys", "ShowWindowsMenu", true, [&s] { return s.ShowWindowsMenu; }},
+    };
+    for (const Case& c : cases) {
+        for (const char* text : {static_cast<const char*>(nullptr), "True", "true"}) {
+            SCOPED_TRACE(std::string(c.Key) + "=" + (text ? text : "(absent)"));
+            Again();
+            const std::string key =
+                text ? "[" + std::string(c.Section) + "]\r\n" + c.Key + "=" + text + "\r\n" : "";
+            StartWith(key + Closed);
+            EXPECT_EQ(c.Value(), text ? std::string(text) == "True" : c.Default);
+        }
+    }
+    // Type-ahead mode leaves no key-stroke queue.
+    Again();
+    StartWith(std::string("[Application]\r\nTypeAheadMode=True\r\nKeyStrokeQueuing=True\r\n") + Closed);
+    EXPECT_FALSE(TypeAhead.KeyStrokeQueuing);
+}
+
+TEST_F(SessionStartSettingsTest, NumbersRowsAndValuesOfTheSession)
+{
+    StartWith(std::string("[Application]\r\nRealTimePlannerTimeoutMS=2500.5\r\nFirstDERow=x\r\n") + Closed);
+    EXPECT_DOUBLE_EQ(SessionSettings.RealTimePlannerTimeoutMS, 2500.5);
+    EXPECT_EQ(FinderSettings.FirstDERow, 1);  // not a number: ignored
+    EXPECT_EQ(SessionSettings.FirstMenuRow, 1);
+    EXPECT_EQ(HTMLDataEntryPages.HTMLDataEntryRows, 20);
+    EXPECT_EQ(SessionSettings.EscPrintEnd, "\x1b[4i");
+    EXPECT_EQ(SessionSettings.EscTunnelEnd, "\x1b[86;1i");
+    EXPECT_EQ(std::vector<int>(SessionSettings.PrintLineEnds, SessionSettings.PrintLineEnds + 5),
+              (std::vector<int>{13, 10, 12, 0, 0}));
+    EXPECT_EQ(int(SessionSettings.TitleButtonPad.size()), std::max(SessionSettings.TitleButtonChars, 0));
+    EXPECT_EQ(SessionState.CurrentUserName, SessionState.NetworkUserName);
+    EXPECT_EQ(form->StatusBarPanel0->text().toStdString(), "User:  " + SessionState.NetworkUserName);
+
+    Again();
+    StartWith(std::string("[Application]\r\nRealTimePlannerTimeoutMS=soon\r\nFirstDERow=5\r\n"
+                          "[Keys]\r\nPutDERow1inTitleBar=True\r\nPutMenuRow1inTitleBar=True\r\n") +
+              Closed);
+    EXPECT_DOUBLE_EQ(SessionSettings.RealTimePlannerTimeoutMS, 10000);
+    EXPECT_EQ(FinderSettings.FirstDERow, 5);
+    EXPECT_EQ(SessionSettings.FirstMenuRow, 2);
+
+    Again();
+    Families.HaskinSwitch = true;
+    StartWith(std::string("[Keys]\r\nPutDERow1inTitleBar=True\r\n") + Closed);
+    EXPECT_EQ(FinderSettings.FirstDERow, 3);
+}
+
+TEST_F(SessionStartSettingsTest, PanelsMenusAndTheStatusBar)
+{
+    TGUIform& dual =
+        StartWith(std::string("[MenuScreenType]\r\nPanels=Dual\r\n[Keys]\r\nAdmin=True\r\n") + Closed);
+    EXPECT_TRUE(MainWindowSettings.DualPanels);
+    EXPECT_TRUE(dual.DualPanelView->isChecked());
+    EXPECT_FALSE(dual.SinglePanelView->isChecked());
+    EXPECT_TRUE(dual.Configure1->isVisible());
+    EXPECT_TRUE(dual.AppearanceMenuItem->menuAction()->isVisible());
+    EXPECT_FALSE(dual.PrintChecks1->isVisible());
+    EXPECT_TRUE(dual.ReportsMenuItem->menuAction()->isVisible());
+    EXPECT_EQ(dual.RawTermPanel1->x(), 2000);
+
+    // One panel; the HTML menus never have two; without Admin the configuration stays hidden.
+    Again();
+    DataArrival.AutoHTMLmenu = true;
+    Families.Trequaapp = true;
+    TGUIform& single = StartWith(std::string("[MenuScreenType]\r\nPanels=Dual\r\n") + Closed);
+    EXPECT_FALSE(MainWindowSettings.DualPanels);
+    EXPECT_TRUE(single.SinglePanelView->isChecked());
+    EXPECT_FALSE(single.Configure1->isVisible());
+    EXPECT_FALSE(single.AppearanceMenuItem->menuAction()->isVisible());
+    EXPECT_TRUE(single.StatusBarPanel0->text().isEmpty());  // not for the Trequa family
+
+    // System mode 1 prints checks; mode 2 has no reports.
+    for (const auto& [mode, checks, reports] : {std::tuple{1, true, true}, std::tuple{2, false, false}}) {
+        Again();
+        WriteConfig(Closed);
+        ResetConfigFilesForTests();
+        form = std::make_unique<TGUIform>();
+        Families.SystemMode = mode;
+        form->Start();
+        EXPECT_EQ(form->PrintChecks1->isVisible(), checks) << mode;
+        EXPECT_EQ(form->ReportsMenuItem->menuAction()->isVisible(), reports) << mode;
+    }
+}
+
+TEST_F(SessionStartSettingsTest, TheCursorSettingReachesTheCaretForItsFamilies)
+{
+    Families.TolvaSwitch = true;
+    StartWith(std::string("[Application]\r\nShowCursor=True\r\nTolva=True\r\n") + Closed);
+    EXPECT_TRUE(FinderSettings.ShowTheCaret);
+    Again();
+    StartWith(std::string("[Application]\r\nShowCursor=True\r\n") + Closed);
+    EXPECT_FALSE(FinderSettings.ShowTheCaret);
+}
+
+TEST_F(SessionStartSettingsTest, UnibolAppIsRewrittenOnceIntoTheApplicationType)
+{
+    StartWith(std::string("[Keys]\r\nUnibolApp=True\r\nEmuType=VT100\r\n") + Closed, true);
+    EXPECT_NE(Families.AppTypeCode, 2);  // the type takes effect at the next start
+    pf::TIniFile ini(AppPath("Default.ini"));
+    EXPECT_EQ(ini.ReadString("Application", "Type", ""), "Unibol");
+    EXPECT_FALSE(ini.ValueExists("Keys", "UnibolApp"));
+    EXPECT_EQ(ini.ReadString("Keys", "EmuType", ""), "VT100");
+
+    Again();
+    StartWith(std::string("[Keys]\r\nUnibolApp=true\r\n") + Closed);
+    EXPECT_TRUE(pf::TIniFile(AppPath("Default.ini")).ValueExists("Keys", "UnibolApp"));
+}
+
+TEST_F(SessionStartSettingsTest, WhereTheNetworkPortConnects)
+{
+    struct Case
+    {
+        const char* Ini;
+        bool Ssh;
+        const char* Address;
+        const char* Port;
+    };
+    for (const Case& c : {
+             Case{"ServerAddress=127.0.0.3:23\r\nServerPort=2323\r\n", false, "127.0.0.3", "2323"},
+             Case{"ServerAddress=127.0.0.3\r\n", false, "127.0.0.3", "telnet"},
+             Case{"ServerAddress=127.0.0.3\r\nuseTNWServer=True\r\nTNWServer=127.0.0.9\r\n", false,
+                  "127.0.0.9", "8085"},
+             Case{"ServerAddress=LOCALHOST\r\nServerPort=2323\r\nuseTNWServer=True\r\nTNWServer=127.0.0.9\r\n"
+                  "TNWServerPort=99\r\n",
+                  false, "LOCALHOST", "2323"},
+             Case{"ServerAddress=127.0.0.3\r\nuseTNWServer=true\r\nTNWServer=127.0.0.9\r\n", false,
+                  "127.0.0.3", "telnet"},
+             // The relay on this computer, at its listener's port (0 while the relay is not built), whatever
+             // the server port says.
+             Case{"ServerAddress=127.0.0.3\r\nServerPort=2323\r\n", true, "127.0.0.1", "0"},
+         }) {
+        SCOPED_TRACE(c.Ini);
+        Again();
+        // The relay's port 0 cannot be opened: its message is answered here.
+        DialogRecorder dialogs;
+        SessionPorts.UseSSHConnection = c.Ssh;
+        StartWith(std::string("[IP Addresses]\r\n") + c.Ini);
+        ASSERT_TRUE(SessionPorts.ApdWinsockPort1);
+        EXPECT_EQ(SessionPorts.ApdWinsockPort1->WsAddress, c.Address);
+        EXPECT_EQ(SessionPorts.ApdWinsockPort1->WsPort, c.Port);
+    }
+    // ServerIP.ini, when it exists, names the port.
+    Again();
+    WriteAppFile("ServerIP.ini", "[IP Addresses]\r\nServerAddress=127.0.0.4\r\nServerPort=4444\r\n");
+    StartWith("[IP Addresses]\r\nServerAddress=127.0.0.3\r\nServerPort=2323\r\n");
+    EXPECT_EQ(SessionPorts.ApdWinsockPort1->WsAddress, "127.0.0.4");
+    EXPECT_EQ(SessionPorts.ApdWinsockPort1->WsPort, "4444");
+}
+
+TEST_F(SessionStartSettingsTest, ANetworkPortThatCannotOpenEndsTheSessionWithoutTheExitWarning)
+{
+    DialogRecorder dialogs;
+    TGUIform& w = StartWith("[IP Addresses]\r\nServerAddress=127.0.0.1\r\nServerPort=no-such-service\r\n");
+    ASSERT_EQ(dialogs.Count(), 1);
+    EXPECT_EQ(dialogs.Last().text.toStdString(),
+              "WinSock Port Open failed - Check your network and the connection address.");
+    EXPECT_TRUE(SessionState.SkipExitWarning);
+    EXPECT_TRUE(SessionState.EmergencyExit);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(IdleMachine.StartFinished);
+}
+
+TEST_F(SessionStartSettingsTest, PortLogsFollowTheLoggingSwitch)
+{
+    LogState.LoggingEnabled = true;
+    Startup.SessionId = "Selvane.10.1.1.1";
+    StartWith(Closed);
+    for (pf::TPort* port : {static_cast<pf::TPort*>(SessionPorts.ApdWinsockPort1.get()),
+                            static_cast<pf::TPort*>(SessionPorts.ApdComPort1.get())}) {
+        EXPECT_EQ(port->Trace().LogFileName(), pf::AppDir() + "\\Selvane.10.1.1.1.LOG");
+        EXPECT_EQ(port->Trace().State(), pf::TTraceState::On);
+    }
+    Again();
+    LogState.LoggingEnabled = false;
+    StartWith(Closed);
+    EXPECT_EQ(SessionPorts.ApdWinsockPort1->Trace().State(), pf::TTraceState::Off);
+    EXPECT_EQ(SessionPorts.ApdComPort1->Trace().State(), pf::TTraceState::Off);
+}
+
+TEST_F(SessionStartSettingsTest, BlockModeHandsTheHostToTheExternalEmulator)
+{
+    LogState.LoggingEnabled = true;
+    Startup.LocalIPAddress = "10.1.1.1";
+    StartWith("[Application]\r\nType=Vexmoor\r\n5250=True\r\n"
+              "[IP Addresses]\r\nServerAddress=127.0.0.5:7\r\nServerPort=telnet\r\n",
+              true);
+    EXPECT_TRUE(Families.BlockMode);
+    EXPECT_EQ(SessionSettings.ExternalHostAddress, "127.0.0.5");
+    EXPECT_EQ(SessionSettings.ExternalHostPort, "23");
+    EXPECT_TRUE(!SessionPorts.ApdWinsockPort1 || !SessionPorts.ApdWinsockPort1->IsOpen());
+    const std::string log = TextLog();
+    EXPECT_NE(log.find("SendCopyDataMsg MsgID=0 TN5250"), std::string::npos) << log;
+    EXPECT_NE(log.find("SendCopyDataMsg MsgID=1 127.0.0.5:23"), std::string::npos) << log;
+    EXPECT_TRUE(IdleMachine.StartFinished);
+}
+
+TEST_F(SessionStartSettingsTest, TheDesignerGetsABlankScreenAndNoConnection)
+{
+    DataArrival.CDEDesignMode = true;
+    TDataEntryForm de;
+    Forms.DataEntryForm = &de;
+    TGUIform& w = StartWith(std::string("[Keys]\r\nPageHeight=24\r\n") + Closed);
+    EXPECT_TRUE(de.isVisible());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(RawTerminal.UseTermModePanel);
+    EXPECT_EQ(Screen.CurrScreenChars(1, 1), ' ');
+    EXPECT_EQ(Screen.CurrScreenChars(24, 80), ' ');
+    EXPECT_EQ(Screen.CurrScreenAttribs(24, 80), 0);
+    EXPECT_TRUE(Reached("TDataEntryForm.UpdateDisplay"));
+    EXPECT_TRUE(!SessionPorts.ApdWinsockPort1 || !SessionPorts.ApdWinsockPort1->IsOpen());
+    EXPECT_TRUE(IdleMachine.StartFinished);
+
+    // A screen that holds something is left as it is.
+    Again();
+    DataArrival.CDEDesignMode = true;
+    Screen.CurrScreenChars(1, 1) = 'A';
+    StartWith(Closed);
+    EXPECT_EQ(Screen.CurrScreenChars(1, 1), 'A');
+    EXPECT_EQ(Screen.CurrScreenChars(2, 1), 0);
+}
+
+TEST_F(SessionStartSettingsTest, FirstWindowByCase)
+{
+    // The main window, as a rule.
+    TGUIform& main = StartWith(Closed);
+    EXPECT_TRUE(main.isVisible());
+
+    // Halbek: the custom intro screen instead, then the one-time set-up.
+    Again();
+    Families.HalbekSwitch = true;
+    TGUIform& halbek = StartWith(Closed);
+    EXPECT_FALSE(halbek.isVisible());
+    EXPECT_FALSE(MainWindowInit.FirstInitPending);
+    const int create = Order("TCDEForm.Create"), read = Order("TCDEForm.ReadCustomScreenFile"),
+              shown = Order("TCDEForm.Show");
+    EXPECT_GE(create, 0);
+    EXPECT_LT(create, read);
+    EXPECT_LT(read, shown);
+
+    // The HTML menus with a waiting page: the browser shows it.
+    Again();
+    DataArrival.AutoHTMLmenu = true;
+    WriteAppFile("runfiles/loggingOn.htm", "<html>Logging on</html>");
+    TBrowseForm browser;
+    Forms.BrowseForm = &browser;
+    TGUIform& waiting = StartWith(Closed);
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_FALSE(waiting.isVisible());
+    EXPECT_TRUE(Reached("TBrowseForm.LoadFile"));
+    EXPECT_FALSE(MainWindowInit.FirstInitPending);
+    browser.hide();
+
+    // ... or the data-entry form's menu view does.
+    Again();
+    DataArrival.AutoHTMLmenu = true;
+    Families.MenuInDataEntryForm = true;
+    TDataEntryForm de;
+    Forms.DataEntryForm = &de;
+    StartWith(Closed);
+    EXPECT_TRUE(de.isVisible());
+    EXPECT_TRUE(Reached("TDataEntryForm.MenuView.LoadFile"));
+}
+
+TEST_F(SessionStartSettingsTest, APhoneCallThatCannotStartEndsTheSession)
+{
+    SessionPorts.UsePhoneConnection = true;
+    CreateSessionPorts();
+    SessionPorts.ApdComPort1->DeviceName = AppPath("no-such-modem");
+    TGUIform& w = StartWith("[Comport]\r\nComNumber=1\r\nBaud=9600\r\nDatabits=8\r\nStopbits=1\r\n");
+    EXPECT_TRUE(SessionState.ConnectionLost);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(SessionState.SessionConnected);
 }
 
 }  // namespace

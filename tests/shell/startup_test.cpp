@@ -213,7 +213,8 @@ TEST_F(StartupTest, StartValues)
 {
     WriteGoodPackage();
     ASSERT_TRUE(StartupSteps(Start()));
-    EXPECT_TRUE(AppSwitches.HideUnderscores);
+    // Given at the start; the intro form's instance check clears it again until the host's reload.
+    EXPECT_FALSE(AppSwitches.HideUnderscores);
     EXPECT_TRUE(StartValues.DrawBoxChars);
     EXPECT_TRUE(StartValues.DrawBoxCharsDefault);
     EXPECT_EQ(DELayout.DECharWidth, 9);

@@ -27,6 +27,7 @@ public:
     {
         if (!open_) return;
         open_ = false;
+        connected_ = false;
         this->MarkClosed();
     }
     bool IsOpen() const override { return open_; }
@@ -61,6 +62,32 @@ public:
         }
     }
 
+    // The connection's events as the network port raises them: the host answered; the host or the network
+    // ended a connection that was up (the port closes first, then OnDisconnect); an attempt failed (closed,
+    // then OnError; a reset of a connection that was up raises OnDisconnect after it).
+    void HostAnswers()
+    {
+        Open();
+        connected_ = true;
+        this->RaiseConnect();
+    }
+    void HostHangsUp()
+    {
+        const bool wasConnected = connected_;
+        connected_ = false;
+        Close();
+        if (wasConnected) this->RaiseDisconnect();
+    }
+    void ConnectionFails(int code)
+    {
+        const bool wasConnected = connected_;
+        connected_ = false;
+        this->SetError(code, "test");
+        Close();
+        this->RaiseError(code);
+        if (wasConnected && code == pf::wserr::WSAECONNRESET) this->RaiseDisconnect();
+    }
+
     std::string Sent;              // everything written, as it went on the wire
     std::string ControlSent;       // the control writes the port took (they are in Sent as well)
     size_t OutFree = 16384;        // what OutBuffFree reports while open
@@ -77,6 +104,7 @@ protected:
 
 private:
     bool open_ = false;
+    bool connected_ = false;
 };
 
 using FakeTcpPort = TFakePort<pf::TTcpPort>;

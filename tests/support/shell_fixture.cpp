@@ -4,9 +4,11 @@
 #include "dataentry/build/de_handoff_services.h"
 #include "dataentry/input/de_input_services.h"
 #include "hostcmd/host_messages.h"
+#include "hostcmd/mq_session_setup.h"
 #include "hostcmd/packet_handlers.h"
 #include "hostcmd/packet_marks.h"
 #include "hostcmd/packets.h"
+#include "navigation/main_window_nav.h"
 #include "navigation/nav_handoff_services.h"
 #include "platform/fs/app_folder.h"
 #include "screen/drawn_boxes.h"
@@ -25,8 +27,12 @@
 #include "services/records/current_screen.h"
 #include "services/records/de_parameters.h"
 #include "services/records/families.h"
+#include "services/records/init_patterns.h"
+#include "services/records/init_settings.h"
 #include "services/records/input_fields.h"
+#include "services/records/logon_settings.h"
 #include "services/records/main_window_settings.h"
+#include "services/records/session_settings.h"
 #include "services/records/session_state.h"
 #include "services/special_fields.h"
 #include "services/variables.h"
@@ -36,8 +42,8 @@
 #include "session/raw_terminal.h"
 #include "session/receive_ring.h"
 #include "session/screen_handoffs.h"
-#include "session/session_timers.h"
 #include "session/session_terminal.h"
+#include "session/session_timers.h"
 #include "session/terminal_buffer.h"
 #include "session/trigger_settings.h"
 #include "shell/main_window_layout.h"
@@ -69,6 +75,7 @@ void ShellFixture::SetUp()
     ResetVariablesForTests();
     ResetSpecialFieldsForTests();
     ResetSessionStateForTests();
+    ResetLogOnSettingsForTests();
     ResetFamilySettingsForTests();
     ResetEmulatorSetupForTests();
     ResetPacketsForTests();
@@ -91,6 +98,11 @@ void ShellFixture::SetUp()
     ResetMainWindowLayoutForTests();
     ResetSessionTerminalForTests();
     ResetTerminalBufferForTests();
+    ResetSessionSettingsForTests();
+    ResetInitSettingsForTests();
+    ResetInitPatternsForTests();
+    ResetMqSessionSettingsForTests();
+    ResetHTMLDataEntryPagesForTests();
 }
 
 void ShellFixture::TearDown()

@@ -1,12 +1,24 @@
 // mkpackage: writes a configuration package (slvnConfig.dat) from a folder of configuration files, for the
-// tests and the demo. Not installed with the program.
+// tests and the demo, and (--hash-password) the setting value of a support access password for
+// installers. Not installed with the program.
 #include "package_writer.h"
 
+#include "platform/text/password_hash.h"
+#include "platform/text/qt_text.h"
+#include "platform/text/strings.h"
+
+#include <QString>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
+
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,7 +27,14 @@ const char* const Usage =
     "Zips the files and folders below FOLDER (names relative to it, with their times) and writes PACKAGE,\n"
     "the archive enciphered with the key and IV of KEYFILE: two lines, the key text (1 to 56 bytes) and the\n"
     "IV text, as the program reads them from slvnConfig.key beside it. With --new-key, KEYFILE is first\n"
-    "written with a fresh random key and IV.\n";
+    "written with a fresh random key and IV.\n"
+    "\n"
+    "usage: mkpackage --hash-password\n"
+    "Reads a support access password from the first line of standard input (not echoed on a terminal) and\n"
+    "prints the setting value that holds it as a salted hash, \"pbkdf2-sha256$<iterations>$<salt>$<hash>\",\n"
+    "for the main configuration file: [Security] SupportPasswordHash (the support password) or\n"
+    "[Security] SecondSupportPasswordHash (the second support password). The program compares the entry in\n"
+    "lower case, so the password is lower-cased before it is hashed; it must be text of code page 1252.\n";
 
 // Letters and digits only, so the key file stays two plain lines.
 std::string RandomText(std::FILE* random, int length)
@@ -52,6 +71,45 @@ bool ReadKeyFile(const std::string& name, std::string& key, std::string& iv)
     return true;
 }
 
+// Reads one line without echo when standard input is a terminal.
+bool ReadPasswordLine(std::string& line)
+{
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        std::fputs("Password: ", stderr);
+    }
+    const bool ok = static_cast<bool>(std::getline(std::cin, line));
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputs("\n", stderr);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return ok;
+}
+
+int HashPassword()
+{
+    std::string line;
+    if (!ReadPasswordLine(line) || line.empty()) {
+        std::fputs("mkpackage: no password on standard input\n", stderr);
+        return 1;
+    }
+    // The program holds the entry as code page 1252 bytes, lower-cased.
+    const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    const std::string bytes = pf::ToCp1252(text);
+    std::fill(line.begin(), line.end(), '\0');
+    if (pf::FromCp1252(bytes) != text) {
+        std::fputs("mkpackage: the password holds characters outside code page 1252\n", stderr);
+        return 1;
+    }
+    std::fputs((pf::MakePasswordHash(pf::LowerCase(bytes)) + "\n").c_str(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -62,6 +120,7 @@ int main(int argc, char** argv)
         std::fputs(Usage, stdout);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--hash-password") == 0) return HashPassword();
     if (argc > 1 && std::strcmp(argv[1], "--new-key") == 0) {
         newKey = true;
         first = 2;

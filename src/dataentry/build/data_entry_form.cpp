@@ -11,3 +11,8 @@ void CreateAttribFonts()
 {
     NotYetBuilt("CreateAttribFonts");
 }
+
+void TDataEntryForm::MakeGradientOneColour()
+{
+    NotYetBuilt("TDataEntryForm.MakeGradientOneColour");
+}

@@ -1,6 +1,9 @@
 #include "platform/app/headless_dialogs.h"
 
 #include "platform/app/dialogs.h"
+#include "platform/app/modal_forms.h"
+
+#include <QDialog>
 
 #include <QByteArray>
 #include <QFile>
@@ -19,6 +22,13 @@ bool InstallHeadlessDialogsFromEnvironment()
         else
             qWarning("cannot write the dialog log %s", qPrintable(logName));
         return r.kind == TDialogRequest::Kind::Message ? ModalResultOf(DefaultButton(r.buttons)) : int(mrOk);
+    });
+    // The program's own forms are logged by their caption and answered with Enter.
+    SetFormResponder([logName](QDialog& form) {
+        QFile log(logName);
+        if (log.open(QIODevice::Append))
+            log.write((form.windowTitle() + QStringLiteral("\t<form>\n")).toUtf8());
+        PressEnterOn(form);
     });
     return true;
 }

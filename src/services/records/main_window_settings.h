@@ -12,7 +12,6 @@ struct TMainWindowSettings
     bool mqUseBevelsForProtectedFields = true;
     bool mqAddComputerNameToLogin = false;  // the protocol's log-in message carries the computer name
     bool mqShowAppearanceBtn = false;
-    int mqMsgTimeoutMS = 500;  // [Application] mqMsgTimeutTimeInMS (the key's spelling)
 
     // The intro form's [Keys] Admin (its creation reads it).
     bool AdminMode = false;

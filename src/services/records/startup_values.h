@@ -24,6 +24,8 @@ struct TStartup
     // [TerminalMode] Persistent, read when the main window is created: once entered, the raw terminal
     // stays, and the menu and data-entry hand-offs do nothing.
     bool TermModePersistent = false;
+    // The program's file version, four numbers joined by "."; the version form records it.
+    std::string AppVersion;
 };
 extern TStartup Startup;
 
@@ -34,11 +36,12 @@ struct TStartValues
     bool DrawBoxChars = false;  // line characters are painted as lines; the raw terminal clears it
     bool DrawBoxCharsDefault = false;
     int TrimbelMenuIndex = 0;
-    int LookupPanelHiliteAttr = 0;  // the attribute class of the lookup panel's highlighted record
+    int LookupPanelHiliteAttr = 0;     // the attribute class of the lookup panel's highlighted record
     unsigned char PaintBlankChar = 0;  // the character the data-entry painting treats as blank
     pf::TCharSet BoxCharSet;           // the six single-line frame characters
     pf::TPattern NumberFieldPattern;   // a numeric field: blanks, a minus, digits with commas, decimals
     pf::TPattern NumberedItemPattern;  // a numbered menu item, without and with the blank after it
     pf::TPattern NumberedItemBlankPattern;
+    pf::TCharSet UpperCaseSet = pf::TCharSet::FromRange('A', 'Z');  // the capital letters
 };
 extern TStartValues StartValues;

@@ -1,0 +1,39 @@
+#include "customforms/cde_idle_steps.h"
+
+#include "services/not_yet_built.h"
+
+void CDEHideSubForm(int)
+{
+    NotYetBuilt("TCDEForm.HideSubForm");
+}
+
+void CDEDoIdleLoop()
+{
+    NotYetBuilt("TCDEForm.DoIdleLoop");
+}
+
+void CDEReloadCalendars()
+{
+    NotYetBuilt("TCDEForm.ReloadCalendars");
+}
+
+void CDEReloadComboBoxLists()
+{
+    NotYetBuilt("TCDEForm.ReloadComboBoxLists");
+}
+
+void CDEConvertTextFileToXLS(const std::string&, const std::string&)
+{
+    NotYetBuilt("TCDEForm.ConvertTextFileToXLS");
+}
+
+bool TouchCommandsQueued()
+{
+    NotYetBuilt("TouchControl queue");
+    return false;
+}
+
+void CDEUpdateCustomScreen()
+{
+    NotYetBuilt("TCDEForm.UpdateCustomScreen");
+}

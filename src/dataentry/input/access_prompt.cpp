@@ -1,0 +1,16 @@
+// The access-password prompt as the main window's key handlers and commands open it.
+#include "platform/app/modal_forms.h"
+#include "services/forms_windows.h"
+#include "services/gui_form.h"
+#include "services/shared_dialogs.h"
+
+void TGUIform::LowLevelPWDformShowModal()
+{
+    TLowLevelPWDform* form = pf::Application().FindForm<TLowLevelPWDform>();
+    if (form && form->isVisible()) {
+        BringFormToFront(form);
+        return;
+    }
+    if (!form) form = FindOrCreateForm<TLowLevelPWDform>();
+    pf::ShowModalForm(*form);
+}

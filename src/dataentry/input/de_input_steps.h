@@ -1,0 +1,17 @@
+#pragma once
+// What the idle step machine's steps I-1 to I-24 and the main window's initialisation ask of the
+// data-entry form's input side (not built yet; dataentry/input/de_input_steps.cpp).
+#include <string>
+
+// TDataEntryForm.ActivateCRP, after a combo box dropped down or closed up.
+void DEActivateCRP();
+// TDataEntryForm.MakeComponentActive: the field control of that index gets the focus.
+void DEMakeComponentActive(int index);
+// TDataEntryForm.CUIcursorIn: the host cursor is in the field control of that index.
+bool DECUIcursorIn(int index);
+// The form's cursor follow-up while no field control has the focus (the queued keys, the caret, the
+// host cursor's new position).
+void DECursorFollowUp();
+// TDataEntryForm.updateDEmenu and updateDEformPopupMenu: the form's menu and pop-up menu from a file.
+void DEupdateDEmenu(const std::string& fileName);
+void DEupdateDEformPopupMenu(const std::string& fileName);

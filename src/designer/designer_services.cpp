@@ -1,0 +1,8 @@
+#include "designer/designer_services.h"
+
+#include "services/not_yet_built.h"
+
+void DesignerCaptureCUI()
+{
+    NotYetBuilt("TCDEForm.CaptureCUI");
+}

@@ -1,0 +1,45 @@
+#include "hostcmd/dialog_steps.h"
+
+#include "services/not_yet_built.h"
+
+bool EmailQueueCurrentSlotInUse()
+{
+    NotYetBuilt("eMailCmd queue");
+    return false;
+}
+
+bool OKDialogVisible()
+{
+    NotYetBuilt("TOKDialogForm.Visible");
+    return false;
+}
+
+void OKDialogShowMsg(const std::string&)
+{
+    NotYetBuilt("TOKDialogForm.ShowMsg");
+}
+
+void SLFormSelectPendingItem()
+{
+    NotYetBuilt("TSLForm.selectItem");
+}
+
+void mqHandleTriggerAvail()
+{
+    NotYetBuilt("mqHandleTriggerAvail");
+}
+
+void FocusSLFormWhenShown()
+{
+    NotYetBuilt("TSLForm focus");
+}
+
+void FocusYNDialogsWhenShown(bool)
+{
+    NotYetBuilt("TYNDialogForm focus");
+}
+
+void FocusOKDialogWhenShown()
+{
+    NotYetBuilt("TOKDialogForm focus");
+}

@@ -1,0 +1,23 @@
+#include "navigation/browse_idle_steps.h"
+
+#include "services/not_yet_built.h"
+
+void BrowseUpdateBrowseToolbar(const std::string&)
+{
+    NotYetBuilt("TBrowseForm.updateBrowseToolbar");
+}
+
+void BrowseUpdateBrowserMenu(const std::string&)
+{
+    NotYetBuilt("TBrowseForm.updateBrowserMenu");
+}
+
+void BrowseUpdateBrowseFormPopupMenu(const std::string&)
+{
+    NotYetBuilt("TBrowseForm.updateBrowseFormPopupMenu");
+}
+
+void FocusHTMLpop1FormWhenShown()
+{
+    NotYetBuilt("THTMLpop1Form focus");
+}

@@ -1,0 +1,8 @@
+#include "services/records/init_settings.h"
+
+TInitSettings InitSettings;
+
+void ResetInitSettingsForTests()
+{
+    InitSettings = TInitSettings{};
+}

@@ -1,0 +1,8 @@
+#include "services/records/logon_settings.h"
+
+TLogOnSettings LogOn;
+
+void ResetLogOnSettingsForTests()
+{
+    LogOn = TLogOnSettings{};
+}

@@ -1,0 +1,21 @@
+// What the shared dialogs ask of the session.
+#include "services/not_yet_built.h"
+#include "services/subsystem_calls.h"
+#include "session/ports.h"
+#include "session/trigger_settings.h"
+
+bool SSHConnectionInUse()
+{
+    return SessionPorts.UseSSHConnection;
+}
+
+int SSHRelayLocalPort()
+{
+    NotYetBuilt("TSSHform.LocalPort");
+    return 0;
+}
+
+void StopAutoReconnect()
+{
+    TrigSettings.AutoReconnect = false;
+}

@@ -1,0 +1,274 @@
+// The main window's one-time set-up (TGUIform::InitializationStuff) and the host message protocol's
+// state: the settings table on ini fixtures, the ignored field rows, the patterns, the captions and the
+// controls the step shows or hides.
+#include "support/shell_fixture.h"
+
+#include "dataentry/build/data_entry_form.h"
+#include "hostcmd/mq_session_setup.h"
+#include "navigation/nav_handoff_services.h"
+#include "screen/finder_settings.h"
+#include "services/gui_form.h"
+#include "services/logging.h"
+#include "services/not_yet_built.h"
+#include "services/records/current_screen.h"
+#include "services/records/families.h"
+#include "services/records/init_patterns.h"
+#include "services/records/init_settings.h"
+#include "services/records/startup_values.h"
+#include "session/data_arrival.h"
+#include "session/idle_step.h"
+#include "session/trigger_settings.h"
+#include "shell/main_window_init.h"
+#include "shell/startup.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MainWindowInitTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ResetMainWindowInitForTests();
+        reached.clear();
+        selvane::SetNotYetBuiltObserver([this](const char* routine) { reached.emplace_back(routine); });
+    }
+    void TearDown() override
+    {
+        selvane::SetNotYetBuiltObserver({});
+        Forms.DataEntryForm = nullptr;
+        ShellFixture::TearDown();
+    }
+    void Init(const std::string& ini)
+    {
+        WriteConfig(ini);
+        form.InitializationStuff();
+    }
+    bool Reached(const std::string& routine) const
+    {
+        return std::find(reached.begin(), reached.end(), routine) != reached.end();
+    }
+
+    TGUIform form;
+    std::vector<std::string> reached;
+};
+
+struct BoolCase
+{
+    const char* Section;
+    const char* Key;
+    bool Default;
+    std::function<bool()> Value;
+};
+
+std::vector<BoolCase> OneTimeBooleans()
+{
+    TInitSettings& s = InitSettings;
+    return {
+        {"InputFields", "CRPTabStop", false, [&s] { return s.CRPTabStop; }},
+        {"InputFields", "F8beforeFieldData", false, [&s] { return s.F8beforeFieldData; }},
+        {"Application", "AccountForTaskBar", true, [&s] { return s.AccountForTaskBar; }},
+        {"Application", "NoScrollInEmbeddedBrowser", false, [&s] { return s.NoScrollInEmbeddedBrowser; }},
+        {"Login", "useCustomLoginForm", false, [&s] { return s.UseCustomLoginForm; }},
+        {"Login", "useSingleIDpasswordForm", false, [&s] { return s.UseSingleIDpasswordForm; }},
+        {"Colors", "ForceDisabledTextBlack", false, [&s] { return s.ForceDisabledTextBlack; }},
+        {"InputFields", "LimitCustomEditsToCUIwidth", false, [&s] { return s.LimitCustomEditsToCUIwidth; }},
+        {"Menus", "putActionKeyInCol0", false, [&s] { return s.PutActionKeyInCol0; }},
+        {"Menus", "ShowDebugMessages", false, [&s] { return s.ShowDebugMessages; }},
+        {"Grids", "AutoAlignNumbers", true, [&s] { return s.AutoAlignNumbers; }},
+        {"Application", "PendFieldData", false, [&s] { return s.PendFieldData; }},
+        {"Keys", "ShowLogo", false, [&s] { return s.ShowLogo; }},
+        {"Keys", "TransparentLogo", false, [&s] { return s.TransparentLogo; }},
+        {"Keys", "MenuSpeedButtons", true, [] { return TrigSettings.MenuSpeedButtons; }},
+        {"Connection", "idleLoopLogging", false, [] { return IdleMachine.LogIdleSteps; }},
+        {"Application", "mqDisplayContinualScreenUpdates", true,
+         [] { return MqSessionSettings.mqDisplayContinualScreenUpdates; }},
+    };
+}
+
+TEST_F(MainWindowInitTest, EveryOneTimeBooleanHasItsDefaultAndIsOnOnlyForTrue)
+{
+    for (const BoolCase& c : OneTimeBooleans()) {
+        SCOPED_TRACE(std::string(c.Section) + " " + c.Key);
+        for (const char* text : {static_cast<const char*>(nullptr), "True", "true", "False", "1"}) {
+            SetUp();
+            TGUIform fresh;
+            WriteConfig(text ? "[" + std::string(c.Section) + "]\n" + c.Key + "=" + text + "\n"
+                             : std::string());
+            fresh.InitializationStuff();
+            EXPECT_EQ(c.Value(), text ? std::string(text) == "True" : c.Default)
+                << (text ? text : "(absent)");
+        }
+    }
+}
+
+TEST_F(MainWindowInitTest, NumbersAndTheProtocolsState)
+{
+    Init("");
+    EXPECT_EQ(InitSettings.GridRowHeight, 21);
+    EXPECT_EQ(InitSettings.InterRowSpace, 0);
+    EXPECT_FALSE(InitSettings.InterRowSpaceOn);
+    EXPECT_TRUE(MqSessionSettings.mqSendRawAcknowledge);
+    EXPECT_EQ(MqSessionSettings.mqScreenUpdateTimeoutMS, 1000);
+    EXPECT_EQ(DataArrival.mqScreenUpdateInterval, 1500);
+    EXPECT_EQ(MqSessionSettings.mqProtectedFieldColor, 14473946);
+    EXPECT_TRUE(Reached("THostMessages.StatusPanels reset"));
+    EXPECT_TRUE(Reached("THostMessages.memo, button and pop-up tables reset"));
+
+    SetUp();
+    TGUIform other;
+    WriteConfig("[Grids]\nRowHeight=30\n[Borders]\nInterRowSpace=3\n"
+                "[Application]\nmqScreenUpdateTimeoutInMS=250\nmqScreenUpdateInterval=900\n"
+                "[Colors]\nmqProtectedFieldColor=255\n");
+    other.InitializationStuff();
+    EXPECT_EQ(InitSettings.GridRowHeight, 30);
+    EXPECT_EQ(InitSettings.InterRowSpace, 3);
+    EXPECT_TRUE(InitSettings.InterRowSpaceOn);
+    // The 80/132-column switch restores from the copies.
+    EXPECT_EQ(InitSettings.SavedInterRowSpace, 3);
+    EXPECT_TRUE(InitSettings.SavedInterRowSpaceOn);
+    EXPECT_EQ(MqSessionSettings.mqScreenUpdateTimeoutMS, 250);
+    EXPECT_EQ(DataArrival.mqScreenUpdateInterval, 900);
+    EXPECT_EQ(MqSessionSettings.mqProtectedFieldColor, 255);
+
+    SetUp();
+    TGUIform bad;
+    WriteConfig("[Grids]\nRowHeight=tall\n");
+    bad.InitializationStuff();
+    EXPECT_EQ(InitSettings.GridRowHeight, 21);
+}
+
+TEST_F(MainWindowInitTest, IgnoredFieldRowsWithinTheScreen)
+{
+    Init("[InputFields]\ninputFieldIgnoreRows=1,25,26\n");
+    EXPECT_TRUE(FinderSettings.InputFieldIgnoreRows[1]);
+    EXPECT_TRUE(FinderSettings.InputFieldIgnoreRows[25]);
+    EXPECT_EQ(std::count(std::begin(FinderSettings.InputFieldIgnoreRows),
+                         std::end(FinderSettings.InputFieldIgnoreRows), true),
+              2);
+}
+
+// The Jovik pop-up variant is the window's creation's to read, and only for that family.
+TEST_F(MainWindowInitTest, TheFindersSettingsLeaveTheJovikVariantAlone)
+{
+    Init("[Connection]\nnewJovik=True\n");
+    EXPECT_FALSE(FinderSettings.newJovik);
+}
+
+TEST_F(MainWindowInitTest, PatternsAreCompiledOnce)
+{
+    EXPECT_FALSE(InitPatterns.ParenNumberPattern.Valid());
+    Init("");
+    const TInitPatterns& p = InitPatterns;
+    struct Case
+    {
+        const pf::TPattern* Pattern;
+        const char* Text;
+        int Start, Length;
+    };
+    const std::string framed = std::string("  ") + char(FrameVert) + "Orders more";
+    for (const Case& c : {
+             Case{&p.ParenNumberPattern, "  1) Customers", 3, 3},
+             Case{&p.DashDatePattern, "on 12-31-29.", 4, 8},
+             Case{&p.TimeAmPmPattern, "at 10:45 pm", 4, 8},
+             Case{&p.EmailPattern, "mail a.b@c.d now", 6, 7},
+             Case{&p.WebAddressPattern, "see www.host.org/x", 5, 14},
+             Case{&p.WyndFieldNumPattern2, "ab 12) x", 3, 5},
+             Case{&p.DigitsPattern, "no. 042", 5, 3},
+             Case{&p.FramedWordPattern, framed.c_str(), 3, 8},
+             Case{&p.ReturnToMainMenuPattern, "PF1  Return to Main Menu", 1, 24},
+         }) {
+        SCOPED_TRACE(c.Pattern->Source());
+        ASSERT_TRUE(c.Pattern->Valid());
+        int start = 1;
+        EXPECT_EQ(c.Pattern->Search(c.Text, start), c.Length);
+        EXPECT_EQ(start, c.Start);
+    }
+    // Anchored: only at the position the search starts from.
+    int start = 1;
+    EXPECT_EQ(p.WyndFieldNumPattern1.Search(" 12) x", start), 0);
+    EXPECT_EQ(p.AddModePattern, std::string(1, char(FrameBottomLeft)) + "*%%%*" + char(FrameBottomRight));
+    // The Kwerin family's field numbers only for that family.
+    EXPECT_FALSE(p.KwerinFieldNumPattern.Valid());
+    SetUp();
+    Families.Kwerinapp = true;
+    TGUIform kwerin;
+    kwerin.InitializationStuff();
+    EXPECT_TRUE(InitPatterns.KwerinFieldNumPattern.Valid());
+}
+
+TEST_F(MainWindowInitTest, CaptionsWithTheWindowTitle)
+{
+    TDataEntryForm de;
+    Forms.DataEntryForm = &de;
+    Startup.HasWindowTitle = true;
+    Startup.WindowTitle = "Branch 2";
+    Init("[Keys]\nMenuTitleBar=Main menus\nDETitleBar=Entry\n");
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Main menus"));
+    EXPECT_EQ(de.windowTitle(), QStringLiteral("Branch 2 - Selvane client"));
+    EXPECT_EQ(InitSettings.DETitleBar, "Entry");
+    EXPECT_TRUE(Reached("TDataEntryForm.InitParameters"));
+
+    SetUp();
+    Startup.HasWindowTitle = false;
+    TGUIform plain;
+    WriteConfig("");
+    plain.InitializationStuff();
+    EXPECT_EQ(plain.windowTitle(), QStringLiteral("Menu Form"));
+    EXPECT_EQ(InitSettings.DETitleBar, "Data Entry Form");
+}
+
+TEST_F(MainWindowInitTest, ControlsTheStepShowsOrHides)
+{
+    Screen.ScreenCols = 132;
+    FinderSettings.CondensedMode = true;
+    MenuPages.PendingHistoryNdx = 4;
+    Screen.CurrScreenChars(3, 100) = 'X';
+    Init("[Keys]\nMenuSpeedButtons=False\n");
+    EXPECT_TRUE(form.tRows->isHidden());
+    EXPECT_TRUE(form.NavSpeedBar->isHidden());
+    EXPECT_TRUE(form.DockGuiFormTop->isHidden());
+    EXPECT_FALSE(form.Video1->menuAction()->isVisible());
+    EXPECT_EQ(Screen.ScreenCols, 80);
+    EXPECT_FALSE(FinderSettings.CondensedMode);
+    EXPECT_EQ(MenuPages.PendingHistoryNdx, -1);
+    EXPECT_EQ(Screen.CurrScreenChars(3, 100), ' ');
+    // The terminal control is not built yet (no size): its panel keeps 8 pixels around it.
+    EXPECT_EQ(form.RawTermPanel1->size(), QSize(8, 8));
+    EXPECT_TRUE(Reached("TGUIform.HideMainMenuItems"));
+    EXPECT_TRUE(Reached("TGUIform.SetupPopupMenuObject"));
+
+    // The row counter stays for the families that use it.
+    for (auto family : {&TFamilySwitches::Gormelapp, &TFamilySwitches::PrydaSwitch,
+                        &TFamilySwitches::HaskinSwitch, &TFamilySwitches::HanvorSwitch}) {
+        SetUp();
+        Families.*family = true;
+        TGUIform withRows;
+        WriteConfig("");
+        withRows.InitializationStuff();
+        EXPECT_FALSE(withRows.tRows->isHidden());
+        EXPECT_FALSE(withRows.DockGuiFormTop->isHidden());
+    }
+}
+
+TEST_F(MainWindowInitTest, RealTimeLoggingOpensTheTextLog)
+{
+    LogState.LoggingEnabled = true;
+    Startup.LocalIPAddress = "10.9.8.7";
+    Init("[Connection]\nRealTimeLogging=True\nMaxRealTimeLogging=True\n");
+    EXPECT_TRUE(LogState.RealTimeLogging);
+    EXPECT_TRUE(LogState.MaxRealTimeLogging);
+    EXPECT_FALSE(ReadWholeFile(AppPath("QLLog.10.9.8.7.txt")).empty());
+}
+
+}  // namespace
