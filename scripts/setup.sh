@@ -10,7 +10,7 @@ PACKAGES=(
   libssh-dev libcurl4-openssl-dev libzip-dev zlib1g-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev ncurses-term fonts-dejavu-core fonts-liberation2
-  xdg-utils socat
+  xdg-utils socat openssh-server
   clang libclang-rt-dev
 )
 

@@ -23,6 +23,11 @@ void TGUIform::DisplayAsOutlineFromTE()
     NotYetBuilt("TGUIform.DisplayAsOutlineFromTE");
 }
 
+void TGUIform::initMenuTemplateFileNames()
+{
+    NotYetBuilt("TGUIform.initMenuTemplateFileNames");
+}
+
 void TGUIform::updateMenuTemplateFileNames(int)
 {
     NotYetBuilt("TGUIform.updateMenuTemplateFileNames");

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+TFontDesc TerminalFontDesc;
+
 namespace {
 
 // a * b / c rounded half away from zero, 0 when c is 0.

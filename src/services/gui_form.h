@@ -182,10 +182,12 @@ public:
     void DisconnectBtnClick();
     void ReStartTimerTimer();
     void WarningMsgTimerTimer();
-    // The raw terminal view (not built yet; session/raw_terminal.cpp); its panel RawTermPanel1's left edge.
+    // The raw terminal view (session/raw_terminal.cpp); its panel RawTermPanel1's left edge; Terminal1's
+    // cursor event (host cursor, 1-based).
     void RawTermStart();
     void RawTermEnd();
     void SetRawTermPanelLeft(int left);
+    void Terminal1TerminalStatus(int row, int col);
     // Lookup windows (not built yet; screen/lookup_detection.cpp).
     void DoLookupStart();
     void DoLookupEnd();
@@ -211,6 +213,9 @@ public:
     // Host log-in prompts (not built yet; session/login_prompts.cpp).
     void getUserID();
     void getPassword();
+    // The prompts of [Password Messages] that ask for a password in other words (not built yet;
+    // session/login_prompts.cpp).
+    void InitExtendedPWprompts();
     // The host message protocol's log-in forms (not built yet; hostcmd/host_dialogs.cpp).
     void mqgetNewPassword();
     void mqGetUserIDandPassword();
@@ -246,6 +251,8 @@ public:
     void BuildNavFromTE(int firstRow, int lastRow);
     void DisplayAsOutlineFromTE();
     void updateMenuTemplateFileNames(int number);
+    // The HTML menu template sets of menutemplates.ini (not built yet; navigation/nav_services.cpp).
+    void initMenuTemplateFileNames();
     // The data-entry form in the main window's place and back, and terminal row 1 in the caption (not
     // built yet; navigation/nav_services.cpp).
     void ShowDataEntryWindow();
@@ -298,6 +305,9 @@ public:
     std::string HostPassword;
     bool HostPasswordReady = false;
     void LowLevelPWDformShowModal();
+    // What the single log-in dialog took (hostcmd/single_id_password_form.cpp).
+    std::string UserID;
+    std::string UserPassword;
 
 protected:
     // Places the toolbar dock, the header, the navigation side, the splitter and the client area for the

@@ -11,3 +11,8 @@ void TGUIform::getPassword()
 {
     NotYetBuilt("TGUIform.getPassword");
 }
+
+void TGUIform::InitExtendedPWprompts()
+{
+    NotYetBuilt("TGUIform.InitExtendedPWprompts");
+}

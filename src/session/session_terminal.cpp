@@ -1,8 +1,16 @@
 #include "session/session_terminal.h"
 
+#include "platform/comm/serial_port.h"
+#include "platform/comm/tcp_port.h"
 #include "services/gui_form.h"
-#include "services/not_yet_built.h"
+#include "services/logging.h"
+#include "services/records/current_screen.h"
+#include "services/records/families.h"
 #include "services/subsystem_calls.h"
+#include "session/ports.h"
+#include "session/terminal_window.h"
+
+#include <QFrame>
 
 #include <stdexcept>
 
@@ -15,7 +23,9 @@ bool CreateTerminal1(int rows, int cols, TBufferOwner* owner)
 
 bool CreateTerminal1(pf::TEmuType emulation, int rows, int cols, TBufferOwner* owner)
 {
+    if (Terminal1.Window) Terminal1.Window->SetBuffer(nullptr);
     Terminal1.Buffer.reset();
+    if (!owner) owner = Terminal1.Window;
     Terminal1.Emulator = pf::CreateEmulator(emulation);
     Terminal1.Emulator->Switches.ZebrinGUIMode = Terminal1.ZebrinGUIMode;
     try {
@@ -31,6 +41,11 @@ bool CreateTerminal1(pf::TEmuType emulation, int rows, int cols, TBufferOwner* o
     Terminal1.Buffer->DestructiveBackspace = Terminal1.DestructiveBackspace;
     Terminal1.Buffer->AutoWrap = Terminal1.AutoWrap;
     Terminal1.Buffer->AttachEmulator(Terminal1.Emulator.get());
+    if (Terminal1.Window && owner == Terminal1.Window) {
+        // The control shows the whole page, as the terminal font's sizing leaves it.
+        Terminal1.Window->SetBuffer(Terminal1.Buffer.get());
+        Terminal1.Window->SizeTo(cols, rows);
+    }
     return true;
 }
 
@@ -52,6 +67,7 @@ void SetTerminal1Emulation(pf::TEmuType kind, bool zebrinGUIMode)
 
 void DestroyTerminal1()
 {
+    if (Terminal1.Window) Terminal1.Window->SetBuffer(nullptr);
     Terminal1.Buffer.reset();
     Terminal1.Emulator.reset();
 }
@@ -59,7 +75,10 @@ void DestroyTerminal1()
 void ResetSessionTerminalForTests()
 {
     DestroyTerminal1();
+    TTerminalWindow* window = Terminal1.Window;
     Terminal1 = TSessionTerminal{};
+    // The control belongs to its parent widget; a test that made one keeps it until it deletes it.
+    Terminal1.Window = window;
 }
 
 std::string TerminalRowText(int row)
@@ -73,7 +92,88 @@ std::string TerminalRowText(int row)
     return nul == std::string::npos ? s : s.substr(0, nul);
 }
 
+QFont TSessionTerminal::DefaultTerminalFont()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPixelSize(15);
+    f.setBold(true);
+    return f;
+}
+
 void TGUIform::SetTerminalFont()
 {
-    NotYetBuilt("TGUIform.SetTerminalFont");
+    TTerminalWindow* w = Terminal1.Window;
+    if (!w) return;
+    if (!w->SetTerminalFont(Terminal1.Font, Families.QueskSwitch))
+        toLog("TerminalFont-proportional;kept=" + w->TerminalFont().family().toStdString());
+    const int rows = Screen.ScreenRows;
+    TBuffer* b = Terminal1.Buffer.get();
+    if (b && (b->Rows() != rows || b->PageHeight() != rows) && w->Init(rows, rows, b->Cols()) != 0)
+        toLog("TerminalRowsRefused=" + std::to_string(rows));
+    w->SizeTo(Screen.ScreenCols, rows);
+    if (RawTermPanel1) RawTermPanel1->resize(w->width() + 8, w->height() + 8);
+    w->move(4, 4);
+    GUIFormResize();
+}
+
+// --- Terminal1's control on the main window -----------------------------------------------------------
+
+bool Terminal1ControlVisible()
+{
+    return Terminal1.Window && !Terminal1.Window->isHidden();
+}
+
+void ShowTerminal1Control()
+{
+    TTerminalWindow* w = Terminal1.Window;
+    if (!w) return;
+    w->show();
+    w->raise();
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void HideTerminal1Control()
+{
+    if (Terminal1.Window) Terminal1.Window->hide();
+}
+
+void DeactivateTerminal1Control()
+{
+    TTerminalWindow* w = Terminal1.Window;
+    if (!w) return;
+    w->ClearPort();
+    w->setEnabled(false);
+    toLog("Terminal1.Active:=F");
+}
+
+void SizeTerminal1Control(int cols, int rows)
+{
+    if (Terminal1.Window) Terminal1.Window->SizeTo(cols, rows);
+}
+
+void Terminal1ControlSize(int& width, int& height)
+{
+    width = height = 0;
+    if (!Terminal1.Window) return;
+    width = Terminal1.Window->width();
+    height = Terminal1.Window->height();
+}
+
+void CreateTerminal1Window(TGUIform& form)
+{
+    if (!form.RawTermPanel1) return;
+    auto* w = new TTerminalWindow(form.RawTermPanel1);
+    Terminal1.Window = w;
+    w->move(4, 4);
+    w->hide();
+    w->PortSource = []() -> pf::TPort* {
+        if (UsingSerialConnection()) return SessionPorts.ApdComPort1.get();
+        return SessionPorts.ApdWinsockPort1.get();
+    };
+    w->OnColsRowsChange = [&form](int cols, int rows) { form.Terminal1ColsRowsChange(cols, rows); };
+    w->OnTerminalStatus = [&form](int row, int col) { form.Terminal1TerminalStatus(row, col); };
+    if (Terminal1.Buffer) w->SetBuffer(Terminal1.Buffer.get());
+    w->SizeTo(Screen.ScreenCols, Screen.ScreenRows);
 }

@@ -4,8 +4,13 @@
 #include "platform/term/emulator.h"
 #include "session/terminal_buffer.h"
 
+#include <QFont>
+
 #include <memory>
 #include <string>
+
+class TTerminalWindow;
+class TGUIform;
 
 struct TSessionTerminal
 {
@@ -19,10 +24,17 @@ struct TSessionTerminal
     bool DestructiveBackspace = true;
     bool AutoWrap = true;
     int BackgroundColor = -2147483633;  // a colour value of the configuration; the system button face
+    // The control that shows the buffer on the main window (owned by its parent widget); null without
+    // a main window (replay, headless tests).
+    TTerminalWindow* Window = nullptr;
+    // The terminal font setting (the main window's terminal font label).
+    QFont Font = DefaultTerminalFont();
+    static QFont DefaultTerminalFont();
 };
 extern TSessionTerminal Terminal1;
 
-// A fresh Terminal1 with the chosen emulation: rows = page height, the emulator attached. Returns false
+// A fresh Terminal1 with the chosen emulation: rows = page height, the emulator attached; the owner
+// window is Terminal1.Window unless another is given. Returns false
 // (and leaves Terminal1 without buffer and emulator) when the buffer refuses the size.
 bool CreateTerminal1(int rows, int cols, TBufferOwner* owner = nullptr);
 // The same with an emulator of the given kind (a replay or a test picks its own); the Zebrin GUI mode
@@ -37,5 +49,9 @@ void DestroyTerminal1();
 // The text of page row `row` (1-based) of Terminal1 as the host drew it, up to its first NUL; empty
 // without a terminal or outside the page.
 std::string TerminalRowText(int row);
+
+// Makes Terminal1's control inside the main window's raw-terminal panel: its cursor and column events go
+// to the main window, its keys to the port of the session's connection.
+void CreateTerminal1Window(TGUIform& form);
 
 void ResetSessionTerminalForTests();

@@ -2,6 +2,7 @@
 #include "services/not_yet_built.h"
 #include "services/subsystem_calls.h"
 #include "session/ports.h"
+#include "session/ssh_relay.h"
 #include "session/trigger_settings.h"
 
 bool SSHConnectionInUse()
@@ -11,8 +12,7 @@ bool SSHConnectionInUse()
 
 int SSHRelayLocalPort()
 {
-    NotYetBuilt("TSSHform.LocalPort");
-    return 0;
+    return SSHform() ? SSHform()->LocalPort() : SSHRelayPortSetting();
 }
 
 void StopAutoReconnect()

@@ -107,6 +107,10 @@ public:
     std::unique_ptr<TBufferSnapshot> SaveScreen();
     void RestoreScreen(const TBufferSnapshot& snapshot);
 
+    // The owner window (not owned; null for none): a window that goes away first hands the buffer back.
+    void SetOwner(TBufferOwner* owner) { Owner = owner; }
+    TBufferOwner* OwnerWindow() const { return Owner; }
+
     // The attached emulator: not owned; null for none.
     void AttachEmulator(pf::TEmulator* emulator) { Emulator = emulator; }
     pf::TEmulator* AttachedEmulator() const { return Emulator; }

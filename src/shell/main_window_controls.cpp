@@ -7,6 +7,7 @@
 #include "platform/text/string_list.h"
 #include "services/controls/gradient_panel.h"
 #include "services/gui_form.h"
+#include "session/session_terminal.h"
 #include "shell/main_window_commands.h"
 
 #include <QAction>
@@ -105,6 +106,7 @@ void CreateMainWindowControls(TGUIform& form)
     form.RawTermPanel1 = new QFrame(form.ISGGradientRight);
     form.RawTermPanel1->setObjectName(QStringLiteral("RawTermPanel1"));
     form.RawTermPanel1->setFrameShape(QFrame::Panel);
+    CreateTerminal1Window(form);
     form.PanelRightBottom = new QWidget(form.ISGGradientRight);
     form.PanelRightBottom->setObjectName(QStringLiteral("PanelRightBottom"));
 

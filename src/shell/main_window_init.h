@@ -31,8 +31,20 @@ struct TIniVariables1
     std::string InScreenComboboxStartPattern;  // [InputFields] inScreenComboboxStartPattern
     std::string InScreenComboboxEndPattern;    // [InputFields] inScreenComboboxEndPattern
     bool UseInScreenComboboxes = false;        // both patterns given
+    // The colour the appearance commands' colour dialog holds: what [Colors] PanelCenter and PanelEdges
+    // fall back to.
+    int ColorDialogColor = 0;
 };
 extern TIniVariables1 IniVariables1;
+
+namespace pf {
+class TIniFile;
+}
+class TGUIform;
+// The [Fonts] part of LoadIniVariables1: the terminal font, the navigation label fonts and NavCharWidth.
+void LoadIniFonts(TGUIform& form, const pf::TIniFile& ini);
+// The [Colors] panel colours of the gradient panels (and the data-entry form's).
+void LoadIniPanelColors(TGUIform& form, const pf::TIniFile& ini);
 
 // What the initialisation step reads from the configuration: pure work, safe beside the main thread.
 struct TInitStepSettings

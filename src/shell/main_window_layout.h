@@ -20,6 +20,7 @@ struct TMainWindowLayout
     int MainWindowHeight = 0;
     int HeaderPanelHeight = 0;  // the header panel PanelTop
     double NavCharWidthRatio = 1.0;
+    int NavCharWidth = 0;  // the mean width of a capital letter in the navigation font
 };
 extern TMainWindowLayout MainWindowLayout;
 

@@ -175,6 +175,9 @@ void SetWinsockAddress(pf::TTcpPort& port)
 {
     const pf::TIniFile& ini = ConfigIni();
     const std::string host = GetServerAddress();
+    // The relay hands the SSH channel's bytes over as they are: telnet on that leg would take a 0xFF from
+    // the host for a command and send its own negotiation into the host's shell.
+    port.WsTelnet = !SessionPorts.UseSSHConnection;
     if (SessionPorts.UseSSHConnection) {
         port.WsAddress = "127.0.0.1";
         port.WsPort = std::to_string(SSHRelayLocalPort());

@@ -363,13 +363,11 @@ TEST_F(ScreenHandoffsTest, AMenuScreenBuildsTheNavigationInPlaceOfTheDataEntryFo
     DataArrival.UserPromptHidePending = true;
     Form.HandleNavScreenReady();
     EXPECT_EQ(
-        ReachedOf({"TGUIform.RawTermPanel1.Left", "TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects",
-                   "TGUIform.HideDataEntryWindow", "TGUIform.BuildNavFromTE",
-                   "TGUIform.DisplayAsOutlineFromTE", "TUserPromptForm.Hide"}),
-        (std::vector<std::string>{"TGUIform.RawTermPanel1.Left", "TGUIform.ClearNavObjects",
-                                  "TGUIform.ClearHeaderObjects", "TGUIform.HideDataEntryWindow",
-                                  "TGUIform.BuildNavFromTE", "TGUIform.DisplayAsOutlineFromTE",
-                                  "TUserPromptForm.Hide"}));
+        ReachedOf({"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects", "TGUIform.HideDataEntryWindow",
+                   "TGUIform.BuildNavFromTE", "TGUIform.DisplayAsOutlineFromTE", "TUserPromptForm.Hide"}),
+        (std::vector<std::string>{"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects",
+                                  "TGUIform.HideDataEntryWindow", "TGUIform.BuildNavFromTE",
+                                  "TGUIform.DisplayAsOutlineFromTE", "TUserPromptForm.Hide"}));
     EXPECT_FALSE(DataArrival.UserPromptHidePending);
 }
 

@@ -306,6 +306,8 @@ TEST_F(UpdateCurrScreenTest, MenuGoneMeansDataEntry)
         SetTerminalText({});
         SetScreenRow(c.Row, c.Text);
         Terminal1.Buffer->RestoreFromCurrScreen();
+        // The terminal's cursor event of the restore raises the flag too; what counts here is the refresh.
+        CurrScreenRefresh.NewCursorPos_pending = false;
         Screen.NeedToUpdateCurrScreen = true;
         Form.UpdateCurrScreen();
         EXPECT_EQ(CurrScreenRefresh.AssumeDEAfterMenuTrigGone, c.StaysSet);

@@ -1,12 +1,15 @@
 // The main window's one-time set-up (TGUIform::InitializationStuff) and the host message protocol's
 // state: the settings table on ini fixtures, the ignored field rows, the patterns, the captions and the
 // controls the step shows or hides.
+#include "session/terminal_window.h"
 #include "support/shell_fixture.h"
 
 #include "dataentry/build/data_entry_form.h"
 #include "hostcmd/mq_session_setup.h"
 #include "navigation/nav_handoff_services.h"
 #include "screen/finder_settings.h"
+#include "services/controls/gradient_panel.h"
+#include "services/forms_windows.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
 #include "services/not_yet_built.h"
@@ -14,16 +17,19 @@
 #include "services/records/families.h"
 #include "services/records/init_patterns.h"
 #include "services/records/init_settings.h"
+#include "services/records/logon_settings.h"
 #include "services/records/startup_values.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/trigger_settings.h"
 #include "shell/main_window_init.h"
+#include "shell/main_window_layout.h"
 #include "shell/startup.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QPalette>
 #include <QToolBar>
 
 #include <algorithm>
@@ -243,8 +249,11 @@ TEST_F(MainWindowInitTest, ControlsTheStepShowsOrHides)
     EXPECT_FALSE(FinderSettings.CondensedMode);
     EXPECT_EQ(MenuPages.PendingHistoryNdx, -1);
     EXPECT_EQ(Screen.CurrScreenChars(3, 100), ' ');
-    // The terminal control is not built yet (no size): its panel keeps 8 pixels around it.
-    EXPECT_EQ(form.RawTermPanel1->size(), QSize(8, 8));
+    // The raw-terminal panel keeps 8 pixels around the terminal control.
+    int termWidth = 0, termHeight = 0;
+    Terminal1ControlSize(termWidth, termHeight);
+    EXPECT_GT(termWidth, 0);
+    EXPECT_EQ(form.RawTermPanel1->size(), QSize(termWidth + 8, termHeight + 8));
     EXPECT_TRUE(Reached("TGUIform.HideMainMenuItems"));
     EXPECT_TRUE(Reached("TGUIform.SetupPopupMenuObject"));
 
@@ -269,6 +278,60 @@ TEST_F(MainWindowInitTest, RealTimeLoggingOpensTheTextLog)
     EXPECT_TRUE(LogState.RealTimeLogging);
     EXPECT_TRUE(LogState.MaxRealTimeLogging);
     EXPECT_FALSE(ReadWholeFile(AppPath("QLLog.10.9.8.7.txt")).empty());
+}
+
+}  // namespace
+
+namespace {
+
+QColor StartOf(TISGGradient* panel)
+{
+    return panel->StartColor();
+}
+QColor EndOf(TISGGradient* panel)
+{
+    return panel->EndColor();
+}
+
+TEST_F(MainWindowInitTest, IniVariablesSetTheLabelFontsAndThePanelColours)
+{
+    LogOn.BitsPerPixel = 24;
+    WriteConfig(
+        "[Fonts]\r\nNormalLabelFontName=Arial\r\nNormalLabelFontSize=14\r\nNormalLabelFontBold=True\r\n"
+        "NormalLabelFontColor=255\r\nHiliteLabelFontItalic=yes\r\n"
+        "[Colors]\r\nPanelCenter=255\r\nPanelEdges=65280\r\n");
+    form.HiliteFont->setFont([] {
+        QFont f;
+        f.setItalic(true);
+        return f;
+    }());
+    form.LoadIniVariables1();
+    const QFont nav = form.NavFont->font();
+    EXPECT_EQ(nav.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(nav.pointSize(), 14);
+    EXPECT_TRUE(nav.bold());
+    EXPECT_FALSE(nav.italic()) << "a style is on only for True";
+    EXPECT_EQ(form.NavFont->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_FALSE(form.HiliteFont->font().italic()) << "only the exact text True keeps a style";
+    EXPECT_EQ(MainWindowLayout.NavCharWidth,
+              TextWidthInFont(&form, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), nav) / 26);
+    EXPECT_GT(MainWindowLayout.NavCharWidth, 0);
+
+    const QColor centre(255, 0, 0), edges(0, 255, 0);
+    EXPECT_EQ(StartOf(form.ISGGradientLeft), edges);
+    EXPECT_EQ(EndOf(form.ISGGradientLeft), centre);
+    EXPECT_EQ(StartOf(form.ISGGradientRight), centre);
+    EXPECT_EQ(EndOf(form.ISGGradientRight), edges);
+    EXPECT_EQ(StartOf(form.ISGGradientTop), edges);
+    EXPECT_EQ(EndOf(form.ISGGradientTop), centre);
+
+    // With 256 colours or fewer every panel is the centre's colour.
+    LogOn.BitsPerPixel = 8;
+    form.LoadIniVariables1();
+    for (TISGGradient* panel : {form.ISGGradientLeft, form.ISGGradientRight, form.ISGGradientTop}) {
+        EXPECT_EQ(StartOf(panel), centre);
+        EXPECT_EQ(EndOf(panel), centre);
+    }
 }
 
 }  // namespace

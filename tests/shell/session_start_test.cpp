@@ -559,9 +559,9 @@ TEST_F(SessionStartSettingsTest, WhereTheNetworkPortConnects)
                   false, "LOCALHOST", "2323"},
              Case{"ServerAddress=127.0.0.3\r\nuseTNWServer=true\r\nTNWServer=127.0.0.9\r\n", false,
                   "127.0.0.3", "telnet"},
-             // The relay on this computer, at its listener's port (0 while the relay is not built), whatever
-             // the server port says.
-             Case{"ServerAddress=127.0.0.3\r\nServerPort=2323\r\n", true, "127.0.0.1", "0"},
+             // The relay on this computer, at its listener's port ([IP Addresses] SSHclientPort plus the
+             // instance number), whatever the server port says.
+             Case{"ServerAddress=127.0.0.3\r\nServerPort=2323\r\n", true, "127.0.0.1", "5923"},
          }) {
         SCOPED_TRACE(c.Ini);
         Again();
@@ -572,6 +572,8 @@ TEST_F(SessionStartSettingsTest, WhereTheNetworkPortConnects)
         ASSERT_TRUE(SessionPorts.ApdWinsockPort1);
         EXPECT_EQ(SessionPorts.ApdWinsockPort1->WsAddress, c.Address);
         EXPECT_EQ(SessionPorts.ApdWinsockPort1->WsPort, c.Port);
+        // The relay's leg carries the host's bytes as they are.
+        EXPECT_EQ(SessionPorts.ApdWinsockPort1->WsTelnet, !c.Ssh);
     }
     // ServerIP.ini, when it exists, names the port.
     Again();

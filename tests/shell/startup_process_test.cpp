@@ -89,7 +89,10 @@ TEST_F(StartupProcess, AGoodPackageStartsTheProgramToItsIntroForm)
     WritePackage("[Application]\r\nType=Marquen\r\n");
     EXPECT_EQ(Run({QStringLiteral("title=Stock Room")}), 0);
     EXPECT_FALSE(std::filesystem::exists(DialogLog())) << ReadAll(DialogLog());
-    EXPECT_EQ(ReadAll(app + "/Default.ini"), "[Application]\r\nType=Marquen\r\n");
+    // The package's file, to which the data-entry form's creation adds its class fonts.
+    const std::string config = ReadAll(app + "/Default.ini");
+    EXPECT_EQ(config.rfind("[Application]\r\nType=Marquen\r\n", 0), 0u) << config;
+    EXPECT_NE(config.find("\r\n[Fonts]\r\nDE0Font="), std::string::npos) << config;
 }
 
 }  // namespace

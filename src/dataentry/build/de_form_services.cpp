@@ -7,11 +7,6 @@ void TDataEntryForm::InitParameters()
     NotYetBuilt("TDataEntryForm.InitParameters");
 }
 
-void TDataEntryForm::SetEditxBordersAndColors()
-{
-    NotYetBuilt("TDataEntryForm.SetEditxBordersAndColors");
-}
-
 void TDataEntryForm::SetWidth(int)
 {
     NotYetBuilt("TDataEntryForm.SetWidth");

@@ -177,6 +177,11 @@ bool TTcpPort::IsOpen() const
     return impl_->Open;
 }
 
+int TTcpPort::LocalPort() const
+{
+    return impl_->Socket ? impl_->Socket->localPort() : 0;
+}
+
 bool TTcpPort::IsConnected() const
 {
     return impl_->Connected;

@@ -44,6 +44,8 @@ public:
     bool IsOpen() const override;
     // The host has answered and the connection is up.
     bool IsConnected() const;
+    // The local TCP port of the connection (0 when there is none); a relay checks its peer by it.
+    int LocalPort() const;
     size_t OutBuffFree() const override;
     bool WriteControl(const std::string& wire) override;
 

@@ -1,14 +1,14 @@
 #include "services/controls/form_pictures.h"
 
 #include "platform/fs/files.h"
+#include "services/controls/colours.h"
 
 #include <QLabel>
 #include <QPixmap>
 
 QColor ConfigColour(int value)
 {
-    const uint32_t v = static_cast<uint32_t>(value);
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+    return TColorToQColor(static_cast<TColor>(value));
 }
 
 bool LoadPictureFile(QLabel* image, const std::string& name)

@@ -1,0 +1,75 @@
+#pragma once
+// The data-entry form's appearance: the colour classes of host screen cells, the screen and field-control
+// fonts, the field, button and panel colours, and their loads and saves. Fonts are kept as font records
+// (name, size or height, styles, pitch, charset) and turned into installed fonts only at the widget.
+#include "services/controls/colours.h"
+#include "services/font_text.h"
+
+#include <QFont>
+
+constexpr int ColourClassCount = 128;
+constexpr int AttributeClassCount = 16;
+
+struct TDEAppearance
+{
+    TColor AttribColors[ColourClassCount] = {};      // background of class k
+    TColor AttribTextColors[ColourClassCount] = {};  // text of class k
+    TFontDesc AttribFonts[ColourClassCount];
+    TFontDesc EditFieldFont;
+    TFontDesc CondensedScreenFont;
+    TFontDesc CondensedEditFieldFont;
+    TFontDesc SavedEditFieldFont;
+    // The form's font-holder labels (design values).
+    TFontDesc DefDEScreenFont;
+    TFontDesc DEScreenFont;
+    TFontDesc EditFont;
+    TFontDesc Mode132ScreenFont;
+
+    bool DEColorByAttributes = true;  // [Keys] DEColorType = "Attributes"
+    int EditFieldCharWidth = 0;       // width of "W" in EditFieldFont
+    TColor EditFieldHilite = 0x95FFFF;
+    TColor EditFieldNormal = clSilver;
+    bool Edit3dBorders = true;
+    TColor DEFormColor = clSilver;
+    TColor DEBtnColor = clSilver;
+    TColor DEBtnFontColor = clBlack;
+    TColor DEPanelBevelTopColor = clBtnHighlight;
+    TColor DEPanelBevelBottomColor = clBtnShadow;
+    int PanelBevelWidth = 1;
+    TColor CursorBtnColor = clNavy;
+    TColor LookupPanelColor = clSilver;
+    bool UseSubWindows = false;
+    bool InvisibleBackGroundImage = false;
+};
+extern TDEAppearance DEAppearance;
+
+// The design fonts of the form's labels; the class tables hold 0 and the default font until loaded.
+void ResetDEAppearance();
+
+// The attribute class (0..15) of an extended-attribute byte: Blink 8, Bold 4, Inverse 2, Underline 1.
+int AttributeClassOf(unsigned char xattrib);
+// The class of a cell in the current mode: its attribute class, or its colour byte without bit 7.
+int ColourClassOf(unsigned char attrib, unsigned char xattrib);
+// The default background and text colours of attribute class k (0..15).
+TColor DefaultAttribBackground(int k);
+TColor DefaultAttribText(int k);
+
+// The installed font that stands for a font record: the classic faces through their metric twins, the
+// terminal ("Term", or any OEM-charset font) through the program's terminal font.
+QFont DEQFont(const TFontDesc& font);
+// The installed family a face name maps to.
+QString DEFontFamilyFor(const TFontDesc& font);
+
+// The loads and saves of the colour classes (main configuration file, second file, screen-size files).
+void GetAttributeColors();
+void GetAttribFont(int n, TFontDesc& font);
+void SaveAttribFont(int n);
+void SaveAttributeColors();
+void GetColorBasedInfo();
+void SaveColorBasedInfo();
+// The colour set of a screen size; false, leaving every colour and font as it was, when the size's file
+// is missing (so a switch never replaces the user's colours with built-in defaults).
+bool GetAttributeColorsSmallScreen();
+bool GetAttributeColorsLargeScreen();
+void SaveAttributeColorsSmallScreen();
+void SaveAttributeColorsLargeScreen();
