@@ -1,5 +1,6 @@
 // The main window's display settings, re-read at every session start and configuration reload.
 #include "dataentry/build/data_entry_form.h"
+#include "dataentry/build/de_appearance.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
@@ -11,6 +12,7 @@
 #include "services/forms_windows.h"
 #include "services/gui_form.h"
 #include "services/records/logon_settings.h"
+#include "session/session_terminal.h"
 #include "shell/main_window_layout.h"
 #include "shell/startup.h"
 
@@ -57,7 +59,12 @@ void ReadLabelFont(QLabel& label, const pf::TIniFile& ini, const std::string& pr
 
 void LoadIniFonts(TGUIform& form, const pf::TIniFile& ini)
 {
-    StrToFont(ini.ReadString("Fonts", "TerminalFont", ""), TerminalFontDesc);
+    // An empty text leaves the terminal's font as it is.
+    const std::string terminalFont = ini.ReadString("Fonts", "TerminalFont", "");
+    if (!terminalFont.empty()) {
+        StrToFont(terminalFont, TerminalFontDesc);
+        Terminal1.Font = DEQFont(TerminalFontDesc);
+    }
     form.SetTerminalFont();
     if (form.NavFont) {
         ReadLabelFont(*form.NavFont, ini, "Normal");

@@ -21,6 +21,7 @@
 #include "services/records/startup_values.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
+#include "session/session_terminal.h"
 #include "session/trigger_settings.h"
 #include "shell/main_window_init.h"
 #include "shell/main_window_layout.h"
@@ -332,6 +333,23 @@ TEST_F(MainWindowInitTest, IniVariablesSetTheLabelFontsAndThePanelColours)
         EXPECT_EQ(StartOf(panel), centre);
         EXPECT_EQ(EndOf(panel), centre);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowInitTest, TheTerminalFontComesFromItsTextWhenOneIsGiven)
+{
+    const QFont before = Terminal1.Font;
+    WriteConfig("");
+    form.LoadIniVariables1();
+    EXPECT_EQ(Terminal1.Font, before) << "no text: the font stays";
+    WriteConfig("[Fonts]\r\nTerminalFont=0|-20|Courier New|2|96|15|ynnn\r\n");
+    form.LoadIniVariables1();
+    EXPECT_TRUE(Terminal1.Font.bold());
+    EXPECT_EQ(Terminal1.Font.pixelSize(), 20);
+    Terminal1.Font = before;
 }
 
 }  // namespace
