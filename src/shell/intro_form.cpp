@@ -226,11 +226,10 @@ void TIntroForm::FormCreate()
         } else if (!LoadPictureFile(IntroImage, runfiles + "introimage.jpg")) {
             LoadPictureFile(IntroImage, runfiles + "introimage.bmp");
         }
+        // How long a hint stays; the delay before it shows ([Application] ShowHintDelay) is the style's.
         const int hidePause = ini.ReadInteger("Application", "ShowHintMilliseconds", 30000);
-        const int hintPause = ini.ReadInteger("Application", "ShowHintDelay", 500);
         for (QPushButton* b : {LogOnBtn, ConfigureBtn, ExitBtn})
             b->setToolTipDuration(hidePause);
-        qApp->setProperty("selvaneHintPause", hintPause);
         IntroImage->show();
     }
     // 9. Thicker frames keep the client area its designed size.

@@ -25,6 +25,7 @@
 #include "session/idle_step.h"
 #include "shell/intro_form.h"
 #include "shell/main_window_init.h"
+#include "shell/splash_form.h"
 #include "shell/startup.h"
 #include "shell/update_status_form.h"
 
@@ -169,7 +170,7 @@ void TIntroForm::CheckForUpdate()
                                                         : QRect(0, 0, 1024, 768);
     int left = area.left() + (area.width() - status->width()) / 2;
     int top = area.top() + (area.height() - status->height()) / 2;
-    if (QWidget* splash = reinterpret_cast<QWidget*>(StartupSplash()); splash && splash->isVisible())
+    if (const QWidget* splash = StartupSplash(); splash && splash->isVisible())
         top = splash->geometry().bottom() + 1;
     top = std::min(top, area.bottom() + 1 - status->height());
     status->move(left, top);

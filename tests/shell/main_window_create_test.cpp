@@ -1,3 +1,4 @@
+#include "support/bool_settings.h"
 #include "support/dialog_recorder.h"
 #include "support/shell_fixture.h"
 
@@ -57,15 +58,6 @@ protected:
     std::vector<std::string> reached;
 };
 
-// A Boolean the creation reads: its key, its default, where it lands.
-struct BoolCase
-{
-    const char* Section;
-    const char* Key;
-    bool Default;
-    std::function<bool()> Value;
-};
-
 std::vector<BoolCase> BoolCases()
 {
     TMainWindowSettings& m = MainWindowSettings;
@@ -110,21 +102,12 @@ std::vector<BoolCase> BoolCases()
 
 TEST_F(MainWindowCreateTest, EveryBooleanHasItsDefaultAndIsOnOnlyForTrue)
 {
-    for (const BoolCase& c : BoolCases()) {
-        SCOPED_TRACE(std::string(c.Section) + " " + c.Key);
-        // Absent: the default. Then each text in turn: only "True" exactly turns the switch on.
-        for (const char* text :
-             {static_cast<const char*>(nullptr), "True", "true", "TRUE", "False", "1", ""}) {
-            SetUp();
-            const std::string ini =
-                text ? "[" + std::string(c.Section) + "]\n" + c.Key + "=" + text + "\n" : std::string();
-            Create(ini);
-            const bool expected = text ? std::string(text) == "True" : c.Default;
-            EXPECT_EQ(c.Value(), expected) << (text ? text : "(absent)");
-            TearDown();
-        }
-    }
-    SetUp();
+    ExpectBoolSettings(BoolCases(), {nullptr, "True", "true", "TRUE", "False", "1", ""},
+                       [this](const std::string& ini) {
+                           TearDown();
+                           SetUp();
+                           Create(ini);
+                       });
 }
 
 TEST_F(MainWindowCreateTest, NumbersAndTextsWithTheirDefaults)

@@ -2,6 +2,7 @@
 // state: the settings table on ini fixtures, the ignored field rows, the patterns, the captions and the
 // controls the step shows or hides.
 #include "session/terminal_window.h"
+#include "support/bool_settings.h"
 #include "support/shell_fixture.h"
 
 #include "dataentry/build/data_entry_form.h"
@@ -70,14 +71,6 @@ protected:
     std::vector<std::string> reached;
 };
 
-struct BoolCase
-{
-    const char* Section;
-    const char* Key;
-    bool Default;
-    std::function<bool()> Value;
-};
-
 std::vector<BoolCase> OneTimeBooleans()
 {
     TInitSettings& s = InitSettings;
@@ -105,18 +98,13 @@ std::vector<BoolCase> OneTimeBooleans()
 
 TEST_F(MainWindowInitTest, EveryOneTimeBooleanHasItsDefaultAndIsOnOnlyForTrue)
 {
-    for (const BoolCase& c : OneTimeBooleans()) {
-        SCOPED_TRACE(std::string(c.Section) + " " + c.Key);
-        for (const char* text : {static_cast<const char*>(nullptr), "True", "true", "False", "1"}) {
-            SetUp();
-            TGUIform fresh;
-            WriteConfig(text ? "[" + std::string(c.Section) + "]\n" + c.Key + "=" + text + "\n"
-                             : std::string());
-            fresh.InitializationStuff();
-            EXPECT_EQ(c.Value(), text ? std::string(text) == "True" : c.Default)
-                << (text ? text : "(absent)");
-        }
-    }
+    ExpectBoolSettings(OneTimeBooleans(), {nullptr, "True", "true", "False", "1"},
+                       [this](const std::string& ini) {
+                           SetUp();
+                           TGUIform fresh;
+                           WriteConfig(ini);
+                           fresh.InitializationStuff();
+                       });
 }
 
 TEST_F(MainWindowInitTest, NumbersAndTheProtocolsState)
