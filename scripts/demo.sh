@@ -3,8 +3,23 @@
 # host (tools/demohost) serving the order-entry application on a free port of 127.0.0.1. The demo's
 # configuration files (demo/) reach that folder as the program's deployable package: a fresh key and a
 # package made with it (tools/mkpackage), which the program unpacks when it starts.
+#
+# --terminal-view: the program shows the host in its terminal window from the log-in prompt on (a
+# terminal-mode trigger on "Login:" and the window mode of the terminal view), so the demo is used as a
+# plain terminal. --auto-logon: the program logs on by itself ([Application] ProceedToLogon), as the
+# screenshot scripts need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+terminal_view=0
+auto_logon=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --terminal-view) terminal_view=1 ;;
+    --auto-logon) auto_logon=1 ;;
+    *) break ;;
+  esac
+  shift
+done
 bash scripts/build.sh release
 
 demo_dir="build/demo"
@@ -71,6 +86,14 @@ awk -v port="$port" '
     if (!done) { print eol; print "[IP Addresses]" eol; print "ServerAddress=127.0.0.1" eol; print "ServerPort=" port eol }
   }' "$ini" >"$ini.new"
 mv "$ini.new" "$ini"
+if [ "$auto_logon" = 1 ]; then
+  awk '{ print } tolower($0) ~ /^[ \t]*\[application\]/ { print "ProceedToLogon=True" }' "$ini" >"$ini.new"
+  mv "$ini.new" "$ini"
+fi
+if [ "$terminal_view" = 1 ]; then
+  # "Login:" as the trigger's character codes.
+  printf '\n[TerminalMode]\nUseTermModePanel=False\n[Keys]\nTerminalModeStart1enabled=True\nTerminalModeStart1=76,111,103,105,110,58\n' >>"$ini"
+fi
 build/release/tools/mkpackage/mkpackage --new-key "$demo_dir/slvnConfig.key" "$stage" "$demo_dir/slvnConfig.dat"
 rm -rf "$stage"
 

@@ -13,6 +13,10 @@ PACKAGES=(
   xdg-utils socat openssh-server
   clang libclang-rt-dev
 )
+# The screenshot scripts run the program on a virtual display and drive it like a user.
+if [ "${1:-}" = "--screenshots" ]; then
+  PACKAGES+=(xvfb xauth xdotool imagemagick)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

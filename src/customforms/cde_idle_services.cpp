@@ -29,3 +29,8 @@ void CDENewCursorPos(int, int)
 {
     NotYetBuilt("TCDEForm.CDENewCursorPos");
 }
+
+void CDEFormInFrontShow()
+{
+    NotYetBuilt("CDEforms[CDEFormNdx].Show");
+}

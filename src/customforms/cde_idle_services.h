@@ -12,3 +12,6 @@ void CDEFormInFrontSetFocus();
 std::string CDEFieldIDofActiveControl();
 // TCDEForm.CDENewCursorPos: the form in front follows the host cursor.
 void CDENewCursorPos(int row, int col);
+
+// The custom form in front (CDEforms[CDEFormNdx]) is shown.
+void CDEFormInFrontShow();

@@ -22,6 +22,11 @@ struct THostMessages
     bool mqEmbeddedMenuInitMsgRcvd = false;
     bool mqMenuPanelClosePending = false;
     bool HTMLtargetedFilePending = false;
+    // The browse list: the topmost open pop-up that holds one (0 none), whether it is active, and
+    // whether it takes the whole screen.
+    int mqBrowsePopup = 0;
+    bool mqBrowseActive = false;
+    bool mqFullScreenBrowse = false;
     std::string theFrame;
 };
 extern THostMessages HostMessages;

@@ -21,6 +21,8 @@ struct TPacketHandlerState
     // Called with the handler number and the definition before the handler runs: the matcher's tests
     // watch the dispatch through it.
     std::function<void(int handlerNo, const tMyPacket& source)> OnDispatch;
+    // Packet 7 saw a host "<OK>" message box (the packet is disabled until the box is dealt with).
+    bool ProgressOkBoxPending = false;
 };
 extern TPacketHandlerState PacketHandlers;
 

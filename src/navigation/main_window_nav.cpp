@@ -42,3 +42,8 @@ void ResetHTMLDataEntryPagesForTests()
 {
     HTMLDataEntryPages = THTMLDataEntryPages{};
 }
+
+void HideNavLabels()
+{
+    NotYetBuilt("TGUIform.HideNavLabels");
+}

@@ -16,3 +16,6 @@ void HTMLPop1FormRect(int& left, int& top, int& width, int& height);
 void HTMLPop1FormSetPosition(int left, int top);
 
 void ResetHTMLDataEntryPagesForTests();
+
+// TGUIform.HideNavLabels: the navigation panel's right-hand labels are hidden.
+void HideNavLabels();

@@ -20,6 +20,11 @@ void BrowseFormShow()
     NotYetBuilt("TBrowseForm.Show");
 }
 
+void BrowseFormHide()
+{
+    NotYetBuilt("TBrowseForm.Hide");
+}
+
 void BrowseFormSetPosition(int, int)
 {
     NotYetBuilt("TBrowseForm.Left and Top");
@@ -85,4 +90,9 @@ void HTMLPop1FormStartCloseTimer()
 void ResetMenuPagesForTests()
 {
     MenuPages = TMenuPages{};
+}
+
+void HTMLPop1FormClose()
+{
+    NotYetBuilt("THTMLpop1Form.Close");
 }

@@ -17,6 +17,7 @@ extern TMenuPages MenuPages;
 QWidget* BrowseFormWindow();
 void BrowseFormEnable();
 void BrowseFormShow();
+void BrowseFormHide();
 void BrowseFormSetPosition(int left, int top);
 // TBrowseForm.LoadFile: the page into the frame viewer.
 void BrowseLoadFile(const std::string& fileName);
@@ -40,3 +41,6 @@ std::string HTMLPop1FormCurrentPage();
 void HTMLPop1FormStartCloseTimer();
 
 void ResetMenuPagesForTests();
+
+// THTMLpop1Form.Close.
+void HTMLPop1FormClose();

@@ -19,6 +19,7 @@ struct tSWinfo
     int BRrow = 0, BRcol = 0;
     bool BRfound = false;
     bool VertBelowTL = false;  // the box has a drawn left side
+    int Popup = 0;             // the host pop-up record the box shows, 0 none
 };
 
 struct tCornerInfo

@@ -55,6 +55,15 @@ void ReadInputFieldIgnoreRows()
     }
 }
 
+void ReadTitleRowSettings()
+{
+    TFinderSettings& s = FinderSettings;
+    s.PutDERow1inTitleBar = ReadBool("Keys", "PutDERow1inTitleBar", "False");
+    s.FirstDERow = s.PutDERow1inTitleBar ? 2 : 1;
+    if (Families.HaskinSwitch) s.FirstDERow = 3;
+    s.FirstDERow = pf::StrToIntDef(ConfigIni().ReadString("Application", "FirstDERow", ""), s.FirstDERow);
+}
+
 void ReadFinderSettings()
 {
     const pf::TIniFile& ini = ConfigIni();
@@ -65,10 +74,7 @@ void ReadFinderSettings()
     s.EditFieldType = Families.TenzorSwitch ? 4 : EditFieldTypeCode(editFieldType);
     s.EditFieldBracket = ini.ReadString("Keys", "EditFieldBracket", "");
 
-    s.PutDERow1inTitleBar = ReadBool("Keys", "PutDERow1inTitleBar", "False");
-    s.FirstDERow = s.PutDERow1inTitleBar ? 2 : 1;
-    if (Families.HaskinSwitch) s.FirstDERow = 3;
-    s.FirstDERow = pf::StrToIntDef(ini.ReadString("Application", "FirstDERow", ""), s.FirstDERow);
+    ReadTitleRowSettings();
     s.DELastRow = ini.ReadInteger("Keys", "DELastRow", 24);
     ReadInputFieldIgnoreRows();
 

@@ -67,6 +67,9 @@ extern TFinderSettings FinderSettings;
 // Reads the keys above from the configuration file (Families and the trigger settings must be read
 // first: FirstDERow and EditFieldType depend on family switches).
 void ReadFinderSettings();
+// PutDERow1inTitleBar and FirstDERow as configured; the raw terminal view's end reads them again because
+// its start overrode them.
+void ReadTitleRowSettings();
 // [InputFields] inputFieldIgnoreRows: comma-separated rows; rows set earlier stay set. An item that is
 // not a number stops the reading and is logged.
 void ReadInputFieldIgnoreRows();

@@ -20,7 +20,34 @@ void HideLKPUpDownBtns()
     NotYetBuilt("TDataEntryForm.LKPupBtn and LKPdownBtn.Hide");
 }
 
+bool UpdateLookupRegionCopy()
+{
+    NotYetBuilt("UpdateLookupRegionCopy");
+    return false;
+}
+
+void LKPUpdateHilite()
+{
+    NotYetBuilt("TDataEntryForm.LKPUpdateHilite");
+}
+
+void LKPUpdateDetails()
+{
+    NotYetBuilt("TDataEntryForm.LKPUpdateDetails");
+}
+
+bool LookupEndTimerEnabled()
+{
+    NotYetBuilt("TDataEntryForm.LookupEndTimer.Enabled");
+    return false;
+}
+
 void ResetLookupModelForTests()
 {
     LookupModel = TLookupModel{};
+}
+
+void LookupPanelBringToFront()
+{
+    NotYetBuilt("TDataEntryForm.LookupPanel.BringToFront");
 }

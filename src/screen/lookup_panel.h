@@ -1,6 +1,7 @@
 #pragma once
 // The lookup model and the lookup panel of the data-entry form as the idle step machine reads and sets
 // them (the lookup reader and the panel are not built yet).
+#include <string>
 
 struct TLookupModel
 {
@@ -15,13 +16,28 @@ struct TLookupModel
     bool LookupScrollButtonsUsed = false;
     // The colour class of the panel's normal records (application type 1).
     unsigned char LookupPanelAttr = 47;
+    // The panel's state (1 list, 2 a menu shown as a lookup) and whether it shows a choice's details.
+    int LookupPanelState = 0;
+    bool LookupDetailsShown = false;
+    // The inside of the lookup rectangle as last read (rows joined), for the Quesk family's change test.
+    std::string SavedLookupRegion;
 };
 extern TLookupModel LookupModel;
 
+// UpdateLookupRegionCopy: the inside of the lookup rectangle changed (the saved copy is refreshed).
+bool UpdateLookupRegionCopy();
+// TDataEntryForm.LKPUpdateHilite, LKPUpdateDetails: the panel follows the host's highlight; the details
+// follow the screen.
+void LKPUpdateHilite();
+void LKPUpdateDetails();
+// The form's LookupEndTimer is running (a lookup is about to finish).
+bool LookupEndTimerEnabled();
 // The lookup panel is visible.
 bool LookupPanelVisible();
 // TDataEntryForm.LookupPanelHide: hides the panel; the reason is only logged.
 void LookupPanelHide(int reason);
+// LookupPanel is brought in front of the form's other controls.
+void LookupPanelBringToFront();
 // Hides LKPupBtn and LKPdownBtn.
 void HideLKPUpDownBtns();
 

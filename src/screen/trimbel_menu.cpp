@@ -6,3 +6,9 @@ void DEFindTrimbelMenu()
 {
     NotYetBuilt("TDataEntryForm.FindTrimbelMenu");
 }
+
+bool DETrimbelMenuInUse()
+{
+    NotYetBuilt("TDataEntryForm.TrimbelMenuInUse");
+    return false;
+}

@@ -3,3 +3,5 @@
 
 // TDataEntryForm.FindTrimbelMenu: looks for a Trimbel menu on the current screen.
 void DEFindTrimbelMenu();
+// TDataEntryForm.TrimbelMenuInUse: a Trimbel menu is shown in place of the screen.
+bool DETrimbelMenuInUse();

@@ -7,6 +7,7 @@
 #include "platform/text/strings.h"
 #include "services/logging.h"
 #include "services/message_boxes.h"
+#include "services/not_yet_built.h"
 #include "services/paths.h"
 
 #include <fstream>
@@ -99,3 +100,8 @@ int PlayProductVideo()
 }
 
 void BeforeWinsockClose() {}
+
+void CopyFiles(const std::string&, const std::string&)
+{
+    NotYetBuilt("TGUIform.CopyFiles");
+}

@@ -32,3 +32,7 @@ int PlayProductVideo();
 
 // Called just before the network port is closed.
 void BeforeWinsockClose();
+
+// TGUIform.CopyFiles: each file that <from folder>\fileList.txt lists is copied into the application
+// folder's runfiles folder (not built yet).
+void CopyFiles(const std::string& fromFolder, const std::string& toFolder);

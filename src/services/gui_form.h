@@ -250,6 +250,8 @@ public:
     void ClearHeaderObjects();
     void BuildNavFromTE(int firstRow, int lastRow);
     void DisplayAsOutlineFromTE();
+    // The HTML menu page of the menu found; its file name (navigation/nav_menu_build.cpp).
+    void BuildHTMLMenu(std::string& fileName);
     void updateMenuTemplateFileNames(int number);
     // The HTML menu template sets of menutemplates.ini (not built yet; navigation/nav_services.cpp).
     void initMenuTemplateFileNames();

@@ -3,6 +3,7 @@
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
 #include "platform/text/strings.h"
+#include "services/logging.h"
 #include "services/records/session_state.h"
 
 TSpecialFieldsState SpecialFields;
@@ -56,7 +57,8 @@ void LoadSpecialDataEntryFields(const std::string& listName)
         if (static_cast<int>(loaded.size()) >= MaxSpecialDataEntryFields) break;
         const std::array<std::string, FieldsPerLine> f = LineFields(line);
         if (f[0] != "True" || f[1].empty() || f[4].empty()) continue;
-        const std::string source = pf::StringReplace(f[4], "$log", SessionState.CurrentUserName, true, false);
+        std::string source;
+        if (!ExpandLogInSourcePath(f[4], SessionState.CurrentUserName, source)) continue;
         if (!pf::FileExists(source) && pf::Pos("$PATH", pf::UpperCase(source)) == 0) continue;
         TSpecialDataEntryField& d = loaded.emplace_back();
         d.InUse = 1;
@@ -80,4 +82,19 @@ void LoadSpecialDataEntryFields(const std::string& listName)
 void ResetSpecialFieldsForTests()
 {
     SpecialFields = TSpecialFieldsState{};
+}
+
+bool ExpandLogInSourcePath(const std::string& path, const std::string& userName, std::string& out)
+{
+    if (path.find("$log") == std::string::npos) {
+        out = path;
+        return true;
+    }
+    // The name becomes part of a path: it must not leave the folder the definition names.
+    if (userName.find_first_of("/\\:") != std::string::npos || userName.find("..") != std::string::npos) {
+        toLog("DDSource-UserNameRefused=" + userName);
+        return false;
+    }
+    out = pf::StringReplace(path, "$log", userName, true, false);
+    return true;
 }

@@ -54,3 +54,7 @@ extern TSpecialFieldsState SpecialFields;
 void LoadSpecialDataEntryFields(const std::string& listName);
 
 void ResetSpecialFieldsForTests();
+
+// "$log" in a source path replaced by the user's name. False, with a log line, when the name holds a
+// path separator, a drive colon or "..": the caller then drops the definition.
+bool ExpandLogInSourcePath(const std::string& path, const std::string& userName, std::string& out);

@@ -119,7 +119,16 @@ bool TGUIform::LoadComportSettings()
         port.TapiMode = pf::TTapiMode::tmAuto;
     else if (SessionPorts.UseComPortConnection)
         port.TapiMode = pf::TTapiMode::tmOff;
+    if (!ReadComportSettings(port)) return false;
+    port.InSize = port.OutSize = pf::TPort::BufferSize;
+    port.BufferFull = 14384;
+    port.BufferResume = 2000;
+    if (port.IsOpen()) port.ApplySettings();
+    return true;
+}
 
+bool ReadComportSettings(pf::TSerialPort& port)
+{
     int n = 0;
     if (!ComportInt("ComNumber", "0", n)) return false;
     port.ComNumber = n;
@@ -164,11 +173,6 @@ bool TGUIform::LoadComportSettings()
     const std::string sw = ConfigIni().ReadString("Comport", "SWFlowOptions", "None");
     for (const TFlowName& f : Flows)
         if (sw == f.Name) port.SWFlowOptions = f.Flow;
-
-    port.InSize = port.OutSize = pf::TPort::BufferSize;
-    port.BufferFull = 14384;
-    port.BufferResume = 2000;
-    if (port.IsOpen()) port.ApplySettings();
     return true;
 }
 

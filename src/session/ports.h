@@ -85,4 +85,9 @@ void RemoveTriggerIfRegistered(pf::TPort& port, uint16_t& handle);
 enum class TComportOpenResult { Opened, Failed, NotOpen };
 TComportOpenResult OpenComportSession();
 
+// The [Comport] settings into a serial port's settings, as TGUIform::LoadComportSettings reads them (the
+// connection dialog's serial options read them the same way): false when a number was not an integer,
+// logged, and the keys after it not applied.
+bool ReadComportSettings(pf::TSerialPort& port);
+
 void ResetSessionPortsForTests();

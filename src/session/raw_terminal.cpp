@@ -3,20 +3,30 @@
 
 #include "customforms/cde_handoff_services.h"
 #include "customforms/cde_idle_services.h"
+#include "dataentry/build/data_entry_form.h"
+#include "dataentry/build/de_appearance.h"
+#include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_handoff_services.h"
 #include "dataentry/build/de_idle_services.h"
+#include "dataentry/build/de_paint.h"
+#include "dataentry/input/de_input_steps.h"
 #include "hostcmd/host_messages.h"
 #include "navigation/browse_idle_services.h"
+#include "navigation/main_window_nav.h"
 #include "navigation/nav_handoff_services.h"
 #include "platform/app/application.h"
+#include "screen/field_finders.h"
 #include "screen/finder_settings.h"
+#include "services/app_type.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
 #include "services/not_yet_built.h"
 #include "services/records/current_screen.h"
 #include "services/records/de_layout.h"
 #include "services/records/families.h"
+#include "services/records/input_fields.h"
 #include "services/records/main_window_settings.h"
+#include "services/records/session_settings.h"
 #include "services/records/startup_values.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
@@ -24,6 +34,7 @@
 #include "session/terminal_window.h"
 #include "session/update_curr_screen.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QScrollArea>
 
@@ -57,6 +68,59 @@ void StepBackOtherWindows()
     }
 }
 
+// Steps 3.4 and 3.5 of the start: the panel's layout is kept, the rows run to the screen's last, and the
+// cells take the size of "W" in the normal attribute font; the panel grows when the rows need it.
+void PanelTerminalStart()
+{
+    TRawTerminalState& r = RawTerminal;
+    TmyPanel* panel = DEForm.DEPanels[1];
+    if (panel) {
+        r.SavedPanelWidth = panel->width();
+        r.SavedPanelHeight = panel->height();
+        r.SavedPanelTop = panel->y();
+        r.SavedPanelLeft = panel->x();
+    }
+    r.SavedDELastRow = FinderSettings.DELastRow;
+    FinderSettings.DELastRow = Screen.ScreenRows;
+    const TFontDesc& font = DEAppearance.AttribFonts[DEAppearance.DEColorByAttributes ? 0 : 7];
+    const QFontMetrics metrics(DEQFont(font));
+    DELayout.DECharHeight = metrics.height();
+    DELayout.DECharWidth = metrics.horizontalAdvance(QLatin1Char('W'));
+    const int needed = FinderSettings.DELastRow * DELayout.DECharHeight + 6;
+    if (panel && needed > r.SavedPanelHeight) panel->resize(panel->width(), needed);
+}
+
+// Step 2.4 of the end: the panel's height and top and the row count come back.
+void PanelTerminalEnd()
+{
+    TRawTerminalState& r = RawTerminal;
+    if (TmyPanel* panel = DEForm.DEPanels[1]; panel && r.SavedPanelHeight > 0) {
+        panel->setGeometry(panel->x(), r.SavedPanelTop, panel->width(), r.SavedPanelHeight);
+        panel->update();
+    }
+    if (r.SavedDELastRow > 0) FinderSettings.DELastRow = r.SavedDELastRow;
+}
+
+// Steps 3 and 4 of the cursor event: the families whose screens only let some cursor reports through.
+// A Kelmar selection box on terminal row 1 (its corners at columns 70 and 80 around "Selection") passes
+// only reports on row 2 from column 72; a Trequa add-mode screen only those inside its editor region.
+bool CursorReportGoesOn(int row, int col)
+{
+    if (Families.KelmarSwitch && !DEForm.TypeAheadMode) {
+        const std::string row1 = TerminalRowText(1);
+        const bool selectionBox = row1.size() >= 80 && static_cast<unsigned char>(row1[69]) == FrameTopLeft &&
+                                  row1.compare(70, 9, "Selection") == 0 &&
+                                  static_cast<unsigned char>(row1[79]) == FrameTopRight;
+        if (selectionBox && !(row == 2 && col >= 72)) return false;
+    }
+    if (Families.Trequaapp && FieldFinders.AddModeScreen) {
+        const TBuffer* b = Terminal1.Buffer.get();
+        const int colour = b ? b->TrueColorAt(b->OriginRow() + row - 1, col - 1) : -1;
+        if (colour != FamilySettings.TrequaeditorRegionAttr) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void TGUIform::RawTermStart()
@@ -75,24 +139,39 @@ void TGUIform::RawTermStart()
     r.SavedDECharWidth = DELayout.DECharWidth;
     toLog(std::string("UseTermModePanel=") + TrueFalse(r.UseTermModePanel));
     if (r.UseTermModePanel) {
-        // 3.1 to 3.4; the form's own part (cell size, rebuild, caret) is the data-entry form's.
+        // 3.
         r.TopViewerOnSaved = r.TopViewerOn;
-        if (!DEFormVisible()) {
+        if (DEFormVisible()) {
+            DEActivateCRP();
+        } else {
             UpdateCurrScreen();
             DESetupDEbtns();
             DEFormShow();
         }
         if (DEMenuSWpanelVisible()) DEHideMenuSWpanel();
+        DEMaps.FieldCells.Fill(0);
+        InputFields.ActiveFieldNdx = 0;
+        FinderSettings.ShowTheCaret = true;
+        FinderSettings.PutDERow1inTitleBar = false;
+        FinderSettings.FirstDERow = 1;
+        DECaretTimer().SetEnabled(true);
         FinderSettings.RawTermPanelMode = true;
+        if (!LatePending.TKTempTermMode) StartValues.DrawBoxChars = false;
         d.RawTermMode = true;
         toLog("RawTermPanelModeStart");
-        r.SavedDELastRow = FinderSettings.DELastRow;
-        FinderSettings.DELastRow = Screen.ScreenRows;
-        DEPanelTerminalStart();
+        PanelTerminalStart();
         Screen.LastBuiltScreenXAttribs(1, 1) = 255;
         DETriggerReceived();
+        TDataEntryForm* de = DataEntryForm();
+        if (de && !de->isEnabled()) {
+            toLog("DEform-was-disabled");
+            de->setEnabled(true);
+        }
         DEUpdateDisplay();
-        DENewCursorPos(Screen.CursorRow, Screen.CursorCol);
+        if (de) {
+            de->MoveTTYCursor(Screen.CursorRow, Screen.CursorCol);
+            de->DEPanel1Invalidate();
+        }
     } else {
         // 4.
         pf::Application().SetDefaultCursor();
@@ -136,11 +215,17 @@ void TGUIform::RawTermEnd()
     DELayout.DECharWidth = r.SavedDECharWidth;
     const int returnForm = IdleMachine.ReturnForm;
     if (r.UseTermModePanel) {
-        // 2.
+        // 2. The form's key events always run its own handlers (the key path of the platform layer has
+        // no handlers to swap), so there are none to give back.
         r.TopViewerOn = r.TopViewerOnSaved;
         FinderSettings.RawTermPanelMode = false;
-        DEPanelTerminalEnd();
-        FinderSettings.DELastRow = r.SavedDELastRow > 0 ? r.SavedDELastRow : FinderSettings.DELastRow;
+        ReadTitleRowSettings();
+        StartValues.DrawBoxChars = StartValues.DrawBoxCharsDefault;
+        DECaretTimer().SetEnabled(false);
+        TDataEntryForm* de = DataEntryForm();
+        if (de) de->HideCaret();
+        FinderSettings.ShowTheCaret = SessionSettings.ShowCursorSetting;
+        PanelTerminalEnd();
         d.RawTermMode = false;
         toLog("RawTermPanelModeEnd");
         if (returnForm == 2) {
@@ -222,11 +307,23 @@ void TGUIform::Terminal1TerminalStatus(int row, int col)
     } else {
         Screen.CursorRow = row;
         Screen.CursorCol = col;
+        if (Families.WyndSwitch) {
+            const bool marked = DEMaps.FieldCells(row, col) != 0;
+            if (marked && DEAtStartOfBevel(row, col)) {
+                toLog("showTheCaret:=True1");
+                FinderSettings.ShowTheCaret = true;
+            } else if (!marked && !DataArrival.RawTermMode) {
+                FinderSettings.ShowTheCaret = false;
+            }
+        }
     }
-    // 5., 6. (the family rules of steps 2 to 4 belong to their families' screens, not built yet)
+    // 3., 4.
+    if (!CursorReportGoesOn(row, col)) return;
+    // 5., 6.
     RawTerminal.CursorOnRow22 = row == 22;
     if (DataArrival.RawTermMode) {
-        if (FinderSettings.RawTermPanelMode) DENewCursorPos(row, col);
+        if (FinderSettings.RawTermPanelMode && FinderSettings.ShowTheCaret)
+            if (TDataEntryForm* de = DataEntryForm()) de->MoveTTYCursor(row, col);
     } else {
         CurrScreenRefresh.NewCursorPos_pending = true;
     }
@@ -240,34 +337,4 @@ void TGUIform::SetRawTermPanelLeft(int left)
 void ResetRawTerminalForTests()
 {
     RawTerminal = TRawTerminalState{};
-}
-
-void DEPanelTerminalStart()
-{
-    NotYetBuilt("TDataEntryForm.RawTermPanelStart");
-}
-
-void DEPanelTerminalEnd()
-{
-    NotYetBuilt("TDataEntryForm.RawTermPanelEnd");
-}
-
-void HideNavLabels()
-{
-    NotYetBuilt("TGUIform.HideNavLabels");
-}
-
-void BrowseFormHide()
-{
-    NotYetBuilt("TBrowseForm.Hide");
-}
-
-void HTMLPop1FormClose()
-{
-    NotYetBuilt("THTMLpop1Form.Close");
-}
-
-void CDEFormInFrontShow()
-{
-    NotYetBuilt("CDEforms[CDEFormNdx].Show");
 }

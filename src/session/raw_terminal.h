@@ -26,13 +26,3 @@ struct TRawTerminalState
 extern TRawTerminalState RawTerminal;
 
 void ResetRawTerminalForTests();
-
-// The data-entry form's side of a panel-mode spell (its field controls removed, the host screen painted
-// in DEPanel1 with a blinking caret; and back). Not built yet.
-void DEPanelTerminalStart();
-void DEPanelTerminalEnd();
-// The window steps the switch needs of other subsystems that are not built yet.
-void HideNavLabels();
-void BrowseFormHide();
-void HTMLPop1FormClose();
-void CDEFormInFrontShow();

@@ -100,6 +100,8 @@ void TSSHform::Accept()
             continue;
         }
         client_ = s;
+        // The server made the socket its child; it has to outlive the server, which closes below.
+        client_->setParent(this);
         client_->setReadBufferSize(static_cast<qint64>(InBufferSize));
         QObject::connect(client_, &QTcpSocket::readyRead, this, [this] { ReadFromTerminal(); });
         QObject::connect(client_, &QTcpSocket::disconnected, this, [this] {

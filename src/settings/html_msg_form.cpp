@@ -6,3 +6,8 @@ void FocusHTMLmsgFormWhenShown()
 {
     NotYetBuilt("THTMLmsgForm focus");
 }
+
+void MSGformShowMsg(const std::string&, const std::string&, const std::string&, int, int, int, int, int)
+{
+    NotYetBuilt("TMSGform.ShowMsg");
+}

@@ -1,11 +1,24 @@
 #include "dataentry/build/de_appearance.h"
 
 #include "dataentry/build/data_entry_form.h"
+#include "dataentry/build/de_paint.h"
+#include "platform/fs/app_folder.h"
 #include "platform/ini/ini_file.h"
+#include "screen/finder_settings.h"
+#include "services/app_type.h"
 #include "services/config_files.h"
+#include "services/forms_windows.h"
+#include "services/records/current_screen.h"
+#include "services/records/de_layout.h"
+#include "services/records/families.h"
+#include "services/records/input_fields.h"
 #include "support/shell_fixture.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -179,6 +192,148 @@ TEST_F(DEAppearanceTest, ScreenSizeSetRoundTrips)
     ASSERT_TRUE(GetAttributeColorsLargeScreen());
     EXPECT_EQ(DEAppearance.AttribColors[5], 0x123456u);
     EXPECT_EQ(DEAppearance.AttribFonts[5].Name, "Arial");
+}
+
+TEST_F(DEAppearanceTest, FieldColoursFollowTheFamilyMarks)
+{
+    struct TCase
+    {
+        bool Kelmar, Norbreck, Multiple;
+        int Col, Len;
+        unsigned char Behind, FirstXAttrib;
+        TColor Hilite, Normal;
+    };
+    const TColor hi = 0x95FFFF, lo = clSilver;
+    const TCase cases[] = {
+        // Kelmar: the character behind the field decides, the same colour with and without focus.
+        {true, false, false, 10, 5, '*', 0, 0x00AA00, 0x00AA00},
+        {true, false, false, 10, 5, '!', 0, 0x0000BB, 0x0000BB},
+        {true, false, false, 10, 5, 'x', 0, hi, lo},
+        {true, false, false, 75, 6, '*', 0, hi, lo},  // 75 + 6 = 81 reaches past the 80 columns
+        // Norbreck: inverse plus underline exactly.
+        {false, true, true, 10, 5, ' ', 18, 0x0F0F0F, 0x0E0E0E},
+        {false, true, true, 10, 5, ' ', 19, hi, lo},
+        {false, true, false, 10, 5, ' ', 18, 0, 0},  // the special colours are 0 unless configured
+        {false, false, false, 10, 5, '*', 18, hi, lo},
+    };
+    for (const TCase& c : cases) {
+        ResetCurrentScreenForTests();
+        Screen.ScreenCols = 80;
+        Families.KelmarSwitch = c.Kelmar;
+        Families.NorbreckSwitch = c.Norbreck;
+        Families.useMultipleEditFieldColors = c.Multiple;
+        FamilySettings.asteriskFieldColor = 0x00AA00;
+        FamilySettings.ExclPointFieldColor = 0x0000BB;
+        FamilySettings.specialhiliteColor1 = 0x0F0F0F;
+        FamilySettings.specialEditColor1 = 0x0E0E0E;
+        tBevels& b = InputFields.Bevels[3];
+        b.Row = 4;
+        b.Col = c.Col;
+        b.Len = c.Len;
+        if (c.Col + c.Len <= 80) Screen.CurrScreenChars(4, c.Col + c.Len) = c.Behind;
+        Screen.CurrScreenXAttribs(4, c.Col) = c.FirstXAttrib;
+        SCOPED_TRACE(testing::Message() << c.Kelmar << c.Norbreck << c.Multiple << " col " << c.Col << " "
+                                        << c.Behind << " " << int(c.FirstXAttrib));
+        EXPECT_EQ(HiliteColorForBevel(3), c.Hilite);
+        EXPECT_EQ(NormalColorForBevel(3), c.Normal);
+    }
+    // Field numbers outside the table give the configured colours.
+    EXPECT_EQ(NormalColorForBevel(0), lo);
+    EXPECT_EQ(HiliteColorForBevel(201), hi);
+}
+
+TEST_F(DEAppearanceTest, StyleSheetNamesTheBackgroundPicture)
+{
+    struct TCase
+    {
+        const char* Sheet;
+        const char* Picture;  // empty: none
+    };
+    const TCase cases[] = {
+        {"body {\n  background: url(backgrounds/stone.jpg);\n}\n", "stone.jpg"},
+        // The first "background:" line decides, even when a later one names a picture.
+        {"body { background: #C0C0C0; }\np { background: url(backgrounds/later.jpg) }\n", ""},
+        {"body { background: url(backgrounds/open.jpg;\n", ""},
+        {"body { color: red; }\n", ""},
+        // A name that leaves the backgrounds folder is refused.
+        {"body { background: url(backgrounds/../../secret.jpg) }\n", ""},
+        {"body { background: url(backgrounds/sub/x.jpg) }\n", ""},
+    };
+    for (const TCase& c : cases) {
+        const std::string sheet = WriteAppFile("runfiles/quillon.css", c.Sheet);
+        const std::string expected =
+            *c.Picture ? pf::AppDir() + "\\runfiles\\backgrounds\\" + c.Picture : std::string();
+        EXPECT_EQ(BackgroundPictureOfStyleSheet(sheet), expected) << c.Sheet;
+    }
+    EXPECT_EQ(BackgroundPictureOfStyleSheet(AppPath("runfiles/missing.css")), "");
+}
+
+TEST_F(DEAppearanceTest, BackgroundPictureIsTiledTwoByTwo)
+{
+    std::filesystem::create_directories(AppPath("runfiles/backgrounds"));
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        p.fillRect(0, 0, 20, 20, Qt::black);  // a mark in the top-left corner of each tile
+    }
+    ASSERT_TRUE(picture.save(QString::fromStdString(AppPath("runfiles/backgrounds/stone.jpg")), "JPG"));
+    DEAppearance.InvisibleBackGroundImage = false;
+    ASSERT_TRUE(LoadBackgroundImage(pf::AppDir() + "\\runfiles\\backgrounds\\stone.jpg"));
+    const QImage& tiled = DEPaint.BackgroundBitmap;
+    EXPECT_EQ(tiled.size(), QSize(600, 400));
+    EXPECT_EQ(DEAppearance.BackgroundTileWidth, 300);
+    EXPECT_EQ(DEAppearance.BackgroundTileHeight, 200);
+    for (const QPoint& corner : {QPoint(0, 0), QPoint(300, 0), QPoint(0, 200), QPoint(300, 200)}) {
+        EXPECT_LT(qGray(tiled.pixel(corner + QPoint(5, 5))), 60) << corner.x() << "," << corner.y();
+        EXPECT_GT(qGray(tiled.pixel(corner + QPoint(100, 100))), 200) << corner.x() << "," << corner.y();
+    }
+    EXPECT_FALSE(DEAppearance.InvisibleBackGroundImage);  // the kept value is back
+
+    // A missing file or a file that is no picture loads nothing and keeps the cells opaque.
+    WriteAppFile("runfiles/backgrounds/notjpeg.jpg", "plain text");
+    for (const char* name : {"missing.jpg", "notjpeg.jpg"}) {
+        DEAppearance.InvisibleBackGroundImage = false;
+        EXPECT_FALSE(LoadBackgroundImage(pf::AppDir() + "\\runfiles\\backgrounds\\" + name)) << name;
+        EXPECT_TRUE(DEAppearance.InvisibleBackGroundImage) << name;
+    }
+    // No name and no active style sheet: nothing either.
+    DEAppearance.InvisibleBackGroundImage = false;
+    EXPECT_FALSE(LoadBackgroundImage(""));
+    EXPECT_TRUE(DEAppearance.InvisibleBackGroundImage);
+}
+
+TEST_F(DEAppearanceTest, ScreenFontSetsTheTextWidthAndMargin)
+{
+    DELayout.DECharWidth = 9;
+    DELayout.DERowHeight = 20;
+    DELayout.DERowPadding = 20;
+    Screen.ScreenCols = 80;
+    auto form = std::make_unique<TDataEntryForm>();
+    form->FormCreate();
+    DEAppearance.DEScreenFont.Name = "Courier New";
+    DEAppearance.DEScreenFont.Height = -14;
+    form->ApplyUpdatedDEfont();
+    const QFont font = DEQFont(DEAppearance.DEScreenFont);
+    const int w = TextWidthInFont(form.get(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ", font);
+    EXPECT_EQ(DEForm.DETextWidth, (w / 26) * 80);
+    EXPECT_EQ(DEForm.DETextMargin, (750 - DEForm.DETextWidth) / 2);
+    EXPECT_EQ(form->DEPanel->font(), font);
+    EXPECT_EQ(DEForm.DEPanels[3]->font(), font);
+    EXPECT_EQ(form->PoolEdit(1)->font(), DEQFont(DEAppearance.EditFieldFont));
+    form.reset();
+    ResetDEFormForTests();
+
+    // With the automatic controls inhibited only the form, DEPanel and the width and margin follow.
+    WriteConfig("[Application]\ninhibitAutoGUIcomponentsOnDEform=True\n");
+    form = std::make_unique<TDataEntryForm>();
+    form->FormCreate();
+    const QFont before = DEForm.DEPanels[1]->font();
+    DEAppearance.DEScreenFont.Height = -22;
+    form->ApplyUpdatedDEfont();
+    EXPECT_EQ(form->DEPanel->font(), DEQFont(DEAppearance.DEScreenFont));
+    EXPECT_EQ(DEForm.DEPanels[1]->font(), before);
+    form.reset();
 }
 
 }  // namespace

@@ -92,6 +92,22 @@ TEST_F(SpecialFieldsTest, LoadsTheNamedSetThenTheSavedDefaults)
     EXPECT_EQ(defs[3].Items[0], "kept item");
 }
 
+TEST_F(SpecialFieldsTest, AUserNameThatWouldLeadThePathElsewhereDropsTheDefinition)
+{
+    const std::string appDir = pf::AppDir();
+    WriteAppFile("combo/anna.txt", "x\r\n");
+    WriteAppFile("secret.txt", "x\r\n");
+    WriteAppFile("runfiles/dd4.txt",
+                 Line(1, {"True", "User", "Top", "", appDir + "/combo/$log.txt", "", ";", "", "", ""}));
+    SessionState.CurrentUserName = "../secret";
+    LoadSpecialDataEntryFields("DDset4");
+    EXPECT_TRUE(SpecialFields.SpecialDataEntryFields.empty());
+    SessionState.CurrentUserName = "anna";
+    LoadSpecialDataEntryFields("DDset4");
+    ASSERT_EQ(SpecialFields.SpecialDataEntryFields.size(), 1u);
+    EXPECT_EQ(SpecialFields.SpecialDataEntryFields[0].SourcePath, appDir + "/combo/anna.txt");
+}
+
 TEST_F(SpecialFieldsTest, UnknownNamesAndMissingFilesChangeNothing)
 {
     TSpecialDataEntryField existing;

@@ -4,9 +4,12 @@
 #include "services/log_test_support.h"
 
 #include "dataentry/build/data_entry_form.h"
+#include "dataentry/build/de_appearance.h"
 #include "navigation/browse_form.h"
 #include "platform/app/application.h"
+#include "platform/ini/ini_file.h"
 #include "services/app_switches.h"
+#include "services/config_files.h"
 #include "services/controls/gradient_panel.h"
 #include "services/gui_form.h"
 #include "services/not_yet_built.h"
@@ -45,6 +48,7 @@ protected:
     {
         LogFixture::SetUp();
         ResetMainWindowInitForTests();
+        ResetDEFormForTests();
         selvane::SetNotYetBuiltObserver([this](const char* routine) { reached.emplace_back(routine); });
     }
     void TearDown() override
@@ -196,9 +200,9 @@ TEST_F(MainWindowControlsTest, FollowingWindowsTakeTheSizeAndThePlace)
     EXPECT_EQ(browser.size(), QSize(640, 567));
     EXPECT_EQ(form.pos(), QPoint(CentredOnScreen(1600, 640), CentredOnScreen(1000, 567)));
     EXPECT_EQ(browser.pos(), form.pos());
-    EXPECT_TRUE(Reached("TDataEntryForm.SetWidth"));
-    EXPECT_TRUE(Reached("TDataEntryForm.SetHeight"));
-    EXPECT_TRUE(Reached("TDataEntryForm.OnResize"));  // detached: the form may not be resized
+    EXPECT_EQ(DEForm.LastDEWidth, 640);  // laid out for that size
+    EXPECT_EQ(DEForm.LastDEHeight, 567);
+    EXPECT_FALSE(de.ResizeHandlerAttached());  // the form may not be resized
     EXPECT_TRUE(Reached("TDataEntryForm.Toolbar and DockBar.Visible"));
     EXPECT_FALSE(Reached("TDataEntryForm.BackgroundImage"));
     EXPECT_FALSE(de.isMaximized());
@@ -210,7 +214,9 @@ TEST_F(MainWindowControlsTest, FollowingWindowsTakeTheSizeAndThePlace)
     EXPECT_EQ(browser.size(), QSize(1024, 768));
     EXPECT_TRUE(de.windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(browser.windowState() & Qt::WindowMaximized);
-    EXPECT_TRUE(Reached("TDataEntryForm.LargeScreen or SmallScreen settings"));
+    EXPECT_TRUE(de.ResizeHandlerAttached());
+    // A screen-size setting was applied (and stored; the maximised form may choose the large one).
+    EXPECT_NE(ConfigIni().ReadString("Application", "LargeScreen", ""), "");
 }
 
 // The Halbek family's data-entry form is 80 columns and 24 rows of the screen font, whatever the common
@@ -223,10 +229,11 @@ TEST_F(MainWindowControlsTest, HalbekDataEntryFormHoldsEightyColumnsAndTwentyFou
     Forms.DataEntryForm = &de;
     TGUIform form;
     const int caption = de.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &de);
+    const int charHeight = QFontMetrics(DEQFont(DEAppearance.AttribFonts[0])).height();
     for (auto size : {&TGUIform::Small1Click, &TGUIform::Large1Click}) {
         (form.*size)();
-        // The screen font and the status bar are not built yet: their heights count as 0.
-        EXPECT_EQ(de.size(), QSize(9 * 80, caption + 20));
+        EXPECT_EQ(DELayout.DECharHeight, charHeight);
+        EXPECT_EQ(de.size(), QSize(9 * 80, caption + 24 * charHeight + de.StatusBarHeight() + 20));
     }
     EXPECT_TRUE(Reached("TDataEntryForm.DEStatusBar.Hide"));
 }

@@ -15,6 +15,7 @@
 #include "services/logging.h"
 #include "services/not_yet_built.h"
 #include "services/records/current_screen.h"
+#include "services/records/de_parameters.h"
 #include "services/records/families.h"
 #include "services/records/init_patterns.h"
 #include "services/records/init_settings.h"
@@ -212,7 +213,7 @@ TEST_F(MainWindowInitTest, CaptionsWithTheWindowTitle)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Main menus"));
     EXPECT_EQ(de.windowTitle(), QStringLiteral("Branch 2 - Selvane client"));
     EXPECT_EQ(InitSettings.DETitleBar, "Entry");
-    EXPECT_TRUE(Reached("TDataEntryForm.InitParameters"));
+    EXPECT_FALSE(DEParameters.InitParametersFirstCall);  // the form set up its parameters
 
     SetUp();
     Startup.HasWindowTitle = false;

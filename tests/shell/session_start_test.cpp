@@ -642,7 +642,7 @@ TEST_F(SessionStartSettingsTest, TheDesignerGetsABlankScreenAndNoConnection)
     EXPECT_EQ(Screen.CurrScreenChars(1, 1), ' ');
     EXPECT_EQ(Screen.CurrScreenChars(24, 80), ' ');
     EXPECT_EQ(Screen.CurrScreenAttribs(24, 80), 0);
-    EXPECT_TRUE(Reached("TDataEntryForm.UpdateDisplay"));
+    EXPECT_TRUE(Reached("TDataEntryForm.CheckTopViewer"));  // the build pass ran over the blank screen
     EXPECT_TRUE(!SessionPorts.ApdWinsockPort1 || !SessionPorts.ApdWinsockPort1->IsOpen());
     EXPECT_TRUE(IdleMachine.StartFinished);
 

@@ -3,22 +3,37 @@
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_idle_services.h"
+#include "dataentry/input/de_window_neighbours.h"
+#include "platform/app/application.h"
+#include "platform/fs/app_folder.h"
+#include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
 #include "screen/finder_settings.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
 #include "services/config_files.h"
 #include "services/controls/gradient_panel.h"
+#include "services/forms_windows.h"
 #include "services/logging.h"
+#include "services/machine_facts.h"
 #include "services/not_yet_built.h"
 #include "services/records/current_screen.h"
 #include "services/records/de_layout.h"
 #include "services/records/families.h"
 #include "services/records/input_fields.h"
+#include "services/records/main_window_settings.h"
+#include "services/records/session_state.h"
+#include "services/special_fields.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 TDEFormState DEForm;
@@ -30,6 +45,19 @@ TDataEntryForm* TheForm = nullptr;
 // The designed screen panel and row strips (form resource values).
 constexpr int DEPanelLeft = 10, DEPanelTop = 28, DEPanelWidth = 750, DEPanelHeight = 490;
 constexpr int EditRowWidth = 720, EditRowHeight = 18;
+constexpr int HTMLViewHeight = 41;  // the header and footer views
+constexpr int DockBarHeight = 27;
+
+// The form's own font: the terminal face, OEM characters, navy.
+TFontDesc FormDesignFont()
+{
+    TFontDesc f;
+    f.Name = "Term";
+    f.Height = -18;
+    f.Charset = 255;
+    f.Color = static_cast<int>(clNavy);
+    return f;
+}
 
 bool IsInteger(const std::string& text, int& value)
 {
@@ -47,6 +75,16 @@ bool IsInteger(const std::string& text, int& value)
 TDataEntryForm* DataEntryForm()
 {
     return TheForm;
+}
+
+TDataEntryForm::~TDataEntryForm()
+{
+    if (TheForm != this) return;
+    TheForm = nullptr;
+    // The display panels are the form's children and go with it; a later form makes its own.
+    for (TmyPanel*& panel : DEForm.DEPanels)
+        panel = nullptr;
+    DEForm.DEPanelsReady = false;
 }
 
 void ResetDEFormForTests()
@@ -94,10 +132,60 @@ QLineEdit* TDataEntryForm::EditRow(int n) const
     return qobject_cast<QLineEdit*>(Component(EditRowSlots[n]));
 }
 
-void TDataEntryForm::FormCreate()
+QToolButton* TDataEntryForm::AddToolButton(const char* name)
 {
-    TheForm = this;
-    setWindowTitle("Data Entry Form");
+    auto* button = AddComponent(new QToolButton(Toolbar), QString::fromLatin1(name));
+    Toolbar->addWidget(button);
+    return button;
+}
+
+void TDataEntryForm::SetToolButtonVisible(QWidget* button, bool visible)
+{
+    if (!button || !Toolbar) return;
+    for (QAction* action : Toolbar->actions())
+        if (Toolbar->widgetForAction(action) == button) {
+            action->setVisible(visible);
+            return;
+        }
+    button->setVisible(visible);
+}
+
+void TDataEntryForm::SetToolButtonEnabled(QWidget* button, bool enabled)
+{
+    if (!button) return;
+    // A toolbar widget takes its enabled state from its action whenever the action changes.
+    if (Toolbar)
+        for (QAction* action : Toolbar->actions())
+            if (Toolbar->widgetForAction(action) == button) action->setEnabled(enabled);
+    button->setEnabled(enabled);
+}
+
+bool TDataEntryForm::ToolButtonVisible(const QWidget* button) const
+{
+    if (!button || !Toolbar) return false;
+    for (QAction* action : Toolbar->actions())
+        if (Toolbar->widgetForAction(action) == button) return action->isVisible();
+    return !button->isHidden();
+}
+
+void TDataEntryForm::DestroyComponent(QObject* component)
+{
+    if (!component) return;
+    const auto at = std::find(components_.begin(), components_.end(), component);
+    if (at != components_.end()) components_.erase(at);
+    if (Toolbar)
+        for (QAction* action : Toolbar->actions())
+            if (Toolbar->widgetForAction(action) == component) {
+                // The toolbar's action owns the widget: removing it frees both.
+                Toolbar->removeAction(action);
+                delete action;
+                return;
+            }
+    delete component;
+}
+
+void TDataEntryForm::CreateDesignComponents()
+{
     // The design components that carry no behaviour of their own yet are made here so that the component
     // indexes the pools get stay fixed for the run.
     ISGGradient1 = AddComponent(new TISGGradient(this), "ISGGradient1");
@@ -107,6 +195,12 @@ void TDataEntryForm::FormCreate()
     DEPanel->hide();
     SavedKeyStrokesEdit = AddComponent(new QLineEdit(ISGGradient1), "SavedKeyStrokesEdit");
     CursorRestingPlace = AddComponent(new QLineEdit(ISGGradient1), "_CursorRestingPlace");
+    HeaderPanel = AddComponent(new QWidget(ISGGradient1), "HeaderPanel");
+    HeaderPanel->resize(DEPanelWidth, HTMLViewHeight);
+    HeaderPanel->hide();
+    FooterPanel = AddComponent(new QWidget(ISGGradient1), "FooterPanel");
+    FooterPanel->resize(DEPanelWidth, HTMLViewHeight);
+    FooterPanel->hide();
     for (int n = 1; n <= DERowStripCount; ++n) {
         auto* row = AddComponent(new QLineEdit(DEPanel), QString("EditRow%1").arg(n));
         row->setFrame(false);
@@ -117,7 +211,100 @@ void TDataEntryForm::FormCreate()
     for (int n = 1; n <= DEComboPoolSize; ++n)
         AddComponent(new TIncCombo(DEPanel), QString("IncCombo%1").arg(n));
 
-    // Frame and size.
+    // The toolbar, docked at the top.
+    DockBar = AddComponent(new QToolBar(this), "DockBar");
+    DockBar->setMovable(false);
+    DockBar->setFixedHeight(DockBarHeight);
+    addToolBar(Qt::TopToolBarArea, DockBar);
+    Toolbar = AddComponent(new QToolBar(DockBar), "Toolbar");
+    Toolbar->setMovable(false);
+    DockBar->addWidget(Toolbar);
+    cancelBtn = AddToolButton("cancelBtn");
+    clearBtn = AddToolButton("clearBtn");
+    addBtn = AddToolButton("addBtn");
+    abortBtn = AddToolButton("abortBtn");
+    saveBtn = AddToolButton("saveBtn");
+    DEfontBtn = AddToolButton("DEfontBtn");
+    DEfontBtn->setToolTip("Set Font");
+    LookupBtn = AddToolButton("LookupBtn");
+    DisconnectBtn = AddToolButton("DisconnectBtn");
+    AddComponent(Toolbar->addSeparator(), "ToolbarSep1");
+    PasteBtn = AddToolButton("PasteBtn");
+    CopyBtn = AddToolButton("CopyBtn");
+    CutBtn = AddToolButton("CutBtn");
+    AppearanceBtn = AddToolButton("AppearanceBtn");
+    AppearanceBtn->setText("Appearance");
+    PrintBtn = AddToolButton("PrintBtn");
+    ShowCDEBtn = AddToolButton("ShowCDEBtn");
+    mqHardcopyBtn = AddToolButton("mqHardcopyBtn");
+    mqPrintFormBtn = AddToolButton("mqPrintFormBtn");
+    mqDeleteBtn = AddToolButton("mqDeleteBtn");
+    mqBrowseBtn = AddToolButton("mqBrowseBtn");
+    mqUpdateBtn = AddToolButton("mqUpdateBtn");
+    mqExitBtn = AddToolButton("mqExitBtn");
+    jumpBtn = AddToolButton("jumpBtn");
+    notesBtn = AddToolButton("notesBtn");
+    helpBtn = AddToolButton("helpBtn");
+    journalStatusBtn = AddToolButton("journalStatusBtn");
+    AddComponent(Toolbar->addSeparator(), "ToolbarSep2");
+    for (QLineEdit** box : {&DateEdit, &ClockEdit}) {
+        *box = AddComponent(new QLineEdit(Toolbar), box == &DateEdit ? "DateEdit" : "ClockEdit");
+        (*box)->setReadOnly(true);
+        Toolbar->addWidget(*box);
+    }
+
+    // The status bar with its three panels, hidden at design.
+    DEStatusBar = AddComponent(new QStatusBar(this), "DEStatusBar");
+    setStatusBar(DEStatusBar);
+    const int panelWidths[3] = {400, 300, 50};
+    for (int i = 0; i < 3; ++i) {
+        DEStatusPanels[i] = new QLabel(DEStatusBar);
+        DEStatusPanels[i]->setObjectName(QString("DEStatusPanel%1").arg(i));
+        DEStatusPanels[i]->setFixedWidth(panelWidths[i]);
+        DEStatusBar->addWidget(DEStatusPanels[i]);
+    }
+    DEStatusBar->hide();
+
+    DEFieldPopup = AddComponent(new QMenu(this), "DEFieldPopup");
+    DEFormPopup = AddComponent(new QMenu(this), "DEFormPopup");
+    FontsandColors1 = DEFormPopup->addAction("Fonts and Colors");
+    FontsandColors1->setObjectName("FontsandColors1");
+    FontsbasedonAttributes1 = DEFormPopup->addAction("Fonts based on Attributes");
+    FontsbasedonAttributes1->setObjectName("FontsbasedonAttributes1");
+    FontsbasedonColors1 = DEFormPopup->addAction("Fonts based on Colors");
+    FontsbasedonColors1->setObjectName("FontsbasedonColors1");
+    ISGGradient1->setContextMenuPolicy(Qt::CustomContextMenu);
+    MainMenu1 = AddComponent(new QMenu(this), "MainMenu1");
+    DateMenuItem = MainMenu1->addAction("[Date]");
+    DateMenuItem->setObjectName("DateMenuItem");
+
+    QadrikMenuTimer = std::make_unique<pf::TTimer>();
+    QadrikMenuTimer->SetEnabled(false);
+    QadrikMenuTimer->SetInterval(3000);
+
+    SystemMenu = new QMenu(this);
+    SystemMenu->setObjectName("SystemMenu");
+    auto* systemKeys = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(systemKeys, &QShortcut::activated, this,
+            [this] { SystemMenu->popup(mapToGlobal(QPoint(0, 0))); });
+}
+
+void TDataEntryForm::FormCreate()
+{
+    TheForm = this;
+    setWindowTitle("Data Entry Form");
+    CreateDesignComponents();
+    // 1. The form's font, realised again.
+    setFont(DEQFont(FormDesignFont()));
+
+    // 2. Frame and size.
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (AppSwitches.DEResizeable) flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+    AddSystemMenuItem("&Restore", SC_Restore);
+    AddSystemMenuItem("Mi&nimize", SC_Minimize);
+    if (AppSwitches.DEResizeable) AddSystemMenuItem("Ma&ximize", SC_Maximize);
     int width = 800, height = 600;
     if (AppSwitches.DEResizeable) {
         int w = 0, h = 0;
@@ -132,14 +319,88 @@ void TDataEntryForm::FormCreate()
         height = AppSwitches.CustomHeight;
     }
     resize(width, height);
-    // Centred, halves to the even integer.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect r = screen->geometry();
-        move(static_cast<int>(std::nearbyint((r.width() - width) / 2.0)),
-             static_cast<int>(std::nearbyint((r.height() - height) / 2.0)));
+    // 3. The main window asked for the menu timer to go while this form did not exist yet.
+    if (MainWindowSettings.DEMenuTimerRemovalPending) QadrikMenuTimer.reset();
+    // 4.
+    FontsandColors1->setVisible(false);
+    FontsbasedonColors1->setVisible(false);
+    FontsbasedonAttributes1->setVisible(false);
+    // 5. Centred, halves to the even integer.
+    const pf::TApplication& app = pf::Application();
+    move(static_cast<int>(std::nearbyint((app.ScreenWidth() - width) / 2.0)),
+         static_cast<int>(std::nearbyint((app.ScreenHeight() - height) / 2.0)));
+    // 6. The header and footer views only for the Jovik family.
+    if (Families.Jovikapp) {
+        HeaderPanel->setParent(this);
+        HeaderPanel->raise();
+    } else {
+        DestroyComponent(FooterPanel);
+        DestroyComponent(HeaderPanel);
+        FooterPanel = HeaderPanel = nullptr;
     }
+    // 7.
+    if (Families.PlavoSwitch) {
+        SetToolButtonVisible(DateEdit, false);
+        AppearanceBtn->setText("");
+        AppearanceBtn->setFixedWidth(30);
+    }
+    // 8.
+    QToolButton** kelmarButtons[] = {&saveBtn,  &cancelBtn, &jumpBtn,         &LookupBtn,
+                                     &notesBtn, &helpBtn,   &journalStatusBtn};
+    for (QToolButton** b : kelmarButtons) {
+        if (Families.KelmarSwitch) {
+            SetToolButtonVisible(*b, true);
+        } else {
+            DestroyComponent(*b);
+            *b = nullptr;
+        }
+    }
+    // 9.
+    if (Families.SystemMode == 1) {
+        SetToolButtonVisible(DEfontBtn, !DEAppearance.UseSubWindows);
+    } else {
+        for (QToolButton* b : {CutBtn, CopyBtn, PasteBtn})
+            SetToolButtonVisible(b, true);
+        SetToolButtonVisible(DEfontBtn, false);
+    }
+    // 10.
+    if (Families.PlavoSwitch) CreatePlavoSystemButtons();
+    // 11. The host's buttons.
+    const QFont buttonFont = DEQFont(DEAppearance.ToolBarBtnFontLabel);
+    HostCancelBtn = AddToolButton("HostCancelBtn");
+    HostCancelBtn->setProperty("Tag", 1000);
+    HostCancelBtn->setFont(buttonFont);
+    HostCancelBtn->setText("Cancel");
+    HostCancelBtn->setToolTip("Cancel");
+    HostCancelBtn->setFixedWidth(TextWidthInFont(this, "Cancel", buttonFont) + 5);
+    SetToolButtonVisible(HostCancelBtn, false);
+    connect(HostCancelBtn, &QToolButton::clicked, this, [] { mqSystemBtnClick(1000); });
+    for (int i = 0; i < 50; ++i) {
+        QToolButton* b = AddToolButton(QString("HostSystemBtn%1").arg(i).toLatin1().constData());
+        b->setProperty("Tag", i);
+        b->setFont(buttonFont);
+        b->setFixedWidth(100);
+        SetToolButtonVisible(b, false);
+        connect(b, &QToolButton::clicked, this, [i] { mqSystemBtnClick(i); });
+        HostSystemBtns[i] = b;
+    }
+    // 12.
+    for (QToolButton* b : {mqBrowseBtn, mqPrintFormBtn, mqDeleteBtn, mqHardcopyBtn, mqUpdateBtn, mqExitBtn}) {
+        SetToolButtonVisible(b, true);
+        SetToolButtonEnabled(b, false);
+    }
+    // 13. The terminal keeps no screen buffers of its own beside its buffer object: nothing to clear.
+    // 14.
+    SessionState.NetworkUserName = GetNetworkUserName();
+    SessionState.CurrentUserName = SessionState.NetworkUserName;
+    // 15.
+    SpecialFields.SpecialDataEntryFields.clear();
+    SpecialFields.DDdefCount = 0;
+    // 16.
     InitComponents();
-    // A model never filled: a blank screen, shown once.
+    // 17.
+    if (MainWindowSettings.addPrintScreenToSystemMenu) AddPrintItemsToSystemMenu();
+    // 18. A model never filled: a blank screen, shown once.
     if (Screen.CurrScreenChars(1, 1) == 0) {
         for (int r = 1; r <= Screen.ScreenRows; ++r)
             for (int c = 1; c <= Screen.ScreenCols; ++c) {
@@ -149,6 +410,61 @@ void TDataEntryForm::FormCreate()
             }
         DEUpdateDisplay();
     }
+}
+
+void TDataEntryForm::CreatePlavoSystemButtons()
+{
+    struct TPlavoButton
+    {
+        const char* Hint;
+        const char* Glyph;
+        const char* Caption;
+    };
+    static const TPlavoButton Buttons[13] = {
+        {},
+        {"Accept and process data entry", "arw06up.bmp", "OK"},
+        {"Local program options", "winnew.bmp", "Options"},
+        {},
+        {"Cancel data entry", "delete2.bmp", "Cancel"},
+        {"Edit document", "open.bmp", "Doc"},
+        {"Show search screen", "find.bmp", "Search"},
+        {"Recall previous screen value", "repeat.bmp", "Recall"},
+        {"Clear screen value", "clear.bmp", "Clear"},
+        {"Add new record", "new.bmp", "Add"},
+        {"Delete record", "delete1.bmp", "Delete"},
+        {"Show context sensitive help", "help1.bmp", "Help"},
+        {"Print report", "print.bmp", "Print"},
+    };
+    const QFont font = DEQFont(DEAppearance.ToolBarBtnFontLabel);
+    for (int i = 1; i <= 12; ++i) {
+        if (i == 3) continue;
+        QToolButton* b = AddToolButton(QString("PlavoSystemBtn%1").arg(i).toLatin1().constData());
+        b->setProperty("Tag", i);
+        b->setFont(font);
+        b->setToolTip(QString::fromLatin1(Buttons[i].Hint));
+        // A missing glyph leaves the button with its caption only.
+        const std::string glyph = pf::ResolveName(pf::AppDir() + "\\glyphs\\" + Buttons[i].Glyph);
+        if (pf::FileExists(glyph)) b->setIcon(QIcon(QString::fromStdString(glyph)));
+        b->setText(QString::fromLatin1(Buttons[i].Caption));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setFixedWidth(TextWidthInFont(this, b->text(), font) + 30);
+        connect(b, &QToolButton::clicked, this, [i] { PlavoSystemBtnClick(i); });
+        PlavoSystemBtns[i] = b;
+    }
+}
+
+void TDataEntryForm::AddPrintItemsToSystemMenu()
+{
+    SystemMenu->addSeparator();
+    AddSystemMenuItem("Print &Screen", SC_PrintScreen);
+    AddSystemMenuItem("&Print Window", SC_PrintWindow);
+}
+
+void TDataEntryForm::AddSystemMenuItem(const char* caption, int command)
+{
+    QAction* item = SystemMenu->addAction(QString::fromLatin1(caption));
+    item->setData(command);
+    connect(item, &QAction::triggered, this, [this, command] { RunSystemCommand(command); });
 }
 
 void TDataEntryForm::InitComponents()

@@ -1,11 +1,22 @@
 #include "dataentry/build/de_appearance.h"
 
+#include "dataentry/build/de_paint.h"
+#include "navigation/menu_template_style.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
+#include "platform/text/strings.h"
+#include "services/app_type.h"
 #include "services/config_files.h"
+#include "services/logging.h"
+#include "services/records/current_screen.h"
+#include "services/records/families.h"
+#include "services/records/input_fields.h"
 
+#include <QFile>
 #include <QFontDatabase>
+#include <QImageReader>
+#include <QPainter>
 
 #include <string>
 
@@ -107,6 +118,7 @@ void ResetDEAppearance()
     a.DEScreenFont = a.DefDEScreenFont;
     a.EditFont = DesignFont("Courier New", -15, true, clNavy);
     a.Mode132ScreenFont = DesignFont("Arial Narrow", -15, false, clBlack);
+    a.ToolBarBtnFontLabel = DesignFont("MS Sans Serif", -13, false, clBlack);
 }
 
 int AttributeClassOf(unsigned char x)
@@ -268,4 +280,106 @@ void SaveAttributeColorsSmallScreen()
 void SaveAttributeColorsLargeScreen()
 {
     SaveScreenSizeSet(ScreenSizeFile("LargeScreenFonts.ini"));
+}
+
+namespace {
+
+// The colour of a field by the family's marks, starting from the configured colour.
+TColor FieldColour(int n, TColor base, bool hilite)
+{
+    if (n < 1 || n > MaxBevels) return base;
+    const tBevels& b = InputFields.Bevels[n];
+    if (Families.KelmarSwitch) {
+        const int behind = b.Col + b.Len;
+        if (behind >= Screen.ScreenCols) return base;
+        switch (Screen.CurrScreenChars(b.Row, behind)) {
+        case '!': return static_cast<TColor>(FamilySettings.ExclPointFieldColor);
+        case '*': return static_cast<TColor>(FamilySettings.asteriskFieldColor);
+        default: return base;
+        }
+    }
+    if (Families.NorbreckSwitch && Screen.CurrScreenXAttribs(b.Row, b.Col) == 18) {
+        // Without [Colors] useMultipleEditFieldColors the two special colours are 0.
+        if (!Families.useMultipleEditFieldColors) return 0;
+        return static_cast<TColor>(hilite ? FamilySettings.specialhiliteColor1
+                                          : FamilySettings.specialEditColor1);
+    }
+    return base;
+}
+
+void LogBackground(const std::string& text)
+{
+    if (LogState.LoggingEnabled) toLog(text);
+}
+
+}  // namespace
+
+TColor HiliteColorForBevel(int n)
+{
+    return FieldColour(n, DEAppearance.EditFieldHilite, true);
+}
+
+TColor NormalColorForBevel(int n)
+{
+    return FieldColour(n, DEAppearance.EditFieldNormal, false);
+}
+
+std::string BackgroundPictureOfStyleSheet(const std::string& styleSheetPath)
+{
+    QFile sheet(QString::fromStdString(pf::ResolveName(styleSheetPath)));
+    if (!sheet.open(QIODevice::ReadOnly)) return {};
+    while (!sheet.atEnd()) {
+        const QByteArray raw = sheet.readLine();
+        const std::string line(raw.constData(), static_cast<size_t>(raw.size()));
+        if (line.find("background:") == std::string::npos) continue;
+        // The first line with "background:" decides, whether it names a picture or not.
+        const size_t at = line.find("backgrounds/");
+        if (at == std::string::npos) return {};
+        const size_t from = at + 12;
+        const size_t close = line.find(')', from);
+        if (close == std::string::npos) return {};
+        const std::string name = line.substr(from, close - from);
+        // The name stays a file of the backgrounds folder: no folder part, nothing that climbs out of it.
+        if (name.empty() || name.find_first_of("/\\:") != std::string::npos ||
+            name.find("..") != std::string::npos) {
+            LogBackground("LoadBackgroundImage-BadName:" + name);
+            return {};
+        }
+        return pf::AppDir() + "\\runfiles\\backgrounds\\" + name;
+    }
+    return {};
+}
+
+bool LoadBackgroundImage(const std::string& fileName)
+{
+    auto& a = DEAppearance;
+    const bool kept = a.InvisibleBackGroundImage;
+    a.InvisibleBackGroundImage = true;
+    std::string name = fileName;
+    if (name.empty()) {
+        const std::string sheet = MenuTemplateStyleSheetName();
+        if (!sheet.empty()) name = BackgroundPictureOfStyleSheet(pf::AppDir() + "\\runfiles\\" + sheet);
+    }
+    if (name.empty() || !pf::FileExists(name)) return false;
+    DEPaint.BackgroundBitmap = QImage();
+    a.BackgroundTileWidth = 0;
+    a.BackgroundTileHeight = 0;
+    QImageReader reader(QString::fromStdString(pf::ResolveName(name)), "jpeg");
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        LogBackground("LoadBackgroundImage-Error:" + name + ":" + reader.errorString().toStdString());
+        return false;
+    }
+    const int w = picture.width(), h = picture.height();
+    a.BackgroundTileWidth = w;
+    a.BackgroundTileHeight = h;
+    if (w <= 0 || h <= 0) return false;
+    QImage tiled(2 * w, 2 * h, QImage::Format_RGB32);
+    QPainter painter(&tiled);
+    for (const QPoint& at : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)})
+        painter.drawImage(at, picture);
+    painter.end();
+    DEPaint.BackgroundBitmap = std::move(tiled);
+    a.InvisibleBackGroundImage = kept;
+    return true;
 }

@@ -7,6 +7,8 @@
 
 #include <QFont>
 
+#include <string>
+
 constexpr int ColourClassCount = 128;
 constexpr int AttributeClassCount = 16;
 
@@ -24,6 +26,7 @@ struct TDEAppearance
     TFontDesc DEScreenFont;
     TFontDesc EditFont;
     TFontDesc Mode132ScreenFont;
+    TFontDesc ToolBarBtnFontLabel;  // the run-time toolbar buttons' font
 
     bool DEColorByAttributes = true;  // [Keys] DEColorType = "Attributes"
     int EditFieldCharWidth = 0;       // width of "W" in EditFieldFont
@@ -40,6 +43,10 @@ struct TDEAppearance
     TColor LookupPanelColor = clSilver;
     bool UseSubWindows = false;
     bool InvisibleBackGroundImage = false;
+    // The size of one tile of the background picture (0 while none is loaded); the picture itself,
+    // tiled 2 x 2, is the painter's BackgroundBitmap (de_paint.h).
+    int BackgroundTileWidth = 0;
+    int BackgroundTileHeight = 0;
 };
 extern TDEAppearance DEAppearance;
 
@@ -73,3 +80,17 @@ bool GetAttributeColorsSmallScreen();
 bool GetAttributeColorsLargeScreen();
 void SaveAttributeColorsSmallScreen();
 void SaveAttributeColorsLargeScreen();
+
+// The colour of field n's control (1-based in InputFields.Bevels) when it has the focus and when it has
+// not: the configured colours, or a family's field-mark colours.
+TColor HiliteColorForBevel(int n);
+TColor NormalColorForBevel(int n);
+
+// The background picture (the painter's BackgroundBitmap). An empty name takes the picture the style sheet's
+// first "background:" line names under runfiles\backgrounds. Cells stay opaque (InvisibleBackGroundImage on)
+// unless a picture of non-zero size was loaded; false when none was.
+bool LoadBackgroundImage(const std::string& fileName);
+// The picture the first "background:" line of a style sheet names (url(backgrounds/NAME)): the full path
+// of runfiles\backgrounds\NAME in the application folder; empty when the sheet cannot be read or its
+// first such line names none.
+std::string BackgroundPictureOfStyleSheet(const std::string& styleSheetPath);

@@ -1,6 +1,11 @@
 #include "dataentry/build/de_field_controls.h"
 
+#include "dataentry/build/de_paint.h"
+
+#include "dataentry/build/de_appearance.h"
 #include "services/not_yet_built.h"
+
+#include <QPushButton>
 
 int DECreateNewEditControl()
 {
@@ -13,10 +18,9 @@ void DESetEditControlColor(int, unsigned)
     NotYetBuilt("TDataEntryForm.EditControlColor");
 }
 
-unsigned DENormalColorForBevel(int)
+unsigned DENormalColorForBevel(int n)
 {
-    NotYetBuilt("TDataEntryForm.NormalColorForBevel");
-    return 0;
+    return NormalColorForBevel(n);
 }
 
 void DENoteFieldTableCleared()
@@ -37,7 +41,7 @@ bool DEBackgroundHTMLViewerVisible()
 
 void DEHideCursorBtn()
 {
-    NotYetBuilt("TDataEntryForm.CursorBtn");
+    if (DEPaint.CursorBtn) DEPaint.CursorBtn->hide();
 }
 
 bool DEHideSBpanelOnPanel(int)
@@ -49,4 +53,9 @@ bool DEHideSBpanelOnPanel(int)
 void DEReleasePanel(int)
 {
     NotYetBuilt("TDataEntryForm.ReleasePanel");
+}
+
+void DEHideBevel(int)
+{
+    NotYetBuilt("TDataEntryForm.HideBevel");
 }

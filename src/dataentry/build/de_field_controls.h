@@ -10,6 +10,8 @@ void DESetEditControlColor(int editNdx, unsigned color);
 unsigned DENormalColorForBevel(int n);
 // TDataEntryForm.NoteFieldTableCleared: told each time a finder empties the input-field table.
 void DENoteFieldTableCleared();
+// TDataEntryForm.HideBevel: hides field slot n's controls (its combo goes back to the pool).
+void DEHideBevel(int n);
 // Enables or disables field n's edit box, and its special control when it has one.
 void DESetFieldControlsEnabled(int n, bool enabled);
 // TDataEntryForm.BackgroundHTMLViewer is visible.

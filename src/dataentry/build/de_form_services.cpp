@@ -2,21 +2,6 @@
 #include "dataentry/build/data_entry_form.h"
 #include "services/not_yet_built.h"
 
-void TDataEntryForm::InitParameters()
-{
-    NotYetBuilt("TDataEntryForm.InitParameters");
-}
-
-void TDataEntryForm::SetWidth(int)
-{
-    NotYetBuilt("TDataEntryForm.SetWidth");
-}
-
-void TDataEntryForm::SetHeight(int)
-{
-    NotYetBuilt("TDataEntryForm.SetHeight");
-}
-
 void TDataEntryForm::HideStatusBar()
 {
     NotYetBuilt("TDataEntryForm.DEStatusBar.Hide");
@@ -38,16 +23,6 @@ void TDataEntryForm::SetSpeedButtonsVisible(bool)
     NotYetBuilt("TDataEntryForm.Toolbar and DockBar.Visible");
 }
 
-void TDataEntryForm::ApplyScreenSizeSettings(bool)
-{
-    NotYetBuilt("TDataEntryForm.LargeScreen or SmallScreen settings");
-}
-
-void TDataEntryForm::SetResizeHandlerAttached(bool)
-{
-    NotYetBuilt("TDataEntryForm.OnResize");
-}
-
 void TDataEntryForm::ShowBackgroundImage()
 {
     NotYetBuilt("TDataEntryForm.BackgroundImage");
@@ -58,8 +33,3 @@ void TDataEntryForm::ShowPageInMenuView(const std::string&)
     NotYetBuilt("TDataEntryForm.MenuView.LoadFile");
 }
 
-int AttribFontTextHeight(int, const std::string&)
-{
-    NotYetBuilt("AttribFonts.TextHeight");
-    return 0;
-}

@@ -2,7 +2,7 @@
 
 #include "services/not_yet_built.h"
 
-TDEFormState DEFormState;
+TDEHandoffState DEFormState;
 
 void DEFormShow()
 {
@@ -90,5 +90,5 @@ std::string DESpecialControlText(int)
 
 void ResetDEFormStateForTests()
 {
-    DEFormState = TDEFormState{};
+    DEFormState = TDEHandoffState{};
 }

@@ -1,15 +1,18 @@
 #pragma once
 // What the screen hand-offs ask of the data-entry form (its show, hide, size and focus for the idle steps
 // are in de_idle_services.h), and the form's state they set.
+#include "services/records/input_fields.h"
+
 #include <string>
 
-struct TDEFormState
+struct TDEHandoffState
 {
     bool HTMLClickPending = false;         // a menu-page click was sent; others wait for a new screen
     bool MenuSWpanelClosePending = false;  // MenuSWpanel closes at the next chance
     int BevelCountPrev = 0;                // the build pass's layout marker; -1 forces a full rebuild
+    tBevels PrevBevels[MaxBevels + 1];     // the field table as the last pass left it (1-based)
 };
-extern TDEFormState DEFormState;
+extern TDEHandoffState DEFormState;
 
 // Shows or hides the form; moves it (desktop pixels).
 void DEFormShow();

@@ -1,5 +1,8 @@
 #include "dataentry/build/de_idle_services.h"
 
+#include "dataentry/build/data_entry_form.h"
+#include "dataentry/build/de_update_display.h"
+#include "platform/app/application.h"
 #include "services/not_yet_built.h"
 
 bool DEFormVisible()
@@ -38,7 +41,13 @@ void DESetupDEbtns()
 
 void DEUpdateDisplay()
 {
-    NotYetBuilt("TDataEntryForm.UpdateDisplay");
+    // The form as the application holds it: DataEntryForm() is not cleared when the form is freed, while
+    // the application's entry reads as null then.
+    TDataEntryForm* form = pf::Application().FindForm<TDataEntryForm>();
+    if (form && form == DataEntryForm())
+        form->UpdateDisplay();
+    else
+        RunUpdateDisplay(nullptr);
 }
 
 void DENewCursorPos(int, int)
@@ -87,6 +96,27 @@ int DEIndexSearchButtonWidth()
 void DESetIndexSearchButtonWidth(int)
 {
     NotYetBuilt("TDataEntryForm.IndexSearchBtn");
+}
+
+int DEIndexSearchBtnPanelParent()
+{
+    NotYetBuilt("TDataEntryForm.IndexSearchBtnPanel.Parent");
+    return 0;
+}
+
+void DEHideIndexSearchBtnPanel()
+{
+    NotYetBuilt("TDataEntryForm.IndexSearchBtnPanel.Hide");
+}
+
+void DEShowIndexSearchBtnOnPanel(int)
+{
+    NotYetBuilt("TDataEntryForm.IndexSearchBtnPanel.Show");
+}
+
+void DEHideOKBtn()
+{
+    NotYetBuilt("TDataEntryForm.OKBtn.Hide");
 }
 
 void DESetDateAndClockEdits(const std::string&, const std::string&)

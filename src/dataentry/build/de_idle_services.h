@@ -32,6 +32,13 @@ void DEStopMenuTimer();
 int DEIndexSearchPanelWidth();
 int DEIndexSearchButtonWidth();
 void DESetIndexSearchButtonWidth(int width);
+// The display panel IndexSearchBtnPanel sits on, 0 while it is hidden; hidden; put on display panel n
+// aligned to its bottom, its search button 4 pixels narrower than the panel, and shown.
+int DEIndexSearchBtnPanelParent();
+void DEHideIndexSearchBtnPanel();
+void DEShowIndexSearchBtnOnPanel(int panel);
+// Hides OKBtn.
+void DEHideOKBtn();
 
 // The form's date and clock edits.
 void DESetDateAndClockEdits(const std::string& date, const std::string& time);

@@ -1,10 +1,11 @@
 #include "dataentry/build/de_idle_steps.h"
 
+#include "dataentry/build/data_entry_form.h"
 #include "services/not_yet_built.h"
 
 void DELoadIniVariables2()
 {
-    NotYetBuilt("TDataEntryForm.LoadIniVariables2");
+    if (TDataEntryForm* form = DataEntryForm()) form->LoadIniVariables2();
 }
 
 void DEFormFollowBrowseForm()

@@ -4,16 +4,6 @@
 
 TDEScreenFlags DEScreenFlags;
 
-void DEMode132Char()
-{
-    NotYetBuilt("TDataEntryForm.Mode132Char");
-}
-
-void DEMode80Char()
-{
-    NotYetBuilt("TDataEntryForm.Mode80Char");
-}
-
 void SetDELookupButtonEnabled(bool)
 {
     NotYetBuilt("TDataEntryForm.LookupBtn");

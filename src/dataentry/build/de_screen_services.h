@@ -1,7 +1,7 @@
 #pragma once
 // What the session asks of the data-entry form when the host screen changes.
 
-// TDataEntryForm.Mode132Char / Mode80Char: the form switches its width and sets ScreenCols.
+// TDataEntryForm.Mode132Char / Mode80Char: the form switches its width and sets ScreenCols (de_layout.cpp).
 void DEMode132Char();
 void DEMode80Char();
 // The data-entry form's Lookup button.

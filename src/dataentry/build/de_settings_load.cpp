@@ -1,14 +1,20 @@
 // The form's settings load and the styling of its field controls.
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
+#include "dataentry/build/de_cell_maps.h"
+#include "dataentry/build/de_paint.h"
 #include "platform/ini/ini_file.h"
 #include "screen/finder_settings.h"
 #include "services/config_files.h"
 #include "services/forms_windows.h"
+#include "services/logging.h"
 #include "services/not_yet_built.h"
+#include "services/records/current_screen.h"
 #include "services/records/families.h"
+#include "services/records/session_settings.h"
 
 #include <QPalette>
+#include <QToolButton>
 
 TDESettings DESettings;
 
@@ -35,7 +41,17 @@ void StyleFieldControl(QWidget* control, bool focused)
     QPalette pal = control->palette();
     pal.setColor(QPalette::Base, TColorToQColor(focused ? a.EditFieldHilite : a.EditFieldNormal));
     control->setPalette(pal);
+    // A single border always; the three-dimensional look is kept with the control for the styles
+    // that draw one.
     if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setFrame(true);
+    control->setProperty("Ctl3D", a.Edit3dBorders);
+}
+
+// The caret timer runs exactly while the caret is shown.
+void SetShowTheCaret(bool on)
+{
+    FinderSettings.ShowTheCaret = on;
+    DECaretTimer().SetEnabled(on);
 }
 
 }  // namespace
@@ -87,11 +103,17 @@ void TDataEntryForm::LoadIniVariables2()
     InitDropDowns();
     LoadBoldLabelList();
     a.UseSubWindows = true;
+    if (Families.SystemMode == 1) SetToolButtonVisible(DEfontBtn, false);
     FinderSettings.UsePanelsAndLineDraws = IsTrue("Borders", "UsePanelsAndLineDraws", "False");
     FinderSettings.UseBeveledLines = true;
     FinderSettings.usePanelsForSubWindows = IsTrue("Borders", "usePanelsForSubWindows", "True");
     FinderSettings.UseBackGroundImage = IsTrue("Images", "UseBackGroundImage", "False");
+    SetShowTheCaret(SessionSettings.ShowCursorSetting);
     a.InvisibleBackGroundImage = IsTrue("Images", "InvisibleBackGroundImage", "False");
+    if (Families.TenzorSwitch) {
+        SessionSettings.ShowCursorSetting = IsTrue("Application", "ShowCursor", "False");
+        SetShowTheCaret(SessionSettings.ShowCursorSetting);
+    }
     DESettings.DropDownAlways = IsTrue("Keys", "DropDownAlways", "True");
     DESettings.PadFields = IsTrue("Keys", "PadFields", "False");
     DESettings.CDEPadFields = !Families.HalbekSwitch && IsTrue("Keys", "CDEPadFields", "False");
@@ -109,9 +131,31 @@ void TDataEntryForm::SetEditxBordersAndColors()
         if (TIncCombo* c = PoolCombo(n)) StyleFieldControl(c, c == focused);
 }
 
-void TDataEntryForm::InitDropDowns()
+void TDataEntryForm::ApplyUpdatedDEfont()
 {
-    NotYetBuilt("TDataEntryForm.InitDropDowns");
+    const auto& a = DEAppearance;
+    const QFont font = DEQFont(a.DEScreenFont);
+    setFont(font);
+    if (DEPanel) DEPanel->setFont(font);
+    if (!FinderSettings.inhibitAutoGUIcomponentsOnDEform) {
+        if (a.UseSubWindows) {
+            for (int n = 1; n <= DEPanelCount; ++n)
+                if (DEForm.DEPanels[n]) DEForm.DEPanels[n]->setFont(font);
+        } else {
+            for (int n = 1; n <= DERowStripCount; ++n)
+                if (QLineEdit* row = EditRow(n)) row->setFont(font);
+        }
+        SetEditxBordersAndColors();
+    }
+    const int w = TextWidthInFont(this, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", font);
+    DEForm.DETextWidth = (w / 26) * Screen.ScreenCols;
+    DEForm.DETextMargin = ((DEPanel ? DEPanel->width() : 0) - DEForm.DETextWidth) / 2;
+    if (LogState.LoggingEnabled) toLog("LeftOff:=" + std::to_string(DEForm.DETextMargin));
+    if (FinderSettings.inhibitAutoGUIcomponentsOnDEform) return;
+    if (!a.UseSubWindows && DEForm.LastDEWidth >= 800)
+        for (int n = 1; n <= DERowStripCount; ++n)
+            if (QLineEdit* row = EditRow(n))
+                row->setGeometry(DEForm.DETextMargin, row->y(), DEForm.DETextWidth, row->height());
 }
 
 void TDataEntryForm::LoadBoldLabelList()

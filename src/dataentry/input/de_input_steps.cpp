@@ -2,6 +2,13 @@
 
 #include "services/not_yet_built.h"
 
+TDEFieldFocus DEFieldFocus;
+
+void DEDequeueKeysWhenNotInEditField()
+{
+    NotYetBuilt("TDataEntryForm.DequeueKeysWhenNotInEditField");
+}
+
 void DEActivateCRP()
 {
     NotYetBuilt("TDataEntryForm.ActivateCRP");
@@ -31,4 +38,10 @@ void DEupdateDEmenu(const std::string&)
 void DEupdateDEformPopupMenu(const std::string&)
 {
     NotYetBuilt("TDataEntryForm.updateDEformPopupMenu");
+}
+
+bool DEAtStartOfBevel(int, int)
+{
+    NotYetBuilt("TDataEntryForm.AtStartOfBevel");
+    return false;
 }

@@ -12,6 +12,11 @@ std::string TGUIform::ReplaceFx(const std::string& text)
 
 void TGUIform::GetFKeyValue(int n, std::string& text)
 {
-    // Function key n is virtual key n + 111, mapped for the modifiers held now.
+    // Function key n (1..24) is virtual key n + 111, mapped for the modifiers held now. Any other number
+    // is an unmapped key: n + 111 would name a different key (0 the keypad's divide key).
+    if (n < 1 || n > 24) {
+        text.clear();
+        return;
+    }
     text = GetKeySequence(n + 111);
 }

@@ -2,9 +2,13 @@
 
 #include "platform/app/timer.h"
 
+#include <QSocketNotifier>
 #include <QTcpSocket>
 
+#include <arpa/inet.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <cctype>
 
@@ -179,7 +183,28 @@ bool TTcpPort::IsOpen() const
 
 int TTcpPort::LocalPort() const
 {
-    return impl_->Socket ? impl_->Socket->localPort() : 0;
+    if (!impl_->Socket) return 0;
+    if (const int port = impl_->Socket->localPort()) return port;
+    // Qt learns the port only once it has handled the connection's completion; the system bound it when
+    // the connection was started. A listener in this same process (the SSH relay) may see the connection
+    // first and asks for it then. While connecting, Qt does not give out the socket's descriptor, but the
+    // notifier that waits for the completion watches it.
+    qintptr fd = impl_->Socket->socketDescriptor();
+    if (fd < 0) {
+        for (const QSocketNotifier* n : impl_->Socket->findChildren<QSocketNotifier*>())
+            if (n->socket() >= 0) {
+                fd = n->socket();
+                break;
+            }
+    }
+    if (fd < 0) return 0;
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
+    return 0;
 }
 
 bool TTcpPort::IsConnected() const

@@ -1,0 +1,8 @@
+#pragma once
+// The appearance commands of the data-entry form that change a font, store it and rebuild the form (not
+// built yet; dataentry/build/de_appearance_commands.cpp).
+
+// TDataEntryForm.UpdateDE132font: the condensed-mode screen font chosen in the font dialog.
+void DEUpdateDE132font();
+// TDataEntryForm.UpdateDEEditFont132: the condensed-mode edit-field font chosen in the font dialog.
+void DEUpdateDEEditFont132();

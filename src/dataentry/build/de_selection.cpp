@@ -1,0 +1,8 @@
+#include "dataentry/build/de_selection.h"
+
+#include "services/not_yet_built.h"
+
+void DEShowDEformSelection()
+{
+    NotYetBuilt("TDataEntryForm.ShowDEformSelection");
+}

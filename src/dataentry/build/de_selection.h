@@ -1,0 +1,5 @@
+#pragma once
+// The mouse selection on the data-entry form's panels (not built yet).
+
+// TDataEntryForm.ShowDEformSelection: shows the selection again after a rebuild.
+void DEShowDEformSelection();

@@ -1,0 +1,8 @@
+#pragma once
+// What the data-entry form's window asks of its toolbar and pop-up menus (not built yet;
+// dataentry/input/de_window_neighbours.cpp).
+
+// TDataEntryForm.PlavoSystemBtnClick: a click on the Plavo family's system button with this Tag (1..12).
+void PlavoSystemBtnClick(int tag);
+// TDataEntryForm.mqSystemBtnClick: a click on a host-defined toolbar button (Tag 0..49, 1000 Cancel).
+void mqSystemBtnClick(int tag);

@@ -1,0 +1,26 @@
+#pragma once
+// The host pop-up records of the host message protocol as the data-entry form reads them (the protocol's
+// reader, which fills them, is not built yet).
+
+struct TmqPopup
+{
+    bool Shown = false;   // the pop-up is open
+    bool Browse = false;  // it holds a browse list (shown through the lookup panel)
+    int DEPinfoNdx = 0;   // the display panel (2..11) of the sub-window it owns, 0 none
+};
+
+constexpr int MaxmqPopups = 10;
+
+struct TmqPopupTable
+{
+    TmqPopup Popups[MaxmqPopups + 1];  // 1-based
+    int Count = 0;
+};
+extern TmqPopupTable mqPopups;
+
+// mqIsPopupFrameCell: the cell lies on the frame of the host pop-up that covers it.
+bool mqIsPopupFrameCell(int row, int col);
+// mqInitDEbtns: the data-entry button bar rebuilt from the host's button definitions.
+void mqInitDEbtns();
+
+void ResetmqPopupsForTests();

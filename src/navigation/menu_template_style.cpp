@@ -1,0 +1,15 @@
+#include "navigation/menu_template_style.h"
+
+#include "services/not_yet_built.h"
+
+std::string MenuTemplateStyleSheetName()
+{
+    NotYetBuilt("MenuTemplateType style sheet");
+    return {};
+}
+
+void HTMLPop1FormSavedOffsets(int& top, int& left)
+{
+    NotYetBuilt("THTMLpop1Form saved offsets");
+    top = left = 0;
+}
