@@ -27,7 +27,11 @@ struct THostMessages
     int mqBrowsePopup = 0;
     bool mqBrowseActive = false;
     bool mqFullScreenBrowse = false;
+    // The host re-initialised its pop-ups since the data-entry form last built its field controls.
+    bool mqPopupsChanged = false;
     std::string theFrame;
+    // The text of the last field-enter message (the host's value of the field it enters).
+    std::string FieldEnterText;
 };
 extern THostMessages HostMessages;
 

@@ -87,6 +87,12 @@ void HTMLPop1FormStartCloseTimer()
     NotYetBuilt("THTMLpop1Form.ClosePendingTimer");
 }
 
+bool HTMLPop1FormCloseTimerRunning()
+{
+    NotYetBuilt("THTMLpop1Form.ClosePendingTimer.Enabled");
+    return false;
+}
+
 void ResetMenuPagesForTests()
 {
     MenuPages = TMenuPages{};

@@ -39,6 +39,8 @@ void BrowseFrameViewerGoToHistory(int ndx);
 bool HTMLPop1FormVisible();
 std::string HTMLPop1FormCurrentPage();
 void HTMLPop1FormStartCloseTimer();
+// Its close timer runs (the pop-up is being closed).
+bool HTMLPop1FormCloseTimerRunning();
 
 void ResetMenuPagesForTests();
 

@@ -71,6 +71,9 @@ bool AddField(int r, int c, int n, bool colour, bool capped = true)
     b.Row = r;
     b.Col = c;
     b.Len = n;
+    // The slot keeps its controls from screen to screen, not what an earlier field said of itself: only the
+    // finder that knows a field is masked marks it so.
+    b.PasswordChar = 0;
     if (colour && b.EditNdx >= 0) DESetEditControlColor(b.EditNdx, FinderSettings.EditFieldNormal);
     for (int k = c; k < c + n && k <= DEMapCols; ++k)
         DEMaps.FieldCells(r, k) = 1;

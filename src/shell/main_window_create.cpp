@@ -12,6 +12,7 @@
 #include "services/forms_windows.h"
 #include "services/gui_form.h"
 #include "services/input_blocking.h"
+#include "services/records/compound_fields.h"
 #include "services/records/families.h"
 #include "services/records/init_settings.h"
 #include "services/records/main_window_settings.h"
@@ -159,6 +160,7 @@ void TGUIform::FormCreate()
 
     ReadProtocolSettings();
     SetUpAppType();
+    SetUpCompoundFields();
 
     Families.Jovikapp = IsTrue("Connection", "Jovikapp", "False");
     if (Families.Jovikapp) {

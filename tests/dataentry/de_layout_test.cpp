@@ -492,7 +492,9 @@ TEST_F(DELayoutTest, CondensedModeAndBackRestoreTheSavedValues)
     EXPECT_EQ(DEAppearance.EditFieldFont.Name, "Courier New");
     // The pass runs at once here (and takes the repaint request); the idle step's rebuild follows.
     EXPECT_TRUE(Pending.UpdateDataEntryDisplay_pending);
-    EXPECT_EQ(DEFormState.BevelCountPrev, -1);
+    // The pass that ran here rebuilt every field control and recorded the table.
+    EXPECT_TRUE(Logged("Hide-BevelCountPrev=-1"));
+    EXPECT_EQ(DEFormState.BevelCountPrev, InputFields.BevelCount);
     EXPECT_EQ(DataArrival.TriggerAvailCount, 3);  // two re-check requests
     EXPECT_TRUE(Logged("EndCondensedMode"));
 
@@ -640,6 +642,7 @@ TEST_F(DELayoutTest, SetScreenSizeResizesCentresAndRebuilds)
         ResetDEFormForTests();
         TDataEntryForm& f = Create();
         pf::Application().SetScreenSizeForTests(c.ScreenW, c.ScreenH);
+        LogToText();
         DEFormState.BevelCountPrev = 3;
         const int count = DataArrival.TriggerAvailCount;
         if (c.Large)
@@ -649,7 +652,9 @@ TEST_F(DELayoutTest, SetScreenSizeResizesCentresAndRebuilds)
         EXPECT_EQ(f.size(), c.Size) << c.ScreenW;
         EXPECT_EQ(f.pos(), c.Pos) << c.ScreenW;
         EXPECT_EQ(LogOn.LargeScreen, c.Large);
-        EXPECT_EQ(DEFormState.BevelCountPrev, -1);
+        // The pass that ran rebuilt every field control and recorded the table.
+        EXPECT_TRUE(Logged("Hide-BevelCountPrev=-1")) << c.ScreenW;
+        EXPECT_EQ(DEFormState.BevelCountPrev, InputFields.BevelCount) << c.ScreenW;
         EXPECT_EQ(DataArrival.TriggerAvailCount, count + 1);
     }
 }

@@ -45,6 +45,7 @@
 
 namespace {
 
+// Stands for a run of the field pass among the neighbours reached (see NoteFieldPasses).
 const char* const FieldPass = "TDataEntryForm field reconciliation and placement";
 
 class UpdateDisplayTest : public ShellFixture
@@ -67,7 +68,10 @@ protected:
         DELayout.DECharWidth = 9;
         DELayout.DERowHeight = 20;
         DELayout.DERowPadding = 20;
-        selvane::SetNotYetBuiltObserver([this](const char* routine) { reached.emplace_back(routine); });
+        selvane::SetNotYetBuiltObserver([this](const char* routine) {
+            NoteFieldPasses();
+            reached.emplace_back(routine);
+        });
         SetScreenText({"  ACME ORDERS", "", "Customer: ______"});
     }
     void TearDown() override
@@ -90,6 +94,7 @@ protected:
         Screen.LastBuiltScreenXAttribs = Screen.CurrScreenXAttribs;
         reached.clear();
         OpenLogFile();
+        fieldPassesNoted = 0;
     }
     bool PlanesRecorded() const
     {
@@ -125,12 +130,24 @@ protected:
         }
         return lines;
     }
-    int Reached(const std::string& routine) const
+    // The field pass is built: each run of it begins with its "BevelCount=" line, which stands for it
+    // among the neighbours reached, in the order it came.
+    void NoteFieldPasses()
     {
+        int runs = 0;
+        for (const std::string& line : LogTexts())
+            if (line.rfind("BevelCount=", 0) == 0) ++runs;
+        for (; fieldPassesNoted < runs; ++fieldPassesNoted)
+            reached.emplace_back(FieldPass);
+    }
+    int Reached(const std::string& routine)
+    {
+        NoteFieldPasses();
         return static_cast<int>(std::count(reached.begin(), reached.end(), routine));
     }
-    std::vector<std::string> ReachedOf(const std::vector<std::string>& of) const
+    std::vector<std::string> ReachedOf(const std::vector<std::string>& of)
     {
+        NoteFieldPasses();
         std::vector<std::string> seen;
         for (const std::string& r : reached)
             if (std::find(of.begin(), of.end(), r) != of.end()) seen.push_back(r);
@@ -152,6 +169,7 @@ protected:
     }
 
     std::vector<std::string> reached;
+    int fieldPassesNoted = 0;
     std::unique_ptr<TDataEntryForm> form;
     std::unique_ptr<TGUIform> gui;
 };
@@ -294,10 +312,14 @@ TEST_F(UpdateDisplayTest, ExitsReachTheirNeighbours)
     Families.HTMLDataEntryMode = false;
     Families.AppTypeCode = 4;
     UpdateDisplayAnswers.TrimbelMenuInUse = [] { return true; };
+    TDataEntryForm& f = CreateForm();  // the field controls the menu takes away
+    for (int n : {1, 200})
+        f.PoolEdit(n)->show();
     InputFields.BevelCount = 3;
     reached.clear();
     Pass();
-    EXPECT_EQ(Reached("TDataEntryForm.HideBevel"), 200);
+    for (int n : {1, 200})
+        EXPECT_TRUE(f.PoolEdit(n)->isHidden()) << n;
     EXPECT_EQ(InputFields.BevelCount, 0);
 }
 
@@ -719,8 +741,8 @@ TEST_F(UpdateDisplayTest, BlockModeGivesTheFieldLastEnteredTheFocus)
     Shown();
     SetScreenRow(10, "Something new");
     Pass();
-    EXPECT_EQ(ReachedOf({FieldPass, "TDataEntryForm.MakeComponentActive"}),
-              (std::vector<std::string>{FieldPass, "TDataEntryForm.MakeComponentActive"}));
+    // The field's index, not its edit's component index.
+    EXPECT_EQ(CountLogged("MakeComponentActive=2"), 1);
 }
 
 // ---- a message box inside the pass --------------------------------------------------------------------

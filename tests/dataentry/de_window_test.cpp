@@ -220,6 +220,36 @@ TEST_F(DEWindowTest, SizeFallsBackAndTheFormIsCentred)
     EXPECT_FALSE(Create().windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
+TEST_F(DEWindowTest, TheStatusBarAndTheSpeedButtonsHideAndShowAsTheLayoutAsks)
+{
+    TDataEntryForm& f = Create();
+    f.show();
+    ASSERT_TRUE(f.DEStatusBar && f.Toolbar && f.DockBar);
+    const int height = f.StatusBarHeight();
+    EXPECT_GT(height, 0);
+    f.HideStatusBar();
+    EXPECT_FALSE(f.DEStatusBar->isVisible());
+    EXPECT_EQ(f.StatusBarHeight(), height);  // a hidden bar keeps its height
+    f.SetSpeedButtonsVisible(false);
+    EXPECT_FALSE(f.Toolbar->isVisible());
+    EXPECT_FALSE(f.DockBar->isVisible());
+    f.SetSpeedButtonsVisible(true);
+    EXPECT_TRUE(f.Toolbar->isVisible());
+    EXPECT_TRUE(f.DockBar->isVisible());
+    f.HideToolbar();
+    EXPECT_FALSE(f.Toolbar->isVisible());
+    EXPECT_TRUE(f.DockBar->isVisible());
+}
+
+TEST_F(DEWindowTest, TheAppearanceButtonOpensTheAppearanceMenu)
+{
+    TDataEntryForm& f = Create();
+    ASSERT_TRUE(f.AppearanceBtn);
+    EXPECT_EQ(f.AppearanceBtn->menu(), f.AppearanceMenu());
+    EXPECT_EQ(f.AppearanceBtn->popupMode(), QToolButton::InstantPopup);
+    EXPECT_EQ(f.AppearanceMenu()->objectName(), QStringLiteral("AppearancePopupMenu"));
+}
+
 TEST_F(DEWindowTest, PrintItemsJoinTheSystemMenuOnlyWhenConfigured)
 {
     MainWindowSettings.addPrintScreenToSystemMenu = true;
@@ -244,6 +274,13 @@ TEST_F(DEWindowTest, ShowSetsTheTitleTheButtonsAndHidesTheRestingPlaces)
     Startup.WindowTitle = "Branch 7";
     TDataEntryForm& f = Create();
     reached.clear();
+    // Whether the resting place had been asked for the focus when the overlay ended.
+    bool crpBeforeOverlayEnded = false;
+    selvane::SetNotYetBuiltObserver([this, &crpBeforeOverlayEnded](const char* routine) {
+        reached.emplace_back(routine);
+        if (std::string(routine) == "TIntroForm.HideTransparentForm")
+            crpBeforeOverlayEnded = Logged("ActivateCRP");
+    });
     f.show();
     EXPECT_TRUE(Logged("TDataEntryForm.FormShow"));
     EXPECT_EQ(pf::Application().Title(), QString("Branch 7"));
@@ -253,10 +290,10 @@ TEST_F(DEWindowTest, ShowSetsTheTitleTheButtonsAndHidesTheRestingPlaces)
     EXPECT_EQ(f.CursorRestingPlace->x(), 3000);
     EXPECT_EQ(f.SavedKeyStrokesEdit->x(), 3000);
     // The overlay ends, the resting place takes the focus, then the pass runs.
-    const auto at = [this](const char* r) { return std::find(reached.begin(), reached.end(), r); };
     ASSERT_TRUE(Reached("TIntroForm.HideTransparentForm"));
-    ASSERT_TRUE(Reached("TDataEntryForm.ActivateCRP"));
-    EXPECT_LT(at("TIntroForm.HideTransparentForm"), at("TDataEntryForm.ActivateCRP"));
+    EXPECT_TRUE(Logged("ActivateCRP"));
+    EXPECT_FALSE(crpBeforeOverlayEnded);
+    EXPECT_EQ(f.focusWidget(), f.CursorRestingPlace);
     EXPECT_FALSE(Reached("TDataEntryForm.ShowEmbeddedHTML"));
     f.hide();
 

@@ -210,6 +210,19 @@ TEST_F(FieldFindersTest, UnibolListIsZeroBasedAndSorted)
     EXPECT_EQ(InputFields.Bevels[2].PasswordChar, 0);
 }
 
+// A slot keeps its controls from screen to screen but not an earlier field's mask.
+TEST_F(FieldFindersTest, AMaskedFieldDoesNotMaskTheNextScreensFieldInItsSlot)
+{
+    FinderSettings.UnibolFieldList = "X;0;0;4;1";
+    ParseUnibolInputFields();
+    ASSERT_EQ(InputFields.Bevels[1].PasswordChar, '*');
+    FinderSettings.EditFieldBracket = "[ ]";
+    SetScreenText({"", "[abcd]"});
+    FindBracketedDataEntryRegions();
+    ASSERT_EQ(FieldTable(), (Fields{{2, 2, 4}}));
+    EXPECT_EQ(InputFields.Bevels[1].PasswordChar, 0);
+}
+
 TEST_F(FieldFindersTest, UnibolListEdgeCases)
 {
     struct TCase

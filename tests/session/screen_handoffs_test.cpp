@@ -191,8 +191,7 @@ TEST_F(ScreenHandoffsTest, F10WithTheProtocolActiveGoesAsAFieldLeaveOrKeyMessage
     InputFields.ActiveFieldNdx = 1;
     InputFields.Bevels[1].EditNdx = 4;
     EXPECT_TRUE(Filter({pf::WM_SYSKEYDOWN, pf::VK_F10, 0, 0}));
-    EXPECT_EQ(ReachedOf({"mqFieldLeaveMsg", "mqKeyInputMsg", "TDataEntryForm edit control text"}),
-              (std::vector<std::string>{"TDataEntryForm edit control text", "mqFieldLeaveMsg"}));
+    EXPECT_EQ(ReachedOf({"mqFieldLeaveMsg", "mqKeyInputMsg"}), std::vector<std::string>{"mqFieldLeaveMsg"});
     reached.clear();
     HostMessages.mqWaitingForKeyboardInput = true;
     EXPECT_TRUE(Filter({pf::WM_SYSKEYDOWN, pf::VK_F10, 0, 0}));

@@ -203,7 +203,6 @@ TEST_F(MainWindowControlsTest, FollowingWindowsTakeTheSizeAndThePlace)
     EXPECT_EQ(DEForm.LastDEWidth, 640);  // laid out for that size
     EXPECT_EQ(DEForm.LastDEHeight, 567);
     EXPECT_FALSE(de.ResizeHandlerAttached());  // the form may not be resized
-    EXPECT_TRUE(Reached("TDataEntryForm.Toolbar and DockBar.Visible"));
     EXPECT_FALSE(Reached("TDataEntryForm.BackgroundImage"));
     EXPECT_FALSE(de.isMaximized());
 
@@ -235,7 +234,6 @@ TEST_F(MainWindowControlsTest, HalbekDataEntryFormHoldsEightyColumnsAndTwentyFou
         EXPECT_EQ(DELayout.DECharHeight, charHeight);
         EXPECT_EQ(de.size(), QSize(9 * 80, caption + 24 * charHeight + de.StatusBarHeight() + 20));
     }
-    EXPECT_TRUE(Reached("TDataEntryForm.DEStatusBar.Hide"));
 }
 
 TEST_F(MainWindowControlsTest, MovingTheMainWindowTakesTheOthersAlong)

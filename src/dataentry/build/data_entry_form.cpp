@@ -234,6 +234,9 @@ void TDataEntryForm::CreateDesignComponents()
     CutBtn = AddToolButton("CutBtn");
     AppearanceBtn = AddToolButton("AppearanceBtn");
     AppearanceBtn->setText("Appearance");
+    // The button only opens the appearance menu as its drop-down.
+    AppearanceBtn->setMenu(AppearanceMenu());
+    AppearanceBtn->setPopupMode(QToolButton::InstantPopup);
     PrintBtn = AddToolButton("PrintBtn");
     ShowCDEBtn = AddToolButton("ShowCDEBtn");
     mqHardcopyBtn = AddToolButton("mqHardcopyBtn");

@@ -3,6 +3,7 @@
 #include "dataentry/build/de_paint.h"
 
 #include "dataentry/build/de_appearance.h"
+#include "dataentry/input/de_focus.h"
 #include "services/not_yet_built.h"
 
 #include <QPushButton>
@@ -55,7 +56,7 @@ void DEReleasePanel(int)
     NotYetBuilt("TDataEntryForm.ReleasePanel");
 }
 
-void DEHideBevel(int)
+void DEHideBevel(int n)
 {
-    NotYetBuilt("TDataEntryForm.HideBevel");
+    HideBevel(n);
 }

@@ -1,26 +1,31 @@
-// What the main window's initialisation and layout ask of the data-entry form (not built yet).
+// What the main window's initialisation and layout ask of the data-entry form: its status bar and
+// toolbar, and the views that are not built yet.
 #include "dataentry/build/data_entry_form.h"
 #include "services/not_yet_built.h"
 
+#include <QStatusBar>
+#include <QToolBar>
+
 void TDataEntryForm::HideStatusBar()
 {
-    NotYetBuilt("TDataEntryForm.DEStatusBar.Hide");
+    if (DEStatusBar) DEStatusBar->hide();
 }
 
 int TDataEntryForm::StatusBarHeight() const
 {
-    NotYetBuilt("TDataEntryForm.DEStatusBar.Height");
-    return 0;
+    // The bar keeps its height while hidden, as the layout expects of it.
+    return DEStatusBar ? DEStatusBar->height() : 0;
 }
 
 void TDataEntryForm::HideToolbar()
 {
-    NotYetBuilt("TDataEntryForm.Toolbar.Hide");
+    if (Toolbar) Toolbar->hide();
 }
 
-void TDataEntryForm::SetSpeedButtonsVisible(bool)
+void TDataEntryForm::SetSpeedButtonsVisible(bool visible)
 {
-    NotYetBuilt("TDataEntryForm.Toolbar and DockBar.Visible");
+    if (Toolbar) Toolbar->setVisible(visible);
+    if (DockBar) DockBar->setVisible(visible);
 }
 
 void TDataEntryForm::ShowBackgroundImage()
@@ -32,4 +37,3 @@ void TDataEntryForm::ShowPageInMenuView(const std::string&)
 {
     NotYetBuilt("TDataEntryForm.MenuView.LoadFile");
 }
-

@@ -1,22 +1,29 @@
 #include "dataentry/build/de_handoff_services.h"
 
+#include "dataentry/build/data_entry_form.h"
+#include "platform/text/qt_text.h"
 #include "services/not_yet_built.h"
+#include "services/records/input_fields.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
 
 TDEHandoffState DEFormState;
 
 void DEFormShow()
 {
-    NotYetBuilt("TDataEntryForm.Show");
+    if (TDataEntryForm* form = DataEntryForm()) form->show();
 }
 
 void DEFormHide()
 {
-    NotYetBuilt("TDataEntryForm.Hide");
+    if (TDataEntryForm* form = DataEntryForm()) form->hide();
 }
 
-void DEFormSetPosition(int, int)
+void DEFormSetPosition(int left, int top)
 {
-    NotYetBuilt("TDataEntryForm.Left and Top");
+    if (TDataEntryForm* form = DataEntryForm()) form->move(left, top);
 }
 
 void DEHideBackgroundHTMLViewer()
@@ -76,16 +83,22 @@ void DERestoreDEPanel1Layout()
     NotYetBuilt("TDataEntryForm.DEPanel1 saved layout");
 }
 
-std::string DEEditControlText(int)
+std::string DEEditControlText(int editNdx)
 {
-    NotYetBuilt("TDataEntryForm edit control text");
-    return std::string();
+    const TDataEntryForm* form = DataEntryForm();
+    const auto* edit = form ? qobject_cast<const QLineEdit*>(form->Component(editNdx)) : nullptr;
+    return edit ? pf::ToCp437(edit->text()) : std::string();
 }
 
-std::string DESpecialControlText(int)
+std::string DESpecialControlText(int n)
 {
-    NotYetBuilt("TDataEntryForm special control text");
-    return std::string();
+    const TDataEntryForm* form = DataEntryForm();
+    if (!form || n < 1 || n > MaxBevels) return {};
+    const QObject* control = form->Component(InputFields.Bevels[n].SpecialNdx);
+    if (const auto* combo = qobject_cast<const QComboBox*>(control)) return pf::ToCp437(combo->currentText());
+    if (const auto* date = qobject_cast<const QAbstractSpinBox*>(control)) return pf::ToCp437(date->text());
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return pf::ToCp437(edit->text());
+    return {};
 }
 
 void ResetDEFormStateForTests()

@@ -3,35 +3,53 @@
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_update_display.h"
 #include "platform/app/application.h"
+#include "platform/text/qt_text.h"
 #include "services/not_yet_built.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <iterator>
 
 bool DEFormVisible()
 {
-    NotYetBuilt("TDataEntryForm.Visible");
-    return false;
+    const TDataEntryForm* form = DataEntryForm();
+    return form && form->isVisible();
 }
 
 bool DEFormFocusable()
 {
-    NotYetBuilt("TDataEntryForm.CanFocus");
-    return false;
+    const TDataEntryForm* form = DataEntryForm();
+    return form && form->isVisible() && form->isEnabled();
 }
 
 void DEFormSetFocus()
 {
-    NotYetBuilt("TDataEntryForm.SetFocus");
+    if (TDataEntryForm* form = DataEntryForm()) {
+        form->activateWindow();
+        form->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void DEFormRect(int& left, int& top, int& width, int& height)
 {
-    NotYetBuilt("TDataEntryForm.BoundsRect");
     left = top = width = height = 0;
+    const TDataEntryForm* form = DataEntryForm();
+    if (!form) return;
+    const QRect r = form->frameGeometry();
+    left = r.x();
+    top = r.y();
+    width = r.width();
+    height = r.height();
 }
 
 void DEPanelPlacement(int& panelLeft, int& panelTop, int& screenLeftOffset, int& screenTopOffset)
 {
-    NotYetBuilt("TDataEntryForm.DEPanel placement");
-    panelLeft = panelTop = screenLeftOffset = screenTopOffset = 0;
+    // DEPanel1 as the layout last placed it, and the offsets of host column 1 and row 1 inside it.
+    panelLeft = DEForm.DEPanel1Left;
+    panelTop = DEForm.DEPanel1Top;
+    screenLeftOffset = DEForm.DEScreenLeftOffset;
+    screenTopOffset = DEForm.DEScreenTopOffset;
 }
 
 void DESetupDEbtns()
@@ -41,10 +59,7 @@ void DESetupDEbtns()
 
 void DEUpdateDisplay()
 {
-    // The form as the application holds it: DataEntryForm() is not cleared when the form is freed, while
-    // the application's entry reads as null then.
-    TDataEntryForm* form = pf::Application().FindForm<TDataEntryForm>();
-    if (form && form == DataEntryForm())
+    if (TDataEntryForm* form = DataEntryForm())
         form->UpdateDisplay();
     else
         RunUpdateDisplay(nullptr);
@@ -119,14 +134,19 @@ void DEHideOKBtn()
     NotYetBuilt("TDataEntryForm.OKBtn.Hide");
 }
 
-void DESetDateAndClockEdits(const std::string&, const std::string&)
+void DESetDateAndClockEdits(const std::string& date, const std::string& time)
 {
-    NotYetBuilt("TDataEntryForm.DateEdit and ClockEdit");
+    TDataEntryForm* form = DataEntryForm();
+    if (!form) return;
+    if (form->DateEdit) form->DateEdit->setText(pf::FromCp1252(date));
+    if (form->ClockEdit) form->ClockEdit->setText(pf::FromCp1252(time));
 }
 
-void DESetStatusPanelText(int, const std::string&)
+void DESetStatusPanelText(int panel, const std::string& text)
 {
-    NotYetBuilt("TDataEntryForm.DEStatusBar");
+    TDataEntryForm* form = DataEntryForm();
+    if (!form || panel < 0 || panel >= static_cast<int>(std::size(form->DEStatusPanels))) return;
+    if (QLabel* label = form->DEStatusPanels[panel]) label->setText(pf::FromCp437(text));
 }
 
 void DEShowEmbeddedHTML(const std::string&, int, int, int, int)

@@ -2,6 +2,7 @@
 #include "services/records/de_parameters.h"
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
+#include "dataentry/build/de_update_display.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/strings.h"
 #include "screen/finder_settings.h"
@@ -12,7 +13,6 @@
 #include "services/records/families.h"
 #include "session/idle_step.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -82,7 +82,8 @@ void TDataEntryForm::InitParameters()
     auto& ini = ConfigIni();
 
     // 1.
-    p.TitleBarFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    // The caption font is one of the fixed caption-bar values the title bar is measured with.
+    p.TitleBarFont = TitleBarCaptionFont();
     // 2.
     SetupPopupMenuObject();
     // 3.

@@ -397,7 +397,7 @@ void BlockModeFocus()
     for (int n = 1; n <= InputFields.BevelCount && n <= MaxBevels; ++n) {
         const tBevels& b = InputFields.Bevels[n];
         if (b.Row == f.BlockFieldRow && b.Col == f.BlockFieldCol) {
-            DEMakeComponentActive(b.EditNdx);
+            DEMakeComponentActive(n);
             break;
         }
     }

@@ -17,6 +17,17 @@ void DEEditXKeyPress(QWidget*, char&)
     NotYetBuilt("TDataEntryForm.EditXKeyPress");
 }
 
+void DEIncComboXChange(QWidget*)
+{
+    NotYetBuilt("TDataEntryForm.IncComboXChange");
+}
+
+bool DEIsWyndZipCodeField(int)
+{
+    NotYetBuilt("TDataEntryForm.IsWyndZipCodeField");
+    return false;
+}
+
 void DEAutoDateEditChange(QWidget*)
 {
     NotYetBuilt("TDataEntryForm.AutoDateEditChange");

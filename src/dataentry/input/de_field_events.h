@@ -11,6 +11,10 @@ void DEEditXExit(QWidget* sender);
 // TDataEntryForm.EditXKeyDown and EditXKeyPress: keys in a field control.
 void DEEditXKeyDown(QWidget* sender, int& key, pf::TShiftState shift);
 void DEEditXKeyPress(QWidget* sender, char& key);
+// TDataEntryForm.IncComboXChange: the text of a field's combo changed.
+void DEIncComboXChange(QWidget* sender);
+// TDataEntryForm.IsWyndZipCodeField: field n is one half of a 5 + 4 digit zip-code pair.
+bool DEIsWyndZipCodeField(int n);
 // TDataEntryForm.AutoDateEditChange: the text of an automatic date control changed.
 void DEAutoDateEditChange(QWidget* sender);
 // TDataEntryForm.AutoDateEditAcceptDate: a date was chosen in an automatic date control's calendar.

@@ -1,5 +1,6 @@
 #include "dataentry/input/de_input_steps.h"
 
+#include "dataentry/input/de_focus.h"
 #include "services/not_yet_built.h"
 
 TDEFieldFocus DEFieldFocus;
@@ -11,12 +12,30 @@ void DEDequeueKeysWhenNotInEditField()
 
 void DEActivateCRP()
 {
-    NotYetBuilt("TDataEntryForm.ActivateCRP");
+    ActivateCRP();
 }
 
-void DEMakeComponentActive(int)
+void DEMakeComponentActive(int n)
 {
-    NotYetBuilt("TDataEntryForm.MakeComponentActive");
+    MakeComponentActive(n);
+}
+
+bool DEDequeueKeys(QWidget*)
+{
+    NotYetBuilt("TDataEntryForm.DequeueKeys");
+    return false;
+}
+
+bool DESendUpdates(int, bool)
+{
+    NotYetBuilt("TDataEntryForm.SendUpdates");
+    return false;
+}
+
+bool DEInsertToggledOn()
+{
+    NotYetBuilt("TDataEntryForm Insert toggle state");
+    return false;
 }
 
 bool DECUIcursorIn(int)

@@ -3,6 +3,8 @@
 // data-entry form's input side (not built yet; dataentry/input/de_input_steps.cpp).
 #include <string>
 
+class QWidget;
+
 // TDataEntryForm.DequeueKeysWhenNotInEditField: replays the type-ahead ring while no field has the focus.
 void DEDequeueKeysWhenNotInEditField();
 // The form's field focus state: the field last entered in block mode (recorded when a field edit takes
@@ -12,13 +14,26 @@ struct TDEFieldFocus
     int BlockFieldRow = 0;
     int BlockFieldCol = 0;
     bool InEditRegion = false;
+    // The field that was active when a field was clicked, 0 none.
+    int EditFieldWhenClicked = 0;
+    // 1 after a key other than Enter and Tab was typed on the resting place; every send resets it to 0.
+    int LastKeySource = 0;
 };
 extern TDEFieldFocus DEFieldFocus;
 
 // TDataEntryForm.ActivateCRP, after a combo box dropped down or closed up.
 void DEActivateCRP();
-// TDataEntryForm.MakeComponentActive: the field control of that index gets the focus.
-void DEMakeComponentActive(int index);
+// TDataEntryForm.MakeComponentActive: field n (1-based in InputFields.Bevels) gets the focus
+// (dataentry/input/de_focus.h).
+void DEMakeComponentActive(int n);
+// TDataEntryForm.DequeueKeys: replays the type-ahead ring into the control up to the first Tab, Enter or
+// Esc; true when it ended with one of them (the host is moving on).
+bool DEDequeueKeys(QWidget* target);
+// TDataEntryForm.SendUpdates: sends the active field (mode 0 unconditionally, 1 only when modified);
+// true when something was sent.
+bool DESendUpdates(int mode, bool extra);
+// The Insert key is toggled on (overtype), as the key handling keeps it.
+bool DEInsertToggledOn();
 // TDataEntryForm.CUIcursorIn: the host cursor is in the field control of that index.
 bool DECUIcursorIn(int index);
 // The form's cursor follow-up while no field control has the focus (the queued keys, the caret, the

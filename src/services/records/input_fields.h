@@ -20,6 +20,7 @@ struct tBevels
     int TabSeq = 0;
     int ColumnGroup = 0;
     int HostFieldNo = 0;
+    unsigned char Changed = 0;  // 1 when the field's control was rebuilt by the last pass, 0 when kept
 };
 
 constexpr int MaxBevels = 200;      // slots
