@@ -516,6 +516,8 @@ TEST_F(FieldPassTest, ComboWidthAndListSideFollowTheSettings)
         EXPECT_EQ(Combo(1)->width(), c.Width) << c.Name;
         EXPECT_EQ(Combo(1)->ListAlignedRight(), c.Right) << c.Name;
         EXPECT_EQ(Logged("ComboWidthInChars=5"), Families.comboboxAutoWidth) << c.Name;
+        // Kelmar's combos show their button only while they have the focus.
+        EXPECT_EQ(Combo(1)->ButtonShown(), !Families.KelmarSwitch) << c.Name;
     }
 }
 

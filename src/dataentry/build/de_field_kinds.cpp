@@ -3,6 +3,7 @@
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_cell_maps.h"
+#include "dataentry/build/de_field_pass.h"
 #include "dataentry/build/de_paint.h"
 #include "dataentry/input/de_field_events.h"
 #include "platform/fs/app_folder.h"
@@ -354,6 +355,6 @@ void TDataEntryForm::CheckBevelForSpecialType(int n)
         left = (b.Col - info.LeftCol) * DEForm.DELayoutCharWidth;
     }
     date->setGeometry(left, top, width, DELayout.DERowPadding);
-    if (!date->SetText(text)) toLog("error:InvalidDate1=" + text);
+    if (!date->SetText(text)) toLog("error:InvalidDate1=" + DELoggedFieldText(n, text));
     date->show();
 }

@@ -432,6 +432,7 @@ bool BuildCombo(TDataEntryForm& form, int n, int d, const std::string& text)
         if (chars == 0) chars = b.Len;
     }
     int width = chars * DELayout.DECharWidth + 22;
+    combo->SetButtonOnlyWhileFocused(Families.KelmarSwitch);
     if (Families.KelmarSwitch)
         width = chars * DELayout.DECharWidth + 6;
     else if (FinderSettings.CondensedMode && chars == 1)

@@ -327,9 +327,25 @@ void TIncComboBox::hidePopup()
             this, [this] { emit CloseUp(); }, Qt::QueuedConnection);
 }
 
+void TIncComboBox::SetButtonOnlyWhileFocused(bool onlyFocused)
+{
+    buttonOnlyFocused_ = onlyFocused;
+    ShowButton(!onlyFocused || hasFocus());
+}
+
+void TIncComboBox::ShowButton(bool shown)
+{
+    if (shown == buttonShown_) return;
+    buttonShown_ = shown;
+    setStyleSheet(shown ? QString()
+                        : QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }"
+                                         " QComboBox::down-arrow { image: none; }"));
+}
+
 void TIncComboBox::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
+    if (buttonOnlyFocused_) ShowButton(true);
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         emit Entered();
 }
@@ -337,6 +353,7 @@ void TIncComboBox::focusInEvent(QFocusEvent* event)
 void TIncComboBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
+    if (buttonOnlyFocused_ && !DroppedDown()) ShowButton(false);
     // While the list is open its view holds the focus; the focus comes back when it closes.
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason &&
         !DroppedDown())

@@ -71,6 +71,9 @@ public:
     int DropDownRows() const { return maxVisibleItems(); }
     // The open list lines up with the right edge of the control instead of the left; always below it.
     void SetListAlignedRight(bool right) { alignRight_ = right; }
+    // The drop-down button shown only while the combo has the focus (the list still opens by key).
+    void SetButtonOnlyWhileFocused(bool onlyFocused);
+    bool ButtonShown() const { return buttonShown_; }
     bool ListAlignedRight() const { return alignRight_; }
 
     // The current item, -1 none. Setting -1 empties the edit; setting any index shows its item's part.
@@ -116,6 +119,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowButton(bool shown);
+    bool buttonOnlyFocused_ = false;
+    bool buttonShown_ = true;
     void Rebuild(const std::vector<std::string>& items);
     void FillRow(int row, const std::string& item);
     void UpdateHeader();

@@ -326,6 +326,22 @@ TEST(IncComboBox, AClickInTheEditReportsWhereTheCaretStands)
     EXPECT_EQ(caretAtClick, 0);
 }
 
+TEST(IncComboBox, TheButtonCanBeShownOnlyWhileFocused)
+{
+    WidgetWindow<pf::TIncComboBox> w;
+    ASSERT_TRUE(w.Active());
+    w.other->setFocus();
+    EXPECT_TRUE(w.control->ButtonShown());
+    w.control->SetButtonOnlyWhileFocused(true);
+    EXPECT_FALSE(w.control->ButtonShown());
+    w.control->setFocus();
+    EXPECT_TRUE(w.control->ButtonShown());
+    w.other->setFocus();
+    EXPECT_FALSE(w.control->ButtonShown());
+    w.control->SetButtonOnlyWhileFocused(false);
+    EXPECT_TRUE(w.control->ButtonShown());
+}
+
 TEST(IncComboBox, FocusEventsFollowCodeMovesAndHiding)
 {
     WidgetWindow<pf::TIncComboBox> w;
