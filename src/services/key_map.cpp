@@ -27,19 +27,6 @@ std::string KeyMapValue(int i)
     return KeyMap.KeyMapValues.Values(name);
 }
 
-// Fields at commas; a missing field reads as "".
-std::vector<std::string> SplitAtCommas(const std::string& value)
-{
-    std::vector<std::string> fields(1);
-    for (char c : value) {
-        if (c == ',')
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    }
-    return fields;
-}
-
 std::string Field(const std::vector<std::string>& fields, size_t n)
 {
     return n < fields.size() ? fields[n] : std::string();
@@ -56,7 +43,7 @@ std::string FindSequence(int virtualKey, int state, bool convertCtrl)
         value = pf::StringReplace(value, "<CR>", "\r", true, false);
         value = pf::StringReplace(value, "<ESC>", "\x1b", true, false);
         if (convertCtrl) ConvertCtrlToken(value);
-        const std::vector<std::string> fields = SplitAtCommas(value);
+        const std::vector<std::string> fields = pf::SplitAt(value, ',');
         if (Field(fields, 0) == code && Field(fields, 1) == stateText) return Field(fields, 2);
     }
     return std::string();
@@ -107,7 +94,7 @@ void BuildFunctionKeyTable()
         std::string value = KeyMapValue(i);
         if (Families.AppTypeCode == kUnibolType) TranslateCmdTokens(value);
         value = ExpandKeyTokens(value);
-        const std::vector<std::string> fields = SplitAtCommas(value);
+        const std::vector<std::string> fields = pf::SplitAt(value, ',');
         int code = 0;
         if (!pf::TryStrToInt(Field(fields, 0), code) || code < 112 || code > 123) continue;
         const std::string state = Field(fields, 1);

@@ -20,15 +20,10 @@
 
 namespace {
 
+// The comma fields of a key-map value, at least three (missing ones read as "").
 std::vector<std::string> AtCommas(const std::string& value)
 {
-    std::vector<std::string> fields(1);
-    for (char c : value) {
-        if (c == ',')
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    }
+    std::vector<std::string> fields = pf::SplitAt(value, ',');
     fields.resize(std::max<size_t>(fields.size(), 3));
     return fields;
 }

@@ -220,4 +220,16 @@ std::string LeftStr(const std::string& s, int n)
     return s.substr(0, static_cast<size_t>(n));
 }
 
+std::vector<std::string> SplitAt(const std::string& s, char separator)
+{
+    std::vector<std::string> fields(1);
+    for (char c : s) {
+        if (c == separator)
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
 }  // namespace pf

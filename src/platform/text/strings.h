@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pf {
 
@@ -56,5 +57,8 @@ std::string StringReplace(const std::string& s, const std::string& from, const s
 // The last / first `n` bytes; "" when n <= 0, the whole string when n >= length.
 std::string RightStr(const std::string& s, int n);
 std::string LeftStr(const std::string& s, int n);
+
+// The fields of `s` between the separators: n separators give n + 1 fields, empty ones included.
+std::vector<std::string> SplitAt(const std::string& s, char separator);
 
 }  // namespace pf

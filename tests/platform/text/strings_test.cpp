@@ -215,5 +215,13 @@ TEST(Strings, LeftAndRightStr)
     EXPECT_EQ(RightStr("abcde", -1), "");
 }
 
+TEST(Strings, SplitAtKeepsEmptyFields)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(SplitAt("", ','), V{""});
+    EXPECT_EQ(SplitAt("9,6,\t", ','), (V{"9", "6", "\t"}));
+    EXPECT_EQ(SplitAt(",a,,", ','), (V{"", "a", "", ""}));
+}
+
 }  // namespace
 }  // namespace pf
