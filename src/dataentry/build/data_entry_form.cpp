@@ -3,6 +3,7 @@
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_idle_services.h"
+#include "dataentry/input/de_field_events.h"
 #include "dataentry/input/de_window_neighbours.h"
 #include "platform/app/application.h"
 #include "platform/fs/app_folder.h"
@@ -522,6 +523,7 @@ void TDataEntryForm::InitComponents()
             continue;
         }
         ++DEForm.EditControlCount;
+        DEWireFieldEdit(edit);
         b.EditNdx = ComponentIndex(edit);
         b.Kind = 0;
         edit->resize(DELayout.DECharWidth + 5, DELayout.DERowPadding);

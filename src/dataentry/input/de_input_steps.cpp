@@ -3,7 +3,6 @@
 #include "dataentry/input/de_focus.h"
 #include "services/not_yet_built.h"
 
-TDEFieldFocus DEFieldFocus;
 
 void DEDequeueKeysWhenNotInEditField()
 {

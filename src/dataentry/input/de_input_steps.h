@@ -1,25 +1,14 @@
 #pragma once
 // What the idle step machine's steps I-1 to I-24 and the main window's initialisation ask of the
 // data-entry form's input side (not built yet; dataentry/input/de_input_steps.cpp).
+#include "dataentry/input/de_input_state.h"
+
 #include <string>
 
 class QWidget;
 
 // TDataEntryForm.DequeueKeysWhenNotInEditField: replays the type-ahead ring while no field has the focus.
 void DEDequeueKeysWhenNotInEditField();
-// The form's field focus state: the field last entered in block mode (recorded when a field edit takes
-// the focus; 0 none) and whether the host cursor stands in an edit region.
-struct TDEFieldFocus
-{
-    int BlockFieldRow = 0;
-    int BlockFieldCol = 0;
-    bool InEditRegion = false;
-    // The field that was active when a field was clicked, 0 none.
-    int EditFieldWhenClicked = 0;
-    // 1 after a key other than Enter and Tab was typed on the resting place; every send resets it to 0.
-    int LastKeySource = 0;
-};
-extern TDEFieldFocus DEFieldFocus;
 
 // TDataEntryForm.ActivateCRP, after a combo box dropped down or closed up.
 void DEActivateCRP();
