@@ -1,6 +1,7 @@
 #include "hostcmd/handoff_windows.h"
 
 #include "services/not_yet_built.h"
+#include "services/subsystem_calls.h"
 
 bool UserPromptFormExists()
 {
@@ -38,6 +39,27 @@ int VisibleMemoEditor()
 void EnsureEmailForm()
 {
     NotYetBuilt("TEmailForm.Create");
+}
+
+void EmailFormFillMessage(const std::string&, const std::string&, const std::string&, const std::string&,
+                          const std::string&, const std::string&, const std::string&)
+{
+    NotYetBuilt("TEmailForm.FillMessage");
+}
+
+void EmailFormSetSMTPHost(const std::string&)
+{
+    NotYetBuilt("TEmailForm.SMTPHost");
+}
+
+void EmailFormSetUseHTML(bool)
+{
+    NotYetBuilt("TEmailForm.UseHTML");
+}
+
+void EmailFormSendCustomMessage()
+{
+    NotYetBuilt("TEmailForm.SendCustomMessage");
 }
 
 void StartSendAnEmailThread(TGUIform&)

@@ -80,6 +80,7 @@ TIDPasswordForm::TIDPasswordForm(QWidget* parent)
     setModal(true);
     Gradient = new TISGGradient(this);
     Gradient->setObjectName(QStringLiteral("ISGGradient1"));
+    Gradient->SetGradientType(gtVertical);
     IntroImage = new QLabel(Gradient);
     IntroImage->setObjectName(QStringLiteral("IntroImage"));
     IntroImage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -54,12 +54,16 @@ void PauseProcessingMessages(int ms)
     loop.exec();
 }
 
+void Log(const std::string& text)
+{
+    if (LogState.LoggingEnabled) toLog(text);
+}
+
+// The report's own files lie beside the program, not only where a host's names may reach.
 void ZipWithZipFiles(const std::string& archive, const std::vector<std::string>& files)
 {
-    std::string list;
-    for (const std::string& file : files)
-        list += (list.empty() ? "" : ",") + file;
-    ZipFiles(archive, false, list);
+    const int result = ZipProgramFiles(archive, false, files);
+    if (result != ZipDone) Log("Error:ReportZip=" + std::to_string(result));
 }
 
 // The services in force: each one the test's replacement or the default.
@@ -71,11 +75,6 @@ TExceptionReportServices Services()
     if (!s.Zip) s.Zip = ZipWithZipFiles;
     if (!s.Mail) s.Mail = SendReportMail;
     return s;
-}
-
-void Log(const std::string& text)
-{
-    if (LogState.LoggingEnabled) toLog(text);
 }
 
 // The wait cursor is counted: whatever the report turned on, it turns off once.

@@ -46,7 +46,7 @@ struct TExceptionReportServices
     // event loop for that long.
     std::function<void(int ms)> Pause;
     // Zips the files (full program-style names) into the archive, an old archive of that name replaced.
-    // Default: ZipFiles (services/mail_zip.h) without stored paths.
+    // Default: ZipProgramFiles (services/mail_zip.h) without stored paths.
     std::function<void(const std::string& archive, const std::vector<std::string>& files)> Zip;
     // Mails the report. Default: SendReportMail (services/mail_zip.h).
     std::function<void(const TReportMail& mail)> Mail;

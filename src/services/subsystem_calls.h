@@ -31,3 +31,15 @@ void SetTerminal1Emulation(pf::TEmuType kind, bool zebrinGUIMode);
 bool SSHConnectionInUse();
 int SSHRelayLocalPort();
 void StopAutoReconnect();
+
+// The e-mail form of the host command channels (hostcmd/handoff_windows.cpp), which the error report
+// fills and sends itself: created when it does not exist, filled with one message (From, To, CC, BCC,
+// subject, attachment file, body), its SMTP host and its plain-text or HTML choice set, then sent by
+// SMTP; the form's status line reports how the send went.
+void EnsureEmailForm();
+void EmailFormFillMessage(const std::string& from, const std::string& to, const std::string& cc,
+                          const std::string& bcc, const std::string& subject, const std::string& attachment,
+                          const std::string& body);
+void EmailFormSetSMTPHost(const std::string& host);
+void EmailFormSetUseHTML(bool useHTML);
+void EmailFormSendCustomMessage();

@@ -2,6 +2,7 @@
 
 #include "support/dialog_recorder.h"
 
+#include "platform/fs/unzip.h"
 #include "services/gui_form.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,24 @@ TEST_F(ExceptionReportTest, ReportedByTheUserOverTheNetwork)
     ASSERT_TRUE(pf::ReadFileBytes(AppPath("Selvane.10.1.2.3.LOG.exception.log"), copy));
     EXPECT_NE(copy.find("WsAddress=host.example"), std::string::npos);
     EXPECT_EQ(winsock.State(), pf::TTraceState::On);
+}
+
+TEST_F(ExceptionReportTest, TheReportsZipHoldsTheLogCopyAndTheImage)
+{
+    ExceptionReport.Services.Zip = nullptr;  // the real zip service
+    form.ReportException(error, false);
+
+    const std::string zip = AppPath("Selvane.10.1.2.3.LOG.exception.zip");
+    ASSERT_TRUE(pf::FileExists(zip));
+    const std::string unpacked = AppPath("runfiles/unpacked");
+    ASSERT_TRUE(pf::ForceDirectories(unpacked));
+    pf::TUnzip unzip;
+    unzip.ZipName = zip;
+    unzip.DestDir = unpacked;
+    ASSERT_TRUE(unzip.Extract().Ok);
+    EXPECT_EQ(ReadWholeFile(unpacked + "/WindowImage.bmp"), "BM-image");
+    EXPECT_NE(ReadWholeFile(unpacked + "/Selvane.10.1.2.3.LOG.exception.log").find("WsAddress=host.example"),
+              std::string::npos);
 }
 
 TEST_F(ExceptionReportTest, MailedToSupport)

@@ -1,0 +1,13 @@
+// Keeping names that come from outside the program inside the folders they may reach.
+#pragma once
+
+#include <string>
+
+namespace pf {
+
+// True when the program-style name is the folder itself or lies below it: the name has no ".." component
+// and, with both made absolute and every symbolic link followed as far as the names exist, the name's
+// path starts with the folder's. A link inside the folder that points out of it therefore leaves it.
+bool IsInsideFolder(const std::string& name, const std::string& folder);
+
+}  // namespace pf

@@ -1,0 +1,8 @@
+#pragma once
+// Small value types the program's own controls share.
+
+// Horizontal placement of a control's text.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// How a panel's bevel is cut: none, sunk into the form, standing out of it, or a flat gap.
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };

@@ -1,0 +1,117 @@
+#include "services/controls/page_control.h"
+
+#include "services/controls/colours.h"
+#include "services/logging.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+
+TPBPageControl::TPBPageControl(QWidget* parent) : QTabWidget(parent)
+{
+    setTabBar(new TPBTabBar(this));
+}
+
+bool TPBPageControl::PageEnabled(int index) const
+{
+    const QWidget* page = widget(index);
+    return page && page->isEnabledTo(this);
+}
+
+void TPBPageControl::DrawTab(QPainter& painter, int tabIndex, QRect rect, bool active)
+{
+    const bool enabled = PageEnabled(tabIndex);
+    painter.setPen(enabled ? palette().color(QPalette::ButtonText) : TColorToQColor(clGrayText));
+    if (OnDrawTab) {
+        OnDrawTab(painter, tabIndex, rect, active);
+        return;
+    }
+    painter.fillRect(rect, palette().color(QPalette::Button));
+    const QIcon icon = tabIcon(tabIndex);
+    if (!icon.isNull()) {
+        const QSize size = iconSize();
+        painter.drawPixmap(rect.left() + 4, rect.top() + 2,
+                           icon.pixmap(size, enabled ? QIcon::Normal : QIcon::Disabled));
+        rect.setLeft(rect.left() + size.width() + 4);
+    }
+    rect.setLeft(rect.left() + 2);
+    rect.adjust(2, 2, -2, -2);
+    painter.drawText(
+        rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip | Qt::TextShowMnemonic,
+        tabText(tabIndex));
+}
+
+int TPBPageControl::NextEnabledPage(bool forward) const
+{
+    const int n = count();
+    const int current = currentIndex();
+    if (n == 0 || current < 0) return current;
+    int page = current;
+    do {
+        page = (page + (forward ? 1 : n - 1)) % n;
+        if (page == current) break;
+    } while (!isTabVisible(page) || !PageEnabled(page));
+    return page;
+}
+
+void TPBPageControl::keyPressEvent(QKeyEvent* event)
+{
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (!tab || !(event->modifiers() & Qt::ControlModifier)) {
+        QTabWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const bool backward = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    const int page = NextEnabledPage(!backward);
+    if (page == currentIndex()) return;
+    if (OnChanging && !OnChanging()) return;
+    setCurrentIndex(page);
+}
+
+void TPBPageControl::tabInserted(int index)
+{
+    QTabWidget::tabInserted(index);
+    // A page switched on or off changes how its tab looks.
+    if (QWidget* page = widget(index)) page->installEventFilter(this);
+}
+
+bool TPBPageControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && tabBar()) tabBar()->update();
+    return QTabWidget::eventFilter(watched, event);
+}
+
+TPBTabBar::TPBTabBar(TPBPageControl* control) : QTabBar(control), control_(control) {}
+
+void TPBTabBar::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    for (int i = 0; i < count(); ++i) {
+        if (!isTabVisible(i)) continue;
+        QStyleOptionTab option;
+        initStyleOption(&option, i);
+        painter.drawControl(QStyle::CE_TabBarTabShape, option);
+        // The tab's inside, within the frame the style drew.
+        painter.save();
+        control_->DrawTab(painter, i, tabRect(i).adjusted(2, 2, -2, -1), i == currentIndex());
+        painter.restore();
+    }
+}
+
+void TPBTabBar::mousePressEvent(QMouseEvent* event)
+{
+    if (LogState.LoggingEnabled) toLog("TPBPageControl.WMLButtonDown");
+    if (!control_->Designing) {
+        const int tab = tabAt(event->position().toPoint());
+        if (tab >= 0 && !control_->PageEnabled(tab)) {
+            if (LogState.LoggingEnabled) toLog("TPBPageControl.DisabledPage");
+            event->accept();
+            return;
+        }
+    }
+    QTabBar::mousePressEvent(event);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The page control whose disabled pages (a page widget switched off) keep their tab but show it grey,
+// cannot be chosen by a click on the tab, and are passed over by Ctrl+Tab and Ctrl+Shift+Tab. The tabs
+// are drawn by the control itself (DrawTab).
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <functional>
+
+class QPainter;
+
+class TPBPageControl : public QTabWidget
+{
+    Q_OBJECT
+public:
+    explicit TPBPageControl(QWidget* parent = nullptr);
+
+    // The control always draws its own tabs: reading gives that state, writing any value keeps it on.
+    bool Ownerdraw() const { return ownerDraw_; }
+    void SetOwnerdraw(bool) { ownerDraw_ = true; }
+
+    // The page at `index` may be chosen: it is there and not switched off itself.
+    bool PageEnabled(int index) const;
+
+    // Draws the content of one tab (its shape is already drawn): a disabled page's caption in the grey
+    // text colour, its icon greyed.
+    virtual void DrawTab(QPainter& painter, int tabIndex, QRect rect, bool active);
+
+    // Draws a tab instead of the control's own drawing, when set (the font colour is already grey for a
+    // disabled page).
+    std::function<void(QPainter& painter, int tabIndex, const QRect& rect, bool active)> OnDrawTab;
+    // Asked before Ctrl+Tab changes the page; false keeps the page. Not set: always allowed.
+    std::function<bool()> OnChanging;
+
+    // Set by the form designer while it edits the control: clicks are not checked.
+    bool Designing = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void tabInserted(int index) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The next page with a visible tab that is enabled, after (or before) the current one; the current
+    // page when there is none.
+    int NextEnabledPage(bool forward) const;
+
+    bool ownerDraw_ = true;
+};
+
+// The tab row of TPBPageControl.
+class TPBTabBar : public QTabBar
+{
+    Q_OBJECT
+public:
+    explicit TPBTabBar(TPBPageControl* control);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    TPBPageControl* control_;
+};
