@@ -91,8 +91,15 @@ if [ "$auto_logon" = 1 ]; then
   mv "$ini.new" "$ini"
 fi
 if [ "$terminal_view" = 1 ]; then
-  # "Login:" as the trigger's character codes.
-  printf '\n[TerminalMode]\nUseTermModePanel=False\n[Keys]\nTerminalModeStart1enabled=True\nTerminalModeStart1=76,111,103,105,110,58\n' >>"$ini"
+  # "Login:" as the trigger's character codes. Only a section's first occurrence counts, and in it the first
+  # line of a key: the lines go right under the section headers the demo's file has, and the screen
+  # triggers that would turn the host's screens into forms are switched off there.
+  awk '{ print }
+    tolower($0) ~ /^[ \t]*\[keys\]/ {
+      print "TerminalModeStart1enabled=True"; print "TerminalModeStart1=76,111,103,105,110,58"
+      print "DEScreenEnd1enabled=False"; print "DEScreenEnd2enabled=False"; print "DEScreenEnd3enabled=False" }
+    tolower($0) ~ /^[ \t]*\[terminalmode\]/ { print "UseTermModePanel=False" }' "$ini" >"$ini.new"
+  mv "$ini.new" "$ini"
 fi
 build/release/tools/mkpackage/mkpackage --new-key "$demo_dir/slvnConfig.key" "$stage" "$demo_dir/slvnConfig.dat"
 rm -rf "$stage"

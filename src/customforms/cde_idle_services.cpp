@@ -30,6 +30,12 @@ void CDENewCursorPos(int, int)
     NotYetBuilt("TCDEForm.CDENewCursorPos");
 }
 
+bool CDESendUpdates(int, bool)
+{
+    NotYetBuilt("TCDEForm.CDESendUpdates");
+    return false;
+}
+
 void CDEFormInFrontShow()
 {
     NotYetBuilt("CDEforms[CDEFormNdx].Show");

@@ -12,6 +12,9 @@ void CDEFormInFrontSetFocus();
 std::string CDEFieldIDofActiveControl();
 // TCDEForm.CDENewCursorPos: the form in front follows the host cursor.
 void CDENewCursorPos(int row, int col);
+// TCDEForm.CDESendUpdates: the form in front sends its own field instead of the data-entry form (mode 0
+// always, 1 only when modified); true when something was sent.
+bool CDESendUpdates(int mode, bool extra);
 
 // The custom form in front (CDEforms[CDEFormNdx]) is shown.
 void CDEFormInFrontShow();

@@ -1,6 +1,7 @@
 #pragma once
 // State of the host message protocol that the rest of the session reads: whether the host is talking
 // raw terminal bytes or protocol messages.
+#include <cstdint>
 #include <string>
 
 struct THostMessages
@@ -32,7 +33,19 @@ struct THostMessages
     std::string theFrame;
     // The text of the last field-enter message (the host's value of the field it enters).
     std::string FieldEnterText;
+    // The init message's option 4: the data-entry form keeps its raw-mode input line active.
+    bool mqRawLineOption = false;
+    // The key the protocol has posted and whose arrival the form's key rules wait for (its virtual key
+    // and shift byte).
+    bool mqPostedKeyPending = false;
+    uint16_t mqPostedKey = 0;
+    uint8_t mqPostedKeyShift = 0;
+    // The overstrike state mqKeyLeavesField recorded.
+    bool mqOverstrike = false;
 };
 extern THostMessages HostMessages;
+
+// mqLastMsgWasFieldEnter: the last burst of host messages ended with a field-enter message (type 12).
+bool mqLastMsgWasFieldEnter();
 
 void ResetHostMessagesForTests();

@@ -17,10 +17,15 @@ constexpr int MaxmqFields = 200;
 struct TmqFieldTable
 {
     TmqField Fields[MaxmqFields + 1];  // 1-based
+    // The pop-up cell map: the host pop-up that owns each screen cell (rows 1..25, columns 1..132), 0
+    // the screen itself.
+    int32_t PopupCells[25][132] = {};
 };
 extern TmqFieldTable mqFields;
 
 // Host field n (1..200), or null outside.
 const TmqField* mqField(int n);
+// The pop-up that owns cell (row, col) of the pop-up cell map; 0 outside the map.
+int mqPopupOfCell(int row, int col);
 
 void ResetmqFieldsForTests();

@@ -27,3 +27,14 @@ void mqProcessQueuedKey()
 {
     NotYetBuilt("mqProcessQueuedKey");
 }
+
+void enQ(int, unsigned)
+{
+    NotYetBuilt("enQ");
+}
+
+bool mqKeyLeavesField(uint16_t)
+{
+    NotYetBuilt("mqKeyLeavesField");
+    return false;
+}

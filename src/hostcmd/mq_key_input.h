@@ -7,6 +7,11 @@
 void mqKeyInputMsg(uint16_t key);
 // The protocol's 16-bit key code of a virtual key and shift state.
 uint16_t mqMapVirtualKey(int virtualKey, unsigned shift);
+// Appends one keystroke (virtual key, shift byte) to the protocol's keystroke queue.
+void enQ(int virtualKey, unsigned shift);
+// The key (a protocol key code) ends the editing of the current field; records the overstrike state in
+// HostMessages.mqOverstrike.
+bool mqKeyLeavesField(uint16_t key);
 // Host message 13 (field leave): the field's text, its 1-based index and the key that left it.
 void mqFieldLeaveMsg(const std::string& text, int fieldNdx, uint16_t key);
 // Host message 770 (log-in) with the log-in text.

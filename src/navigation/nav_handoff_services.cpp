@@ -76,6 +76,12 @@ bool HTMLPop1FormVisible()
     return false;
 }
 
+bool PopForm1Visible()
+{
+    NotYetBuilt("TPopForm1.Visible");
+    return false;
+}
+
 std::string HTMLPop1FormCurrentPage()
 {
     NotYetBuilt("THTMLpop1Form.CurrentFile");

@@ -39,6 +39,8 @@ void BrowseFrameViewerGoToHistory(int ndx);
 bool HTMLPop1FormVisible();
 std::string HTMLPop1FormCurrentPage();
 void HTMLPop1FormStartCloseTimer();
+// The screen-region pop-up window (TPopForm1) is visible.
+bool PopForm1Visible();
 // Its close timer runs (the pop-up is being closed).
 bool HTMLPop1FormCloseTimerRunning();
 

@@ -38,16 +38,6 @@ void EnsureHTMLpop1Form()
     NotYetBuilt("THTMLpop1Form.Create");
 }
 
-void TGUIform::ShowDataEntryWindow()
-{
-    NotYetBuilt("TGUIform.ShowDataEntryWindow");
-}
-
-void TGUIform::HideDataEntryWindow()
-{
-    NotYetBuilt("TGUIform.HideDataEntryWindow");
-}
-
 void TGUIform::PutRow1inTitleBar()
 {
     NotYetBuilt("TGUIform.PutRow1inTitleBar");

@@ -10,6 +10,11 @@ bool LookupPanelVisible()
     return false;
 }
 
+void LookupPanelKeyDown(int&, unsigned)
+{
+    NotYetBuilt("TDataEntryForm.LookupPanelKeyDown");
+}
+
 void LookupPanelHide(int)
 {
     NotYetBuilt("TDataEntryForm.LookupPanelHide");

@@ -36,6 +36,9 @@ bool LookupEndTimerEnabled();
 bool LookupPanelVisible();
 // TDataEntryForm.LookupPanelHide: hides the panel; the reason is only logged.
 void LookupPanelHide(int reason);
+// TDataEntryForm.LookupPanelKeyDown: a key while the lookup panel is shown (it may set the form's
+// EatNextKeyPress).
+void LookupPanelKeyDown(int& key, unsigned shift);
 // LookupPanel is brought in front of the form's other controls.
 void LookupPanelBringToFront();
 // Hides LKPupBtn and LKPdownBtn.

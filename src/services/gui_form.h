@@ -77,6 +77,9 @@ public:
     bool HasOwnTaskBarButton() const;
     // Set by a window that moves this one, around the move: the move handler then leaves the others.
     bool BeingMoved = false;
+    // Set around the data-entry window switch's show of this window: the window comes back on the screen
+    // but is not shown as a form again (FormShow does not run).
+    bool ShowingBehindTheForms = false;
     // The logo in the header panel: shown, hidden, placed again after the header's height changed (not
     // built yet; navigation/main_window_nav.cpp).
     void ShowLogoInHeader();
@@ -260,12 +263,42 @@ public:
     void ShowDataEntryWindow();
     void HideDataEntryWindow();
     void PutRow1inTitleBar();
-    // Function-key tokens of a response text (not built yet), and the host sequence of function key n
-    // for the modifiers held now, "" when the key map has none (dataentry/input/function_keys.cpp).
+    // Function keys (dataentry/input/function_keys.cpp): the text with its function-key token replaced
+    // by the key's host sequence (a token without a mapping is kept and reported in a message box); the
+    // host sequence of function key n for the modifiers held now, "" when the key map has none; whether
+    // a key is one of the special keys a field send ends with, Sequence its mapped sequence; the host's
+    // function-key mask ("13;18;19": the keys it takes), which shows the form's page buttons.
     std::string ReplaceFx(const std::string& text);
     void GetFKeyValue(int n, std::string& text);
-    // The main window's key handler (not built yet; dataentry/input/de_input_services.cpp).
+    bool SpecialKeyHandled(int& Key, unsigned Shift, std::string& Sequence);
+    void ParseUnibolFkeyMask(const std::string& Mask);
+    // The function-key items of a pop-up menu shown by the host's mask (not built yet;
+    // dataentry/input/popup_menus.cpp); the main window's pop-up menu, made with the configured pop-up
+    // menus (null until they are built).
+    void SetFKeyMenuItems(QMenu* popup);
+    QMenu* MenuPopupMenu = nullptr;
+    // The main window's keys (dataentry/input/main_window_keys.cpp): its key preview, the terminal
+    // control's key down and its cell inspector (a mouse press at client pixel X, Y), the hidden
+    // function-key buttons and the clipboard buttons of the toolbar.
     void FormKeyDown(int& Key, unsigned Shift);
+    void FormKeyPress(char& Key);
+    void Terminal1KeyDown(int& Key, unsigned Shift);
+    void Terminal1MouseDown(int X, int Y);
+    QAction* goBtn = nullptr;
+    QAction* abortBtn = nullptr;
+    QAction* addBtn = nullptr;
+    QAction* clearBtn = nullptr;
+    QAction* searchBtn = nullptr;
+    QAction* deleteBtn = nullptr;
+    void goBtnClick();
+    void abortBtnClick();
+    void addBtnClick();
+    void clearBtnClick();
+    void searchBtnClick();
+    void deleteBtnClick();
+    void CutBtnClick();
+    void CopyBtnClick();
+    void PasteBtnClick();
     // The main window's ini variables (not built yet; shell/gui_form_ini.cpp).
     void LoadIniVariables1();
     // Session start: settings, initialisation, the connection (shell/session_start.cpp); the opening of

@@ -1,7 +1,9 @@
 // The session timers of the main window and the quiet-time rule.
 #include "session/session_timers.h"
 
+#include "dataentry/input/de_focus.h"
 #include "hostcmd/host_messages.h"
+#include "platform/app/application.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
 #include "services/not_yet_built.h"
@@ -127,13 +129,16 @@ void TGUIform::AutoNavTimerTimer()
 {
     TSessionTimers& t = SessionTimers;
     // A navigation that did not reach its field in time is given up.
-    if (t.TargetEditField > 0 || t.CDETargetEditField > 0 || t.AutoGUInavigatingInCS) {
+    if (t.TargetEditField > 0 || t.CDETargetEditField > 0 || DEFocus.InterimField > 0 || t.AutoGUInavigatingInCS) {
         toLog("AutoNavTimeout");
+        DEFocus.InterimField = 0;
         t.CDETargetEditField = 0;
         t.TargetEditField = 0;
+        DEFocus.ComboChangePending = 0;
         NotYetBuilt("TDataEntryForm.ClearClickedCell");
         toLog("AutoGUInavigatingInCS:=F1");
         t.AutoGUInavigatingInCS = false;
+        pf::Application().SetDefaultCursor();
         CurrScreenRefresh.NewCursorPos_pending = true;
     }
     StartPauseUpdates();

@@ -1,6 +1,7 @@
 // The main window's display settings, re-read at every session start and configuration reload.
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
+#include "dataentry/input/de_navigation.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
@@ -116,6 +117,7 @@ void TGUIform::LoadIniVariables1()
     ReadLateIdleSettings();
     v.FlatToolbarBtns = isTrue("Borders", "flatToolbarBtns", "True");
     v.SendFieldClickMsgOnEditClick = isTrue("Messages", "sendFieldClickMsgOnEditClick", "False");
+    DENavSettings.SendFieldClickMsgOnEditClick = v.SendFieldClickMsgOnEditClick;
     v.TmpGridFolder =
         pf::StringReplace(ini.ReadString("Grids", "tmpGridFolder", ""), "<APPDIR>", pf::AppDir(), true, true);
     v.TmpGridFolderExists = !v.TmpGridFolder.empty() && pf::DirectoryExists(v.TmpGridFolder);

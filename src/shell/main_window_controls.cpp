@@ -4,6 +4,7 @@
 // geometry is not left to Qt's layouts: GUIFormResize places them from the pure functions of
 // main_window_layout.h, so that every size the program sets is the one it computed.
 #include "shell/main_window_controls.h"
+#include "dataentry/input/main_window_keys.h"
 #include "platform/text/string_list.h"
 #include "services/controls/gradient_panel.h"
 #include "services/gui_form.h"
@@ -22,6 +23,8 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <tuple>
 
 namespace {
 
@@ -80,6 +83,18 @@ void CreateMainWindowControls(TGUIform& form)
     form.ClockBtn = form.NavSpeedBar->addAction(QStringLiteral("Clock"));
     form.ClockBtn->setToolTip(QStringLiteral("Show/Hide Clock"));
     form.DisconnectBtn = form.NavSpeedBar->addAction(QStringLiteral("Disconnect"));
+    // The hidden function-key buttons.
+    for (auto [button, name, hint] :
+         {std::tuple{&form.goBtn, "goBtn", "Go forward -- Complete current operation."},
+          std::tuple{&form.abortBtn, "abortBtn", "Abort current operation."},
+          std::tuple{&form.addBtn, "addBtn", ""}, std::tuple{&form.clearBtn, "clearBtn", "Clear"},
+          std::tuple{&form.searchBtn, "searchBtn", "Search"},
+          std::tuple{&form.deleteBtn, "deleteBtn", "Delete."}}) {
+        *button = form.NavSpeedBar->addAction(QString::fromLatin1(name));
+        (*button)->setObjectName(QString::fromLatin1(name));
+        (*button)->setToolTip(QString::fromLatin1(hint));
+        (*button)->setVisible(false);
+    }
     form.DateEdit = new QLineEdit(form.DockGuiFormTop);
     form.DateEdit->setObjectName(QStringLiteral("DateEdit"));
     form.DateEdit->setReadOnly(true);
@@ -161,6 +176,8 @@ void CreateMainWindowControls(TGUIform& form)
                      [&form] { form.SnapshotLogfileBtnClick(); });
     QObject::connect(form.ClockBtn, &QAction::triggered, &form, [&form] { ClockBtnClick(form); });
     QObject::connect(form.DisconnectBtn, &QAction::triggered, &form, [&form] { form.DisconnectBtnClick(); });
+
+    InstallMainWindowKeys(form);
 
     form.StatusBarPanel0 = new QLabel(&form);
     form.StatusBarPanel0->setObjectName(QStringLiteral("StatusBarPanel0"));

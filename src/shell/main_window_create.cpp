@@ -254,6 +254,7 @@ void TGUIform::FormShow()
 void TGUIform::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // A spontaneous show (the window coming back from the task bar) is no show of the form.
-    if (!event->spontaneous()) FormShow();
+    // A spontaneous show (the window coming back from the task bar) is no show of the form, nor is the
+    // window switch's.
+    if (!event->spontaneous() && !ShowingBehindTheForms) FormShow();
 }

@@ -413,7 +413,7 @@ TEST_F(FocusTest, KeysTypedAheadAreReplayedIntoTheControlFirst)
     TypeAhead.Slots[0] = TTypeAheadSlot{1, 'A', 0};
     TypeAhead.WriteNdx = 1;
     MakeComponentActive(1);
-    EXPECT_TRUE(Reached("TDataEntryForm.DequeueKeys"));
+    EXPECT_TRUE(Logged("DequeueStart"));
     EXPECT_TRUE(Logged("FieldLeaveKeySent=False"));
     EXPECT_EQ(form->focusWidget(), e);
 }
@@ -485,9 +485,10 @@ TEST_F(FocusTest, APendingComboChangeIsSentInsteadOfFocusingAgain)
         else
             DateField(1, 7, 11);
         DEFocus.ComboChangePending = InputFields.Bevels[1].SpecialNdx;
+        const size_t logged = Log().size();
         MakeComponentActive(1);
         EXPECT_EQ(DEFocus.ComboChangePending, 0);
-        EXPECT_TRUE(Reached("TDataEntryForm.SendUpdates"));
+        EXPECT_NE(Log().find("SendUpdates-Always", logged), std::string::npos);
         EXPECT_EQ(form->focusWidget(), form->CursorRestingPlace);
     }
 }

@@ -8,6 +8,7 @@
 #include "screen/drawn_boxes.h"
 #include "screen/finder_settings.h"
 #include "services/app_switches.h"
+#include "services/controls/grad_btn.h"
 #include "services/not_yet_built.h"
 #include "services/records/current_screen.h"
 #include "services/records/de_layout.h"
@@ -413,7 +414,7 @@ TEST_F(DEPaintTest, OverABackgroundImageTheCaretIsTheCursorButton)
     ASSERT_TRUE(DEPaint.CursorBtn);
     EXPECT_TRUE(DEPaint.CursorBtn->isVisibleTo(DEForm.DEPanels[1]));
     EXPECT_EQ(DEPaint.CursorBtn->parentWidget(), DEForm.DEPanels[1]);
-    EXPECT_EQ(DEPaint.CursorBtn->text(), "Q");
+    EXPECT_EQ(DEPaint.CursorBtn->Caption(), "Q");
     const QRect r = DECellRect(1, 8, 6);
     EXPECT_EQ(DEPaint.CursorBtn->pos(), QPoint(r.left() - 1, r.top() + 1));
     form->HideCaret();

@@ -720,12 +720,12 @@ TEST_F(UpdateDisplayTest, CaptureAndCharByCharFlagsCloseThePass)
     EXPECT_TRUE(Pending.CaptureCUIpending);
     EXPECT_FALSE(UpdateDisplayState.CaptureCUIpending2);
     EXPECT_TRUE(FinderSettings.ShowTheCaret);
-    EXPECT_EQ(Reached("TDataEntryForm.DequeueKeysWhenNotInEditField"), 1);
     const std::vector<std::string> log = LogTexts();
-    ASSERT_GE(log.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(log.end() - 5, log.end()),
+    ASSERT_GE(log.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 7, log.end()),
               (std::vector<std::string>{"CaptureCUIpending2:=F", "CaptureCUIpending3:=T",
                                         "CharByCharRegionChanged:=False", "showTheCaret:=True4",
+                                        "DequeueKeysWhenNotInEditField1", "DequeueKeysWhenNotInEditField2",
                                         "UpdateDisplay-end"}));
 }
 

@@ -252,6 +252,7 @@ TEST_F(SharedDialogsTest, TheLogOnPromptIsCreatedOnceOnDemand)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("  "));
     EXPECT_EQ(form->findChild<TISGGradient*>(QStringLiteral("ISGGradient1")), form->Gradient);
+    EXPECT_EQ(form->Gradient->GradientType(), gtVertical);
     EXPECT_EQ(form->Gradient->EndColor(), QColor(255, 0, 0)) << "colours are 0x00BBGGRR";
     EXPECT_EQ(form->Gradient->StartColor(), QColor(0, 0, 255));
     EXPECT_EQ(form->Label1->text(), QStringLiteral("Password:"));

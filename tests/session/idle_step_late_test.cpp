@@ -487,6 +487,8 @@ TEST_F(IdleStepLateTest, ThreeMenuTriggersBetweenTwoPassesGiveOneNavigationHandO
 {
     ConfigureTrigger(tkMenuScreenEnd, 1, "MENU>");
     CurrScreenRefresh.TermMode = 3;
+    // The main window is up, as it is from the session's start: the menu hand-off only brings it back.
+    Form.show();
     Deliver("\x1b[2J1. Orders MENU>");
     Deliver("\x1b[2;1H2. Stock MENU>");
     Deliver("\x1b[3;1H3. Exit MENU>");

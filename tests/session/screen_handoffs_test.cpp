@@ -360,13 +360,14 @@ TEST_F(ScreenHandoffsTest, AMenuScreenWhileTheBrowserShowsAPageChangesOnlyTheUni
 TEST_F(ScreenHandoffsTest, AMenuScreenBuildsTheNavigationInPlaceOfTheDataEntryForm)
 {
     DataArrival.UserPromptHidePending = true;
+    ASSERT_FALSE(Form.isVisible());
     Form.HandleNavScreenReady();
-    EXPECT_EQ(
-        ReachedOf({"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects", "TGUIform.HideDataEntryWindow",
-                   "TGUIform.BuildNavFromTE", "TGUIform.DisplayAsOutlineFromTE", "TUserPromptForm.Hide"}),
-        (std::vector<std::string>{"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects",
-                                  "TGUIform.HideDataEntryWindow", "TGUIform.BuildNavFromTE",
-                                  "TGUIform.DisplayAsOutlineFromTE", "TUserPromptForm.Hide"}));
+    EXPECT_EQ(ReachedOf({"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects", "TGUIform.BuildNavFromTE",
+                         "TGUIform.DisplayAsOutlineFromTE", "TUserPromptForm.Hide"}),
+              (std::vector<std::string>{"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects",
+                                        "TGUIform.BuildNavFromTE", "TGUIform.DisplayAsOutlineFromTE",
+                                        "TUserPromptForm.Hide"}));
+    EXPECT_TRUE(Form.isVisible()) << "the main window takes the data-entry form's place";
     EXPECT_FALSE(DataArrival.UserPromptHidePending);
 }
 
@@ -380,7 +381,6 @@ const std::vector<std::string> DataEntrySteps = {
     "TGUIform.ClearNavObjects",
     "TGUIform.BuildNavFromTE",
     "TDataEntryForm.MenuSWpanel.Visible",
-    "TGUIform.ShowDataEntryWindow",
     "TDataEntryForm hybrid menu viewer visible",
     "TDataEntryForm.MenuSWpanel.Hide",
 };
@@ -406,11 +406,10 @@ TEST_F(ScreenHandoffsTest, ADataEntryScreenIsSettledInTheOrderOfItsSteps)
     SetScreenRow(8, "       \xea");
     Form.HandleDataEntryScreenReady();
     EXPECT_EQ(ReachedOf(DataEntrySteps),
-              (std::vector<std::string>{"TDataEntryForm.BackgroundHTMLViewer.Hide",
-                                        "TDataEntryForm.HandleTrequahybrid", "TDataEntryForm.SetupDEbtns",
-                                        "TGUIform.ClearNavObjects", "TGUIform.BuildNavFromTE",
-                                        "TDataEntryForm.MenuSWpanel.Visible", "TGUIform.ShowDataEntryWindow",
-                                        "TDataEntryForm.MenuSWpanel.Hide"}));
+              (std::vector<std::string>{
+                  "TDataEntryForm.BackgroundHTMLViewer.Hide", "TDataEntryForm.HandleTrequahybrid",
+                  "TDataEntryForm.SetupDEbtns", "TGUIform.ClearNavObjects", "TGUIform.BuildNavFromTE",
+                  "TDataEntryForm.MenuSWpanel.Visible", "TDataEntryForm.MenuSWpanel.Hide"}));
     EXPECT_FALSE(DEFormState.HTMLClickPending);
     EXPECT_EQ(SessionPorts.ShellPromptTriggerHandle, 0);
     EXPECT_FALSE(port->RemoveTrigger(shellPrompt)) << "the shell prompt trigger is off the port";
@@ -418,6 +417,7 @@ TEST_F(ScreenHandoffsTest, ADataEntryScreenIsSettledInTheOrderOfItsSteps)
     EXPECT_EQ(DataArrival.LastPrydaMenuId, "");
     EXPECT_FALSE(HostMessages.mqMenuPanelClosePending);
     EXPECT_TRUE(Logged("HandleDataEntryScreenReady"));
+    EXPECT_TRUE(Logged("ShowDataEntryWindow"));
 
     // Another family's screen, leaving a Trequa hybrid.
     reached.clear();
@@ -428,7 +428,6 @@ TEST_F(ScreenHandoffsTest, ADataEntryScreenIsSettledInTheOrderOfItsSteps)
     Form.HandleDataEntryScreenReady();
     EXPECT_EQ(ReachedOf(DataEntrySteps),
               (std::vector<std::string>{"TDataEntryForm.SetupDEbtns", "TDataEntryForm.AdjustStatusRows",
-                                        "TGUIform.ShowDataEntryWindow",
                                         "TDataEntryForm hybrid menu viewer visible"}));
     EXPECT_EQ(DataArrival.TrequaHybridState, 0);
     EXPECT_TRUE(Logged("hideTrequahybridScreen4"));
@@ -545,7 +544,7 @@ TEST_F(ScreenHandoffsTest, AMenuPageTakesTheMainWindowsPlaceAndGetsTheTypedKeys)
     EXPECT_FALSE(clock.IsArmed(SessionTimers.BrowseFormHideTimer.get()));
     EXPECT_EQ(TypeAhead.ReadNdx, 1);
     EXPECT_EQ(TypeAhead.Slots[99].Used, 0);
-    EXPECT_EQ(Reached("TGUIform.FormKeyDown"), 1) << "the Tab";
+    EXPECT_EQ(CountLogged("GUIForm.FormKeyDown-4105"), 1) << "the Tab, marked as replayed";
     const std::string log = Log();
     std::size_t from = 0;
     for (const char* line :

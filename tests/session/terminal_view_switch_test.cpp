@@ -270,9 +270,16 @@ TEST_F(TerminalViewSwitchTest, WyndHidesTheCaretOutsideFieldsAndAsksWhereFieldsS
     FinderSettings.ShowTheCaret = true;
     Form.Terminal1TerminalStatus(3, 3);  // not in a field
     EXPECT_FALSE(FinderSettings.ShowTheCaret);
+    // A field painted cell by cell at (6, 20): the caret comes back only at the field's start.
     DEMaps.FieldCells(6, 20) = 1;
+    DEMaps.FieldCells(6, 21) = 1;
+    tBevels& b = InputFields.Bevels[1];
+    b.Row = 6, b.Col = 20, b.Len = 2;
+    InputFields.BevelCount = 1;
+    Form.Terminal1TerminalStatus(6, 21);
+    EXPECT_FALSE(FinderSettings.ShowTheCaret);
     Form.Terminal1TerminalStatus(6, 20);
-    EXPECT_TRUE(Called("TDataEntryForm.AtStartOfBevel"));
+    EXPECT_TRUE(FinderSettings.ShowTheCaret);
 }
 
 TEST_F(TerminalViewSwitchTest, TheMessageProtocolKeepsTheCursorModel)

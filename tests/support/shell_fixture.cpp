@@ -8,6 +8,7 @@
 #include "hostcmd/packet_handlers.h"
 #include "hostcmd/packet_marks.h"
 #include "hostcmd/packets.h"
+#include "navigation/data_entry_window_switch.h"
 #include "navigation/main_window_nav.h"
 #include "navigation/nav_handoff_services.h"
 #include "platform/fs/app_folder.h"
@@ -103,6 +104,7 @@ void ShellFixture::SetUp()
     ResetInitPatternsForTests();
     ResetMqSessionSettingsForTests();
     ResetHTMLDataEntryPagesForTests();
+    ResetDEWindowSwitchForTests();
 }
 
 void ShellFixture::TearDown()

@@ -4,11 +4,15 @@
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_idle_services.h"
 #include "dataentry/input/de_field_events.h"
+#include "dataentry/input/de_keys.h"
+#include "dataentry/input/de_navigation.h"
+#include "dataentry/input/de_field_send.h"
 #include "dataentry/input/de_window_neighbours.h"
 #include "platform/app/application.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
+#include "platform/widgets/mask_edit.h"
 #include "screen/finder_settings.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
@@ -36,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 TDEFormState DEForm;
 
@@ -194,6 +199,13 @@ void TDataEntryForm::CreateDesignComponents()
     DEPanel = AddComponent(new QWidget(ISGGradient1), "DEPanel");
     DEPanel->setGeometry(DEPanelLeft, DEPanelTop, DEPanelWidth, DEPanelHeight);
     DEPanel->hide();
+    for (auto [button, name, hint] :
+         {std::tuple{&DEUpBtn, "DEUpBtn", "Page Up"}, std::tuple{&DEDownBtn, "DEDownBtn", "Page Down"},
+          std::tuple{&DEEnterBtn, "DEEnterBtn", "Continue..."}}) {
+        *button = AddComponent(new QToolButton(ISGGradient1), name);
+        (*button)->setToolTip(hint);
+        (*button)->hide();
+    }
     SavedKeyStrokesEdit = AddComponent(new QLineEdit(ISGGradient1), "SavedKeyStrokesEdit");
     CursorRestingPlace = AddComponent(new QLineEdit(ISGGradient1), "_CursorRestingPlace");
     HeaderPanel = AddComponent(new QWidget(ISGGradient1), "HeaderPanel");
@@ -270,6 +282,7 @@ void TDataEntryForm::CreateDesignComponents()
     DEStatusBar->hide();
 
     DEFieldPopup = AddComponent(new QMenu(this), "DEFieldPopup");
+    DECreateFieldPopupItems(*this);
     DEFormPopup = AddComponent(new QMenu(this), "DEFormPopup");
     FontsandColors1 = DEFormPopup->addAction("Fonts and Colors");
     FontsandColors1->setObjectName("FontsandColors1");
@@ -281,6 +294,11 @@ void TDataEntryForm::CreateDesignComponents()
     MainMenu1 = AddComponent(new QMenu(this), "MainMenu1");
     DateMenuItem = MainMenu1->addAction("[Date]");
     DateMenuItem->setObjectName("DateMenuItem");
+    theCFMaskEdit = AddComponent(new pf::TMaskEdit(ISGGradient1), "theCFMaskEdit");
+    theCFMaskEdit->hide();
+    DEWireCFMaskEdit(theCFMaskEdit);
+    TmpPasteBuffer = AddComponent(new QLineEdit(ISGGradient1), "TmpPasteBuffer");
+    TmpPasteBuffer->hide();
 
     QadrikMenuTimer = std::make_unique<pf::TTimer>();
     QadrikMenuTimer->SetEnabled(false);
@@ -402,6 +420,7 @@ void TDataEntryForm::FormCreate()
     SpecialFields.DDdefCount = 0;
     // 16.
     InitComponents();
+    DEWireFormKeys(*this);
     // 17.
     if (MainWindowSettings.addPrintScreenToSystemMenu) AddPrintItemsToSystemMenu();
     // 18. A model never filled: a blank screen, shown once.
@@ -510,6 +529,8 @@ void TDataEntryForm::InitComponents()
         IncComboSlots[n] = TIncComboSlot{};
         if (!combo) continue;
         IncComboSlots[n].ComponentNdx = ComponentIndex(combo);
+        DEWireIncComboMouse(combo);
+        DEAttachFieldPopup(combo->lineEdit());
         combo->setFocusPolicy(Qt::ClickFocus);
         combo->hide();
     }
@@ -524,6 +545,7 @@ void TDataEntryForm::InitComponents()
         }
         ++DEForm.EditControlCount;
         DEWireFieldEdit(edit);
+        DEAttachFieldPopup(edit);
         b.EditNdx = ComponentIndex(edit);
         b.Kind = 0;
         edit->resize(DELayout.DECharWidth + 5, DELayout.DERowPadding);

@@ -22,6 +22,9 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 class TISGGradient;
+namespace pf {
+class TMaskEdit;
+}
 struct TFontDesc;
 
 constexpr int DEEditPoolSize = 200;
@@ -209,6 +212,9 @@ public:
     QToolButton* PlavoSystemBtns[13] = {};  // 1..12, slot 3 empty
     QToolButton* HostCancelBtn = nullptr;   // the host's "Cancel" (Tag 1000)
     QToolButton* HostSystemBtns[50] = {};   // Tag 0..49
+    // The hidden page buttons "Page Up", "Page Down" and "Continue..."; the host's function-key mask and
+    // the data-entry buttons show them.
+    QToolButton *DEUpBtn = nullptr, *DEDownBtn = nullptr, *DEEnterBtn = nullptr;
     QStatusBar* DEStatusBar = nullptr;
     QLabel* DEStatusPanels[3] = {};  // 400, 300 and 50 pixels
     QMenu* DEFormPopup = nullptr;
@@ -216,6 +222,11 @@ public:
     QAction* FontsbasedonAttributes1 = nullptr;
     QAction* FontsbasedonColors1 = nullptr;
     QMenu* DEFieldPopup = nullptr;
+    // The field pop-up's clipboard items and its calendar item (dataentry/input/de_field_send.cpp).
+    QAction *Cut1 = nullptr, *Copy1 = nullptr, *Paste1 = nullptr, *SelectAll1 = nullptr, *Calendar1 = nullptr;
+    // The mask overlay of compound fields, and the hidden edit a paste goes through in type-ahead mode.
+    pf::TMaskEdit* theCFMaskEdit = nullptr;
+    QLineEdit* TmpPasteBuffer = nullptr;
     QMenu* MainMenu1 = nullptr;
     QAction* DateMenuItem = nullptr;
     QWidget* HeaderPanel = nullptr;  // the header and footer HTML views' panels (Jovik only)

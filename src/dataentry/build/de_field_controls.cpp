@@ -4,9 +4,9 @@
 
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/input/de_focus.h"
+#include "services/controls/grad_btn.h"
 #include "services/not_yet_built.h"
 
-#include <QPushButton>
 
 int DECreateNewEditControl()
 {

@@ -9,6 +9,7 @@ struct TDEHandoffState
 {
     bool HTMLClickPending = false;         // a menu-page click was sent; others wait for a new screen
     bool MenuSWpanelClosePending = false;  // MenuSWpanel closes at the next chance
+    bool HTMLinputFieldExists = false;     // the page just loaded into an HTML view holds a text input
     int BevelCountPrev = 0;                // the build pass's layout marker; -1 forces a full rebuild
     tBevels PrevBevels[MaxBevels + 1];     // the field table as the last pass left it (1-based)
 };

@@ -2,6 +2,7 @@
 
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_update_display.h"
+#include "dataentry/input/de_navigation.h"
 #include "platform/app/application.h"
 #include "platform/text/qt_text.h"
 #include "services/not_yet_built.h"
@@ -65,9 +66,9 @@ void DEUpdateDisplay()
         RunUpdateDisplay(nullptr);
 }
 
-void DENewCursorPos(int, int)
+void DENewCursorPos(int row, int col)
 {
-    NotYetBuilt("TDataEntryForm.NewCursorPos");
+    NewCursorPos(row, col);
 }
 
 int DEFunctionKeyButtonCount()

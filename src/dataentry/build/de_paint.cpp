@@ -14,6 +14,7 @@
 #include "screen/lookup_panel.h"
 #include "screen/trimbel_menu.h"
 #include "services/app_switches.h"
+#include "services/controls/grad_btn.h"
 #include "services/logging.h"
 #include "services/records/current_screen.h"
 #include "services/records/families.h"
@@ -29,7 +30,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -460,13 +460,24 @@ void DrawCaretCell(int row, int col, bool reverse)
     panel->update(r.adjusted(-3, -3, 3, 3));
 }
 
-QPushButton* CursorButtonOn(TmyPanel* panel)
+TGradBtn* CursorButtonOn(TmyPanel* panel)
 {
-    QPushButton* b = DEPaint.CursorBtn;
+    TGradBtn* b = DEPaint.CursorBtn;
     if (!b) {
-        b = new QPushButton(panel);
+        // The caret button's own look: a flat face in the cursor-button colour, no frame, a bold white
+        // caption.
+        b = new TGradBtn(panel);
         b->setObjectName("CursorBtn");
         b->setFocusPolicy(Qt::NoFocus);
+        b->Tag = 1;
+        b->SetBtnFrameSize(0);
+        b->SetBeginColor(DEAppearance.CursorBtnColor);
+        b->SetEndColor(DEAppearance.CursorBtnColor);
+        b->SetFontColor(clWhite);
+        QFont font(QStringLiteral("Courier New"));
+        font.setPixelSize(15);
+        font.setBold(true);
+        b->setFont(font);
         DEPaint.CursorBtn = b;
     } else if (b->parentWidget() != panel) {
         b->setParent(panel);
@@ -838,9 +849,9 @@ void TDataEntryForm::PaintCaret(int row, int col)
         if (ch > 175 && !FinderSettings.RawTermPanelMode) ch = ' ';
         if (BracketChar(ch)) ch = ' ';
         const QRect r = DECellRect(p, row, col);
-        QPushButton* b = CursorButtonOn(panel);
+        TGradBtn* b = CursorButtonOn(panel);
         b->setGeometry(r.left() - 1, r.top() + 1, std::max(1, r.width() + 2), std::max(1, r.height() - 2));
-        b->setText(QString(QChar(pf::Cp437ToUnicode(ch))));
+        b->SetCaption(QString(QChar(pf::Cp437ToUnicode(ch))));
         b->show();
         b->raise();
         return;

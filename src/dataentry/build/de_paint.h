@@ -19,7 +19,7 @@
 #include <string>
 
 class QPainter;
-class QPushButton;
+class TGradBtn;
 
 // A map of rows 1..25 by columns 1..132; reads outside give the default value, writes outside go to a
 // scratch cell.
@@ -79,7 +79,7 @@ struct TDEPaintState
     int BackgroundOffsetX = 0, BackgroundOffsetY = 0;
     // The button that stands for the caret over a background image; made on first use, owned by the
     // panel it sits on.
-    QPointer<QPushButton> CursorBtn;
+    QPointer<TGradBtn> CursorBtn;
     // CaretTimer: 700 ms, disabled until the settings switch the caret on; made on first use
     // (DECaretTimer).
     std::unique_ptr<pf::TTimer> CaretTimer;

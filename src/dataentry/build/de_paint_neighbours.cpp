@@ -1,4 +1,5 @@
 #include "dataentry/build/de_paint_neighbours.h"
+#include "dataentry/build/de_selection.h"
 
 #include "services/not_yet_built.h"
 
@@ -15,4 +16,10 @@ void DEShowTrequaScrollBarForScreen()
 void DEMenuSWpanelBringToFront()
 {
     NotYetBuilt("TDataEntryForm.MenuSWpanel.BringToFront");
+}
+
+// The mouse selection's owner is not built yet; its two routines live together (de_selection.h).
+void DEClearDEformSelection()
+{
+    NotYetBuilt("TDataEntryForm.ClearDEformSelection");
 }

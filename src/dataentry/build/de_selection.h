@@ -3,3 +3,5 @@
 
 // TDataEntryForm.ShowDEformSelection: shows the selection again after a rebuild.
 void DEShowDEformSelection();
+// TDataEntryForm.ClearDEformSelection: the mouse selection is taken away.
+void DEClearDEformSelection();

@@ -3,6 +3,7 @@
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_paint.h"
+#include "dataentry/input/de_navigation.h"
 #include "platform/ini/ini_file.h"
 #include "screen/finder_settings.h"
 #include "services/config_files.h"
@@ -102,6 +103,7 @@ void TDataEntryForm::LoadIniVariables2()
     FinderSettings.NewDropdownModel = IsTrue("Keys", "newDropDownModel", "False");
     InitDropDowns();
     LoadBoldLabelList();
+    ReadDEAutoFieldAdvance();
     a.UseSubWindows = true;
     if (Families.SystemMode == 1) SetToolButtonVisible(DEfontBtn, false);
     FinderSettings.UsePanelsAndLineDraws = IsTrue("Borders", "UsePanelsAndLineDraws", "False");
@@ -156,9 +158,4 @@ void TDataEntryForm::ApplyUpdatedDEfont()
         for (int n = 1; n <= DERowStripCount; ++n)
             if (QLineEdit* row = EditRow(n))
                 row->setGeometry(DEForm.DETextMargin, row->y(), DEForm.DETextWidth, row->height());
-}
-
-void TDataEntryForm::LoadBoldLabelList()
-{
-    NotYetBuilt("TDataEntryForm.LoadBoldLabelList");
 }

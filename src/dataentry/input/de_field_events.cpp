@@ -5,6 +5,7 @@
 #include "services/not_yet_built.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QObject>
@@ -24,11 +25,12 @@ protected:
         auto* edit = qobject_cast<QLineEdit*>(watched);
         if (!edit) return false;
         switch (event->type()) {
+        // A pop-up menu (the field pop-up, the edit's own) takes the focus only for a while.
         case QEvent::FocusIn:
-            DEEditXEnter(edit);
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) DEEditXEnter(edit);
             break;
         case QEvent::FocusOut:
-            DEEditXExit(edit);
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) DEEditXExit(edit);
             break;
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) pressed_ = edit;
@@ -75,56 +77,6 @@ void DEWireFieldEdit(QLineEdit* edit)
     edit->installEventFilter(events);
 }
 
-void DEEditXEnter(QWidget*)
-{
-    NotYetBuilt("TDataEntryForm.EditXEnter");
-}
-
-void DEEditXExit(QWidget*)
-{
-    NotYetBuilt("TDataEntryForm.EditXExit");
-}
-
-void DEEditXKeyDown(QWidget*, int&, pf::TShiftState)
-{
-    NotYetBuilt("TDataEntryForm.EditXKeyDown");
-}
-
-void DEEditXKeyPress(QWidget*, char&)
-{
-    NotYetBuilt("TDataEntryForm.EditXKeyPress");
-}
-
-void DEEditXKeyUp(QWidget*, int&, pf::TShiftState)
-{
-    NotYetBuilt("TDataEntryForm.EditXKeyUp");
-}
-
-void DEEditXClick(QWidget*)
-{
-    NotYetBuilt("TDataEntryForm.EditXClick");
-}
-
-void DEDolwinEditXClick(QWidget*)
-{
-    NotYetBuilt("TDataEntryForm.DolwinEditXClick");
-}
-
-void DEEditXMouseDown(QWidget*)
-{
-    NotYetBuilt("TDataEntryForm.EditXMouseDown");
-}
-
-void DEEditXMouseMove(QWidget*)
-{
-    NotYetBuilt("TDataEntryForm.EditXMouseMove");
-}
-
-void DEEditXMouseUp(QWidget*)
-{
-    NotYetBuilt("TDataEntryForm.EditXMouseUp");
-}
-
 void DEIncComboXChange(QWidget*)
 {
     NotYetBuilt("TDataEntryForm.IncComboXChange");
@@ -149,4 +101,9 @@ void DEAutoDateEditAcceptDate(QWidget*, const QDate&)
 void DEAutoDateEditClick(QWidget*)
 {
     NotYetBuilt("TDataEntryForm.AutoDateEditClick");
+}
+
+void DECalendar1Click()
+{
+    NotYetBuilt("TDataEntryForm.Calendar1Click");
 }

@@ -39,3 +39,5 @@ void DEAutoDateEditAcceptDate(QWidget* sender, const QDate& date);
 // TDataEntryForm.AutoDateEditClick: a click, or a click on the calendar button, of an automatic date
 // control.
 void DEAutoDateEditClick(QWidget* sender);
+// TDataEntryForm.Calendar1Click: the field pop-up's "Calendar..." item opens the date editor.
+void DECalendar1Click();

@@ -5,13 +5,6 @@
 
 #include <QFont>
 
-TTypeAhead TypeAhead;
-
-void DEFormKeyDown(int&, unsigned)
-{
-    NotYetBuilt("TDataEntryForm.FormKeyDown");
-}
-
 void DECreateToolbarButtons()
 {
     NotYetBuilt("TDataEntryForm toolbar buttons");
@@ -39,12 +32,3 @@ void DEupdateDEtoolbar(const std::string&)
     NotYetBuilt("TDataEntryForm.updateDEtoolbar");
 }
 
-void TGUIform::FormKeyDown(int&, unsigned)
-{
-    NotYetBuilt("TGUIform.FormKeyDown");
-}
-
-void ResetTypeAheadForTests()
-{
-    TypeAhead = TTypeAhead{};
-}

@@ -1,31 +1,13 @@
 #pragma once
 // What the screen hand-offs and the idle helpers ask of the data-entry form's input side: its type-ahead
-// ring, its key handler and its toolbar slots.
-#include <cstdint>
+// ring (de_type_ahead.h), its key handler and its toolbar slots.
+#include "dataentry/input/de_type_ahead.h"
+
 #include <string>
 
 class QFont;
 
-// The type-ahead ring (TDataEntryForm.QueueKeys fills it while a screen is being updated): 100 slots, a
-// write index and a read index that both return to 0 after slot 99.
-constexpr int TypeAheadSlots = 100;
-struct TTypeAheadSlot
-{
-    uint8_t Used = 0;
-    uint16_t Key = 0;   // virtual key
-    uint8_t Shift = 0;  // pf::TShiftState
-};
-struct TTypeAhead
-{
-    // [Application] KeyStrokeQueuing (forced off with TypeAheadMode): the ring is in use.
-    bool KeyStrokeQueuing = false;
-    TTypeAheadSlot Slots[TypeAheadSlots];
-    int WriteNdx = 0;
-    int ReadNdx = 0;
-};
-extern TTypeAhead TypeAhead;
-
-// TDataEntryForm.FormKeyDown: the form's key handler.
+// TDataEntryForm.FormKeyDown: the form's key handler (dataentry/input/de_keys.cpp).
 void DEFormKeyDown(int& key, unsigned shift);
 
 // The form's 12 toolbar slots (1 to 12) on its Toolbar panel; a click on a slot's button
@@ -41,5 +23,3 @@ void DESetToolbarSlot(int slot, const std::string& caption, const std::string& h
 void DESetToolbarButtonVisible(int slot, bool visible);
 // TDataEntryForm.updateDEtoolbar: fills the slots from a toolbar file.
 void DEupdateDEtoolbar(const std::string& fileName);
-
-void ResetTypeAheadForTests();

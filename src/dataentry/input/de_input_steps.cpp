@@ -1,12 +1,15 @@
 #include "dataentry/input/de_input_steps.h"
 
+#include "dataentry/input/de_field_send.h"
 #include "dataentry/input/de_focus.h"
+#include "dataentry/input/de_type_ahead.h"
+#include "dataentry/input/de_navigation.h"
 #include "services/not_yet_built.h"
 
 
 void DEDequeueKeysWhenNotInEditField()
 {
-    NotYetBuilt("TDataEntryForm.DequeueKeysWhenNotInEditField");
+    DequeueKeysWhenNotInEditField();
 }
 
 void DEActivateCRP()
@@ -19,28 +22,19 @@ void DEMakeComponentActive(int n)
     MakeComponentActive(n);
 }
 
-bool DEDequeueKeys(QWidget*)
+bool DEDequeueKeys(QWidget* target)
 {
-    NotYetBuilt("TDataEntryForm.DequeueKeys");
-    return false;
+    return DequeueKeys(target);
 }
 
-bool DESendUpdates(int, bool)
+bool DESendUpdates(int mode, bool extra)
 {
-    NotYetBuilt("TDataEntryForm.SendUpdates");
-    return false;
+    return SendUpdates(mode, extra);
 }
 
-bool DEInsertToggledOn()
+bool DECUIcursorIn(int index)
 {
-    NotYetBuilt("TDataEntryForm Insert toggle state");
-    return false;
-}
-
-bool DECUIcursorIn(int)
-{
-    NotYetBuilt("TDataEntryForm.CUIcursorIn");
-    return false;
+    return CUIcursorIn(index);
 }
 
 void DECursorFollowUp()
@@ -58,8 +52,7 @@ void DEupdateDEformPopupMenu(const std::string&)
     NotYetBuilt("TDataEntryForm.updateDEformPopupMenu");
 }
 
-bool DEAtStartOfBevel(int, int)
+bool DEAtStartOfBevel(int row, int col)
 {
-    NotYetBuilt("TDataEntryForm.AtStartOfBevel");
-    return false;
+    return AtStartOfBevel(row, col);
 }

@@ -21,7 +21,8 @@ bool DEDequeueKeys(QWidget* target);
 // TDataEntryForm.SendUpdates: sends the active field (mode 0 unconditionally, 1 only when modified);
 // true when something was sent.
 bool DESendUpdates(int mode, bool extra);
-// The Insert key is toggled on (overtype), as the key handling keeps it.
+// The Insert key is toggled on (overtype), as the key handling keeps it (DEKeys.InsertToggledOn,
+// flipped by every Insert press the form's key preview sees; dataentry/input/de_keys.cpp).
 bool DEInsertToggledOn();
 // TDataEntryForm.CUIcursorIn: the host cursor is in the field control of that index.
 bool DECUIcursorIn(int index);

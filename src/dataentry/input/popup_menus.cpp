@@ -12,3 +12,8 @@ void TGUIform::SetPopupMenuItemVisible(int, bool)
 {
     NotYetBuilt("TGUIform.MenuPopupMenu.Items.Visible");
 }
+
+void TGUIform::SetFKeyMenuItems(QMenu*)
+{
+    NotYetBuilt("TGUIform.SetFKeyMenuItems");
+}
