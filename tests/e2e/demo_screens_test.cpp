@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -118,6 +119,17 @@ TEST_P(DemoScreensTest, KeysTypedIntoTheFormReachTheHost)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(WaitUntil([&] { return HostReceived().size() > before.size() + 6; }));
     EXPECT_EQ(HostReceived().substr(before.size()), "100101\t");
+
+    // A function key goes out as the keyboard map's sequence, and F3 leaves the screen for the menu.
+    mark = HandOffMark();
+    const std::string beforeF3 = HostReceived();
+    ASSERT_TRUE(WaitUntil([] { return QApplication::focusWidget() != nullptr; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_TRUE(WaitUntil([&] { return HostReceived().size() >= beforeF3.size() + 3; }));
+    const std::map<std::string, std::string> f3 = {
+        {"IBM3151", "\x1b" "c\r"}, {"SCOANSI", "\x1b[O"}, {"VT100", "\x1bOR"}, {"ANSI", "\x1bOR"}};
+    EXPECT_EQ(HostReceived().substr(beforeF3.size()), f3.at(GetParam().Name));
+    EXPECT_TRUE(WaitForHandOff(DEHandOff, "Selection:", mark)) << ModelText();
 }
 
 const TDemoEmulation Emulations[] = {

@@ -80,7 +80,8 @@ bool DemoSessionTest::StartSession(const TDemoEmulation& emulation)
     std::filesystem::copy(SELVANE_DEMO_DIR, stage, std::filesystem::copy_options::recursive);
     pf::TIniFile ini((stage / "Default.ini").string());
     if (!ini.WriteString("IP Addresses", "ServerPort", port) ||
-        !ini.WriteString("Keys", "EmuType", emulation.EmuType)) {
+        !ini.WriteString("Keys", "EmuType", emulation.EmuType) ||
+        !ini.WriteString("Keys", "KeyEmuType", emulation.EmuType)) {
         ADD_FAILURE() << "the staged configuration cannot be written";
         return false;
     }
