@@ -921,18 +921,31 @@ void DEDolwinEditXClick(QWidget* sender)
     if (!DESendUpdates(1, false)) Send(DENav.NavigateDown ? DEParameters.MoveDown : DEParameters.MoveUp);
 }
 
-void DEEditXMouseDown(QWidget* sender)
+namespace {
+
+// A press on a field control: the control and its field (found by its edit, or by its special control for
+// a combo) become the target of the pop-up commands.
+void MouseDownOnFieldControl(QWidget* sender, bool special)
 {
     DENav.MouseMovedInEdit = false;
     const TDataEntryForm* form = DataEntryForm();
     if (!form || !sender) return;
     const int ndx = form->ComponentIndex(sender);
     DEFieldFocus.MouseDownFieldComponent = ndx;
-    for (int i = 1; i <= InputFields.BevelCount && i <= MaxBevels; ++i)
-        if (ndx >= 0 && InputFields.Bevels[i].EditNdx == ndx) {
+    for (int i = 1; i <= InputFields.BevelCount && i <= MaxBevels; ++i) {
+        const tBevels& b = InputFields.Bevels[i];
+        if (ndx >= 0 && (special ? b.SpecialNdx : b.EditNdx) == ndx) {
             AfterMouseDownOnField(i);
             return;
         }
+    }
+}
+
+}  // namespace
+
+void DEEditXMouseDown(QWidget* sender)
+{
+    MouseDownOnFieldControl(sender, false);
 }
 
 void DEEditXMouseMove(QWidget*)
@@ -944,16 +957,7 @@ void DEEditXMouseUp(QWidget*) {}
 
 void incComboXMouseDown(QWidget* sender)
 {
-    DENav.MouseMovedInEdit = false;
-    const TDataEntryForm* form = DataEntryForm();
-    if (!form || !sender) return;
-    const int ndx = form->ComponentIndex(sender);
-    DEFieldFocus.MouseDownFieldComponent = ndx;
-    for (int i = 1; i <= InputFields.BevelCount && i <= MaxBevels; ++i)
-        if (ndx >= 0 && InputFields.Bevels[i].SpecialNdx == ndx) {
-            AfterMouseDownOnField(i);
-            return;
-        }
+    MouseDownOnFieldControl(sender, true);
 }
 
 void DEWireIncComboMouse(QWidget* combo)
