@@ -33,12 +33,6 @@ std::string RunFilesFolder()
     return pf::AppDir() + "\\runfiles";
 }
 
-std::string TransferFolder()
-{
-    const std::string setting = pf::Trim(ConfigIni().ReadString("Application", "TransferFolder", ""));
-    return setting.empty() ? pf::AppDir() + "\\transfer" : ResolvePath(setting, pf::AppDir());
-}
-
 bool InHostFolders(const std::string& resolved)
 {
     for (const std::string& folder : HostFileFolders())

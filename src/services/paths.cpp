@@ -4,6 +4,7 @@
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/strings.h"
+#include "services/config_files.h"
 #include "services/variables.h"
 
 TFolders Folders;
@@ -77,4 +78,10 @@ std::string GetComboFolder(const std::string& iniName)
 std::string GetFormFolder(const std::string& iniName)
 {
     return FamilyFolder(iniName, "FORM", "\\custom\\");
+}
+
+std::string TransferFolder()
+{
+    const std::string setting = pf::Trim(ConfigIni().ReadString("Application", "TransferFolder", ""));
+    return setting.empty() ? pf::AppDir() + "\\transfer" : ResolvePath(setting, pf::AppDir());
 }

@@ -39,3 +39,7 @@ std::string GetHTMLFolder(const std::string& iniName);
 std::string GetButtonGraphicFolder(const std::string& iniName);
 std::string GetComboFolder(const std::string& iniName);
 std::string GetFormFolder(const std::string& iniName);
+
+// The folder hosts exchange files through: [Application] TransferFolder (relative to the application
+// folder), AppDir\transfer when it is not set.
+std::string TransferFolder();

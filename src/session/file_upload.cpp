@@ -153,9 +153,7 @@ void ContinueUpload()
 
 std::string UploadFolder()
 {
-    const std::string setting = pf::Trim(ConfigIni().ReadString("Application", "TransferFolder", ""));
-    if (setting.empty()) return pf::AppDir() + "\\transfer";
-    return ResolvePath(setting, pf::AppDir());
+    return TransferFolder();
 }
 
 std::string ResolveUploadName(const std::string& hostName, std::string& why)
