@@ -60,10 +60,9 @@ void Log(const std::string& text)
 }
 
 // The report's own files lie beside the program, not only where a host's names may reach.
-void ZipWithZipFiles(const std::string& archive, const std::vector<std::string>& files)
+int ZipWithZipFiles(const std::string& archive, const std::vector<std::string>& files)
 {
-    const int result = ZipProgramFiles(archive, false, files);
-    if (result != ZipDone) Log("Error:ReportZip=" + std::to_string(result));
+    return ZipProgramFiles(archive, false, files);
 }
 
 // The services in force: each one the test's replacement or the default.
@@ -216,7 +215,15 @@ void RunReport(TGUIform& form, const TExceptionInfo& E, bool Silent)
         std::vector<std::string> files;
         if (LogState.LoggingEnabled && pf::FileExists(exceptionLog)) files.push_back(exceptionLog);
         if (imageTaken) files.push_back(imageName);
-        services.Zip(zipName, files);
+        int zipResult = ZipFailed;  // also when the zip service throws: then it wrote nothing either
+        try {
+            zipResult = services.Zip(zipName, files);
+        } catch (...) {
+        }
+        // Whatever lies under the zip's name now is not this report's (an old archive that could not be
+        // deleted is the last report's): only a zip written now is attached or handed to the user.
+        const bool zipWritten = zipResult == ZipDone;
+        if (!zipWritten) Log("Error:ReportZip=" + std::to_string(zipResult));
 
         TReportMail mail;
         mail.To = ConfigIni().ReadString("Support", "ErrorRptMailbox", "");
@@ -224,14 +231,21 @@ void RunReport(TGUIform& form, const TExceptionInfo& E, bool Silent)
         mail.SMTPHost = ConfigIni().ReadString("Support", "ErrorRptSMTPHost", "");
         if (mailIt && !mail.To.empty() && !mail.SMTPHost.empty()) {
             mail.Subject = "Error Rpt from " + Startup.RegisteredName;
-            mail.Attachment = zipName;
+            // Without the zip the error text in the body is still the report support was promised.
+            if (zipWritten) mail.Attachment = zipName;
             mail.Body = NormalizeLineBreaks(Startup.RegisteredName + LineBreak + errorText);
             services.Mail(mail);
         } else {
             if (mailIt) Log("Error:SupportMailNotConfigured");
             cursor.Normal();
             // A silent report (a focus error) never interrupts the user, not even to hand over the zip.
-            if (!Silent) ShowMessageText("Please send this file to tech support: " + pf::ResolveName(zipName));
+            if (!Silent && zipWritten) {
+                ShowMessageText("Please send this file to tech support: " + pf::ResolveName(zipName));
+            } else if (!Silent) {
+                ShowMessageText("No error report file could be written, so there is no file to send to tech "
+                                "support. Please report the following error to tech support:" +
+                                std::string(LineBreak) + errorText);
+            }
         }
     }
 

@@ -7,6 +7,10 @@
 //                               is asked to send the zip instead
 //   [Support] ErrorRptSender    the sender address (From); default: the mailbox
 //   [Support] ErrorRptSMTPHost  the SMTP host the report is sent through; without it, as without a mailbox
+//
+// When no zip could be written (no file to put in it, or the zip service failed), the report never points
+// to one: a mail goes without an attachment, and the user is told there is no file and to report the error
+// text instead.
 #include "services/mail_zip.h"
 
 #include <exception>
@@ -45,9 +49,10 @@ struct TExceptionReportServices
     // Waits, processing messages, so the message box is gone from the screen image. Default: a local
     // event loop for that long.
     std::function<void(int ms)> Pause;
-    // Zips the files (full program-style names) into the archive, an old archive of that name replaced.
-    // Default: ZipProgramFiles (services/mail_zip.h) without stored paths.
-    std::function<void(const std::string& archive, const std::vector<std::string>& files)> Zip;
+    // Zips the files (full program-style names) into the archive, an old archive of that name replaced;
+    // the result is ZipProgramFiles's (ZipDone only when the archive was written). Default:
+    // ZipProgramFiles (services/mail_zip.h) without stored paths.
+    std::function<int(const std::string& archive, const std::vector<std::string>& files)> Zip;
     // Mails the report. Default: SendReportMail (services/mail_zip.h).
     std::function<void(const TReportMail& mail)> Mail;
 };

@@ -77,6 +77,7 @@ protected:
         s.Zip = [this](const std::string& archive, const std::vector<std::string>& files) {
             zips.push_back(archive);
             zipped = files;
+            return files.empty() ? ZipNoFile : zipResult;
         };
         s.Mail = [this](const TReportMail& mail) { mails.push_back(mail); };
         error.ClassName = "EAccessViolation";
@@ -97,6 +98,7 @@ protected:
     std::vector<int> pauses;
     std::vector<std::string> zips;
     std::vector<std::string> zipped;
+    int zipResult = ZipDone;  // what the zip service answers when it was given files
     std::vector<TReportMail> mails;
 };
 
@@ -265,6 +267,81 @@ TEST_F(ExceptionReportTest, ATimedOutCaptureLeavesTheImageOut)
     form.ReportException(error, false);
     EXPECT_TRUE(zipped.empty());
     EXPECT_EQ(zips.size(), 2u);
+}
+
+TEST_F(ExceptionReportTest, WithoutAWrittenZipTheUserIsNotSentToOne)
+{
+    const QString noFile = Q("No error report file could be written, so there is no file to send to tech "
+                             "support. Please report the following error to tech support:\r\n" +
+                             Text());
+    // An old archive kept under the zip's name is the last report's, not this one's.
+    WriteAppFile("Selvane.10.1.2.3.LOG.exception.zip", "old report");
+    struct Case
+    {
+        int ZipResult;
+        bool MailIt;  // mailing asked for, but no support mailbox: the user is the one to send it
+        bool Silent;
+        int Dialogs;
+    };
+    const Case cases[] = {
+        {ZipNoFile, false, false, 2}, {ZipOldArchiveKept, false, false, 2}, {ZipNoFolder, false, false, 2},
+        {ZipFailed, false, false, 2}, {ZipNoFile, true, false, 2},          {ZipFailed, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ZipResult) + (c.MailIt ? " mail" : "") + (c.Silent ? " silent" : ""));
+        zipResult = c.ZipResult;
+        LogState.AutoEmailErrorRpt = c.MailIt;
+        const int before = dialogs.Count();
+        form.ReportException(error, c.Silent);
+
+        ASSERT_EQ(dialogs.Count() - before, c.Dialogs);
+        if (c.Dialogs > 0) {
+            EXPECT_EQ(dialogs.Last().text, noFile);
+        }
+        for (const pf::TDialogRequest& r : dialogs.Requests())
+            EXPECT_FALSE(r.text.contains(QStringLiteral("Please send this file"))) << r.text.toStdString();
+        EXPECT_TRUE(mails.empty());
+        EXPECT_TRUE(Contains(UserLines(winsock), "Error:ReportZip=" + std::to_string(c.ZipResult)));
+    }
+}
+
+TEST_F(ExceptionReportTest, AMailWithoutAWrittenZipCarriesNoAttachment)
+{
+    WriteConfig("[Support]\nErrorRptMailbox=support@vendor.example\nErrorRptSMTPHost=smtp.vendor.example\n");
+    LogState.AutoEmailErrorRpt = true;
+    WriteAppFile("Selvane.10.1.2.3.LOG.exception.zip", "old report");
+    for (const int result : {ZipOldArchiveKept, ZipFailed}) {
+        SCOPED_TRACE(result);
+        zipResult = result;
+        mails.clear();
+        const int before = dialogs.Count();
+        form.ReportException(error, false);
+
+        ASSERT_EQ(mails.size(), 1u) << "the error text still reaches support";
+        EXPECT_EQ(mails[0].Attachment, "");
+        EXPECT_EQ(mails[0].Subject, "Error Rpt from ACME Ltd");
+        EXPECT_EQ(mails[0].Body, "ACME Ltd\r\nException EAccessViolation at unknown address; Access "
+                                 "violation\r\nread of address 00000000");
+        ASSERT_EQ(dialogs.Count() - before, 1) << "only the announcement, which stays true";
+        EXPECT_TRUE(Contains(UserLines(winsock), "Error:ReportZip=" + std::to_string(result)));
+    }
+}
+
+TEST_F(ExceptionReportTest, NothingToZipWithTheRealZipService)
+{
+    // No image and no log copy: the real service writes no archive, and the user hears so.
+    ExceptionReport.Services.Zip = nullptr;
+    captureWorks = false;
+    LogState.LoggingEnabled = false;
+    WriteAppFile("Selvane.10.1.2.3.LOG.exception.zip", "old report");
+    form.ReportException(error, false);
+
+    EXPECT_FALSE(pf::FileExists(AppPath("Selvane.10.1.2.3.LOG.exception.zip")));
+    ASSERT_EQ(dialogs.Count(), 2);
+    EXPECT_EQ(dialogs.Last().text,
+              Q("No error report file could be written, so there is no file to send to tech support. Please "
+                "report the following error to tech support:\r\n" +
+                Text()));
 }
 
 TEST_F(ExceptionReportTest, BeforeTheSessionTheReportGoesBesideTheProgram)

@@ -21,6 +21,8 @@ constexpr TColor clOlive = 0x008080;
 constexpr TColor clBtnShadow = 0x80000010;
 constexpr TColor clGrayText = 0x80000011;
 constexpr TColor clBtnHighlight = 0x80000014;
+constexpr TColor cl3DDkShadow = 0x80000015;
+constexpr TColor cl3DLight = 0x80000016;
 constexpr TColor clBtnFace = 0x8000000F;
 
 // A system colour is drawn in the value the classic desktop scheme gives it; an unknown index draws

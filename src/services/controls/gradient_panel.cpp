@@ -86,6 +86,16 @@ void TISGGradient::SetBorderWidth(int value)
     update();
 }
 
+void TISGGradient::SetBorderStyle(TBorderStyle value)
+{
+    if (value == borderStyle_) return;
+    borderStyle_ = value;
+    // Layouts place children on the client area, as they would be inside the edge.
+    const int edge = ClientEdge();
+    setContentsMargins(edge, edge, edge, edge);
+    update();
+}
+
 void TISGGradient::SetCaption(const QString& caption)
 {
     if (caption == caption_) return;
@@ -113,15 +123,34 @@ QImage TISGGradient::PaintImage() const
     QImage image(width(), height(), QImage::Format_RGB32);
     // The background in the panel colour, as the window's erase would leave it.
     image.fill(TColorToQColor(color_));
+    const int edge = ClientEdge();
+    if (edge == 0) {
+        PaintClient(image);
+        return image;
+    }
+    // The sunken edge belongs to the panel's frame, not to its painting: it is there whatever the
+    // painting leaves out.
+    QRect frame = image.rect();
+    Frame3D(image, frame, TColorToQColor(clBtnShadow).rgb(), TColorToQColor(clBtnHighlight).rgb(), 1);
+    Frame3D(image, frame, TColorToQColor(cl3DDkShadow).rgb(), TColorToQColor(cl3DLight).rgb(), 1);
+    if (frame.isEmpty()) return image;
+    QImage client(frame.size(), QImage::Format_RGB32);
+    client.fill(TColorToQColor(color_));
+    PaintClient(client);
+    QPainter(&image).drawImage(frame.topLeft(), client);
+    return image;
+}
+
+void TISGGradient::PaintClient(QImage& image) const
+{
     if (gradientType_ == gtConical) {
         // A panel too small to have a centre shows nothing of its own, not even its edges or caption.
-        if (width() / 2 == 0 || height() / 2 == 0) return image;
+        if (width() / 2 == 0 || height() / 2 == 0) return;
         PaintConical(image);
     } else {
         PaintBands(image);
     }
     PaintEdgesAndCaption(image);
-    return image;
 }
 
 void TISGGradient::PaintBands(QImage& image) const
@@ -157,7 +186,7 @@ void TISGGradient::PaintConical(QImage& image) const
 
 void TISGGradient::PaintEdgesAndCaption(QImage& image) const
 {
-    QRect rect(0, 0, width(), height());
+    QRect rect = image.rect();
     const QRgb hilite = TColorToQColor(clBtnHighlight).rgb();
     const QRgb shadow = TColorToQColor(clBtnShadow).rgb();
     auto bevel = [&](TBevelCut cut) {

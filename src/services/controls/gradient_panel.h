@@ -5,6 +5,10 @@
 //
 // The two colours must be RGB values (TColorToQColor resolves a system colour before it gets here).
 // Everything is drawn into an image of the panel's size first (PaintImage), which the paint event shows.
+//
+// With BorderStyle bsSingle the panel is framed by the 2-pixel sunken edge of a client area, and its own
+// painting happens inside that edge: the bevels, the border and the caption on the client rectangle, the
+// bands and rings laid out over the panel's whole width and height as ever and cut off by the edge.
 #include "services/controls/colours.h"
 #include "services/controls/control_types.h"
 
@@ -41,6 +45,12 @@ public:
     void SetBevelWidth(int value);
     int BorderWidth() const { return borderWidth_; }
     void SetBorderWidth(int value);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle value);
+    // The panel is kept in place should something offer to replace it with a tool bar of its own; nothing
+    // in this program does, so the value is only kept.
+    bool Locked() const { return locked_; }
+    void SetLocked(bool value) { locked_ = value; }
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
     // The panel colour: the background before painting and the colour of the border between the bevels.
@@ -56,6 +66,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The width of the edge round the client area.
+    int ClientEdge() const { return borderStyle_ == bsSingle ? 2 : 0; }
+    // The panel's own painting into an image of its client area.
+    void PaintClient(QImage& image) const;
     void PaintBands(QImage& image) const;
     void PaintConical(QImage& image) const;
     void PaintEdgesAndCaption(QImage& image) const;
@@ -69,6 +83,8 @@ private:
     TBevelCut bevelOuter_ = bvNone;
     int bevelWidth_ = 1;
     int borderWidth_ = 0;
+    TBorderStyle borderStyle_ = bsNone;
+    bool locked_ = false;
     QString caption_;
     TColor color_ = clBtnFace;
     TColor fontColor_ = clBlack;

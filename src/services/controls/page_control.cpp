@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QStyleOptionTab>
 #include <QStylePainter>
+#include <QWheelEvent>
 
 TPBPageControl::TPBPageControl(QWidget* parent) : QTabWidget(parent)
 {
@@ -44,17 +46,29 @@ void TPBPageControl::DrawTab(QPainter& painter, int tabIndex, QRect rect, bool a
         tabText(tabIndex));
 }
 
-int TPBPageControl::NextEnabledPage(bool forward) const
+int TPBPageControl::NextEnabledPage(bool forward, bool wrap) const
 {
     const int n = count();
     const int current = currentIndex();
     if (n == 0 || current < 0) return current;
     int page = current;
-    do {
-        page = (page + (forward ? 1 : n - 1)) % n;
-        if (page == current) break;
-    } while (!isTabVisible(page) || !PageEnabled(page));
-    return page;
+    for (int passed = 1; passed < n; ++passed) {
+        page += forward ? 1 : -1;
+        if (page < 0 || page >= n) {
+            if (!wrap) break;
+            page = (page + n) % n;
+        }
+        if (isTabVisible(page) && PageEnabled(page)) return page;
+    }
+    return current;
+}
+
+bool TPBPageControl::ChangePage(int page)
+{
+    if (page == currentIndex()) return false;
+    if (OnChanging && !OnChanging()) return false;
+    setCurrentIndex(page);
+    return true;
 }
 
 void TPBPageControl::keyPressEvent(QKeyEvent* event)
@@ -66,10 +80,7 @@ void TPBPageControl::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
     const bool backward = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-    const int page = NextEnabledPage(!backward);
-    if (page == currentIndex()) return;
-    if (OnChanging && !OnChanging()) return;
-    setCurrentIndex(page);
+    ChangePage(NextEnabledPage(!backward, true));
 }
 
 void TPBPageControl::tabInserted(int index)
@@ -114,4 +125,40 @@ void TPBTabBar::mousePressEvent(QMouseEvent* event)
         }
     }
     QTabBar::mousePressEvent(event);
+}
+
+void TPBTabBar::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right) {
+        QTabBar::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const bool back = event->key() == (isRightToLeft() ? Qt::Key_Right : Qt::Key_Left);
+    control_->ChangePage(control_->NextEnabledPage(!back, false));
+}
+
+void TPBTabBar::wheelEvent(QWheelEvent* event)
+{
+    // A touch pad's scroll moves the row of tabs and chooses no page: Qt's own handling is safe there.
+    const QPointingDevice* device = event->pointingDevice();
+    const bool pixelScroll = device && device->capabilities().testFlag(QInputDevice::Capability::PixelScroll);
+    if (pixelScroll || !style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr, this)) {
+        QTabBar::wheelEvent(event);
+        return;
+    }
+    // A whole step of the wheel (one notch) moves one page: away from the user to the page before.
+    wheelDelta_ += event->angleDelta();
+    const int xSteps = wheelDelta_.x() / QWheelEvent::DefaultDeltasPerStep;
+    const int ySteps = wheelDelta_.y() / QWheelEvent::DefaultDeltasPerStep;
+    bool changed = false;
+    if (xSteps != 0 || ySteps != 0) {
+        const bool back = xSteps > 0 || ySteps > 0;
+        wheelDelta_ = QPoint();
+        changed = control_->ChangePage(control_->NextEnabledPage(!back, false));
+    }
+    if (changed)
+        event->accept();
+    else
+        event->ignore();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The page control whose disabled pages (a page widget switched off) keep their tab but show it grey,
-// cannot be chosen by a click on the tab, and are passed over by Ctrl+Tab and Ctrl+Shift+Tab. The tabs
-// are drawn by the control itself (DrawTab).
+// cannot be chosen by a click on the tab, and are passed over by Ctrl+Tab and Ctrl+Shift+Tab and by the
+// tab row's arrow keys and mouse wheel. The tabs are drawn by the control itself (DrawTab).
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -29,7 +29,8 @@ public:
     // Draws a tab instead of the control's own drawing, when set (the font colour is already grey for a
     // disabled page).
     std::function<void(QPainter& painter, int tabIndex, const QRect& rect, bool active)> OnDrawTab;
-    // Asked before Ctrl+Tab changes the page; false keeps the page. Not set: always allowed.
+    // Asked before Ctrl+Tab, an arrow key or the wheel changes the page; false keeps the page. Not set:
+    // always allowed.
     std::function<bool()> OnChanging;
 
     // Set by the form designer while it edits the control: clicks are not checked.
@@ -41,9 +42,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The next page with a visible tab that is enabled, after (or before) the current one; the current
-    // page when there is none.
-    int NextEnabledPage(bool forward) const;
+    friend class TPBTabBar;
+
+    // The next page with a visible tab that is enabled, after (or before) the current one, going round
+    // past the last (first) page when `wrap`; the current page when there is none.
+    int NextEnabledPage(bool forward, bool wrap) const;
+    // Makes the page current when it is another one and OnChanging allows it; false when nothing changed.
+    bool ChangePage(int page);
 
     bool ownerDraw_ = true;
 };
@@ -58,7 +63,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Left and Right, and the wheel, step to the next enabled page the way Qt's own tab row steps to the
+    // next tab: in that direction only, never round.
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     TPBPageControl* control_;
+    QPoint wheelDelta_;  // wheel turns not yet a whole step
 };

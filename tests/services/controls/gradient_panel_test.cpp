@@ -223,3 +223,77 @@ TEST(GradientPaint, CaptionCentredVerticallyWithItsAlignment)
     EXPECT_GE(right.right(), 197);
     EXPECT_NEAR(right.left() - left.left(), 200 - w, 2);
 }
+
+TEST(GradientPaint, SingleBorderIsASunkenEdgeRoundTheClientArea)
+{
+    const QRgb DarkShadow = Rgb(0x40, 0x40, 0x40);
+    const QRgb Light = Rgb(0xD4, 0xD0, 0xC8);
+    const QRgb Fill = Rgb(1, 2, 3);
+    TISGGradient panel;
+    EXPECT_EQ(panel.BorderStyle(), bsNone);
+    panel.resize(60, 40);
+    panel.SetStartColor(QColor(1, 2, 3));
+    panel.SetEndColor(QColor(1, 2, 3));
+    panel.SetBorderStyle(bsSingle);
+    EXPECT_EQ(panel.contentsRect(), QRect(2, 2, 56, 36));
+    QImage img = panel.PaintImage();
+    struct Probe
+    {
+        QPoint at;
+        QRgb colour;
+    };
+    const Probe edge[] = {
+        {{0, 20}, Shadow}, {{20, 0}, Shadow}, {{1, 20}, DarkShadow}, {{20, 1}, DarkShadow},
+        {{59, 20}, White}, {{20, 39}, White}, {{58, 20}, Light},     {{20, 38}, Light},
+        {{2, 2}, Fill},    {{57, 37}, Fill},  {{30, 20}, Fill},
+    };
+    for (const Probe& p : edge)
+        EXPECT_EQ(img.pixel(p.at), p.colour) << p.at.x() << "," << p.at.y();
+
+    // The bevels stand on the client rectangle, inside the edge.
+    panel.SetBevelOuter(bvRaised);
+    img = panel.PaintImage();
+    EXPECT_EQ(img.pixel(1, 20), DarkShadow);
+    EXPECT_EQ(img.pixel(2, 20), White);
+    EXPECT_EQ(img.pixel(57, 20), Shadow);
+    EXPECT_EQ(img.pixel(58, 20), Light);
+    EXPECT_EQ(img.pixel(3, 20), Fill);
+
+    // Locked changes nothing that is seen.
+    EXPECT_FALSE(panel.Locked());
+    panel.SetLocked(true);
+    EXPECT_TRUE(panel.Locked());
+    EXPECT_EQ(panel.PaintImage(), img);
+
+    // Without the border the bevel is the outermost ring again.
+    panel.SetBorderStyle(bsNone);
+    EXPECT_EQ(panel.contentsRect(), QRect(0, 0, 60, 40));
+    img = panel.PaintImage();
+    EXPECT_EQ(img.pixel(0, 20), White);
+    EXPECT_EQ(img.pixel(59, 20), Shadow);
+    EXPECT_EQ(img.pixel(1, 20), Fill);
+}
+
+TEST(GradientPaint, SingleBorderBandsAreLaidOutOverThePanelsWholeWidth)
+{
+    // 1024 wide, grey to navy: bands of 1024 div 128 = 8 from the client area's left edge, 2 pixels in.
+    TISGGradient panel;
+    panel.SetStartColor(Grey);
+    panel.SetEndColor(Navy);
+    panel.SetBorderStyle(bsSingle);
+    panel.resize(1024, 20);
+    const QImage img = panel.PaintImage();
+    EXPECT_EQ(img.pixel(0, 10), Shadow);
+    EXPECT_EQ(img.pixel(2, 10), Rgb(128, 128, 128));
+    EXPECT_EQ(img.pixel(9, 10), Rgb(128, 128, 128));
+    EXPECT_EQ(img.pixel(10, 10), Rgb(127, 127, 128));
+    EXPECT_EQ(img.pixel(1021, 10), Rgb(1, 1, 128));  // the band from 1016, cut off by the edge
+    EXPECT_EQ(img.pixel(1023, 10), White);
+
+    // A panel with no room inside its edge shows only the edge.
+    panel.resize(4, 4);
+    const QImage tiny = panel.PaintImage();
+    EXPECT_EQ(tiny.pixel(0, 0), Shadow);
+    EXPECT_EQ(tiny.pixel(1, 1), Rgb(0x40, 0x40, 0x40));
+    EXPECT_EQ(tiny.pixel(3, 3), White);
+}

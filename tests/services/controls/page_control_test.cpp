@@ -5,10 +5,14 @@
 #include "services/log_test_support.h"
 #include "services/logging.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -50,6 +54,15 @@ protected:
     void ClickTab(int index)
     {
         QTest::mouseClick(control->tabBar(), Qt::LeftButton, {}, control->tabBar()->tabRect(index).center());
+    }
+    // One notch of a plain mouse wheel over the tab row: positive turns away from the user.
+    void Wheel(int delta, const QPointingDevice* device = QPointingDevice::primaryPointingDevice())
+    {
+        QTabBar* bar = control->tabBar();
+        const QPointF at = bar->tabRect(0).center();
+        QWheelEvent event(at, bar->mapToGlobal(at), QPoint(0, delta / 3), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, device);
+        QApplication::sendEvent(bar, &event);
     }
     std::unique_ptr<TPBPageControl> control;
 };
@@ -98,6 +111,91 @@ TEST_F(PageControlTest, CtrlTabAsksBeforeChanging)
     CtrlTab();
     EXPECT_EQ(control->currentIndex(), 1);
     EXPECT_EQ(asked, 2);
+}
+
+TEST_F(PageControlTest, ArrowKeysAndTheWheelPassOverDisabledAndHiddenPages)
+{
+    Disable({1});
+    control->setTabVisible(2, false);
+    control->tabBar()->setFocus();
+    enum Input { Right, Left, WheelDown, WheelUp };
+    struct Step
+    {
+        Input input;
+        int expected;
+    };
+    // From page 0: over 1 (disabled) and 2 (hidden) to 3; at either end the page stays (no going round).
+    const Step steps[] = {{Right, 3},     {Right, 3},     {Left, 0},    {Left, 0},
+                          {WheelDown, 3}, {WheelDown, 3}, {WheelUp, 0}, {WheelUp, 0}};
+    for (const Step& s : steps) {
+        switch (s.input) {
+        case Right: QTest::keyClick(control->tabBar(), Qt::Key_Right); break;
+        case Left: QTest::keyClick(control->tabBar(), Qt::Key_Left); break;
+        case WheelDown: Wheel(-120); break;
+        case WheelUp: Wheel(120); break;
+        }
+        EXPECT_EQ(control->currentIndex(), s.expected) << "step " << (&s - steps);
+    }
+
+    // Right to left, Left is the way forward.
+    control->setLayoutDirection(Qt::RightToLeft);
+    QTest::keyClick(control->tabBar(), Qt::Key_Left);
+    EXPECT_EQ(control->currentIndex(), 3);
+}
+
+TEST_F(PageControlTest, ArrowKeysAndTheWheelStayWhenEveryOtherPageIsDisabled)
+{
+    Disable({0, 1, 3});
+    control->setCurrentIndex(2);
+    QSignalSpy changed(control.get(), &QTabWidget::currentChanged);
+    QTest::keyClick(control->tabBar(), Qt::Key_Right);
+    QTest::keyClick(control->tabBar(), Qt::Key_Left);
+    Wheel(-120);
+    Wheel(120);
+    EXPECT_EQ(control->currentIndex(), 2);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(PageControlTest, TheWheelStepsOnlyAWholeNotchAtATime)
+{
+    Disable({1});
+    Wheel(-60);
+    EXPECT_EQ(control->currentIndex(), 0);
+    Wheel(-60);
+    EXPECT_EQ(control->currentIndex(), 2);
+    // A touch pad scrolls the row of tabs and chooses no page at all.
+    const QPointingDevice pad(QStringLiteral("pad"), 4711, QInputDevice::DeviceType::TouchPad,
+                              QPointingDevice::PointerType::Finger,
+                              QInputDevice::Capability::Position | QInputDevice::Capability::Scroll |
+                                  QInputDevice::Capability::PixelScroll,
+                              1, 0);
+    Wheel(120, &pad);
+    Wheel(120, &pad);
+    EXPECT_EQ(control->currentIndex(), 2);
+}
+
+TEST_F(PageControlTest, ArrowKeysAndTheWheelAskBeforeChanging)
+{
+    Disable({1});
+    bool allow = false;
+    int asked = 0;
+    control->OnChanging = [&] {
+        ++asked;
+        return allow;
+    };
+    QTest::keyClick(control->tabBar(), Qt::Key_Right);
+    Wheel(-120);
+    EXPECT_EQ(control->currentIndex(), 0);
+    EXPECT_EQ(asked, 2);
+    allow = true;
+    QTest::keyClick(control->tabBar(), Qt::Key_Right);
+    EXPECT_EQ(control->currentIndex(), 2);
+    Wheel(-120);
+    EXPECT_EQ(control->currentIndex(), 3);
+    EXPECT_EQ(asked, 4);
+    // Nowhere to go: nothing to ask.
+    QTest::keyClick(control->tabBar(), Qt::Key_Right);
+    EXPECT_EQ(asked, 4);
 }
 
 TEST_F(PageControlTest, ClickOnADisabledTabIsSwallowedAndLogged)
