@@ -2,6 +2,11 @@
 
 #include "services/not_yet_built.h"
 
+void mqSendMouseInput(int, int, int)
+{
+    NotYetBuilt("mqSendMouseInput");
+}
+
 void mqKeyInputMsg(uint16_t)
 {
     NotYetBuilt("mqKeyInputMsg");

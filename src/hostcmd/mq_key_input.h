@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+// Host message 19 (mouse input): the code (1 a click), the row and the column.
+void mqSendMouseInput(int code, int row, int col);
 // Host message 5 (key input) with a 16-bit key code.
 void mqKeyInputMsg(uint16_t key);
 // The protocol's 16-bit key code of a virtual key and shift state.

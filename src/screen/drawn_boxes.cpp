@@ -5,6 +5,7 @@
 #include "platform/text/strings.h"
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
+#include "screen/lookup_panel.h"
 #include "services/app_type.h"
 #include "services/logging.h"
 #include "services/records/families.h"
@@ -365,7 +366,7 @@ void AssignPanels(const TSearch& s)
             Log("AssignPanel-" + to_string(k) + "_for_SW=" + to_string(m));
             b.Panel = k;
             p.SWndx = m;
-            FinderSettings.LookupInProgress = false;
+            LookupModel.LookupInProgress = false;
             break;
         }
     }

@@ -49,8 +49,6 @@ struct TFinderSettings
     bool WyndFieldsEnabled = true;
     bool MQIndexSearchFound = false;
     bool UnibolFieldListChanged = false;
-    // The lookup handling's in-progress flag; cleared when a box takes a panel.
-    bool LookupInProgress = false;
     bool QadrikMenuSelectionInputFieldPending = false;
 
     // Field lists the host sends (in-band packets, data tunnel).

@@ -20,6 +20,7 @@
 #include "platform/text/strings.h"
 #include "screen/drawn_lines.h"
 #include "screen/field_finders.h"
+#include "dataentry/build/data_entry_form.h"
 #include "screen/finder_settings.h"
 #include "screen/host_prompts.h"
 #include "screen/lookup_panel.h"
@@ -336,12 +337,12 @@ void LookupHints()
         RowContains(4, "View sales order:")) {
         l.LKPUpDownBtnsWanted = false;
         HideLKPUpDownBtns();
-        l.LookupScrollButtonsUsed = true;
+        DESettings.LookupScrollButtonsUsed = true;
         p.LookupEndPending = true;
     } else if (PlavoRecordLookupOnScreen()) {
         l.LookupRectKnown = true;
         l.LKPUpDownBtnsWanted = true;
-        l.LookupScrollButtonsUsed = false;
+        DESettings.LookupScrollButtonsUsed = false;
         l.LKPtRow = 4;
         l.LKPbRow = 11;
         l.LKPlCol = 1;
@@ -938,7 +939,7 @@ void StepI52(TGUIform& form)
     if (!FollowCursorThisPass) return;
     FollowCursorThisPass = false;
     const int row = Screen.CursorRow, col = Screen.CursorCol;
-    if (!Families.UseGenericBrowseLookup && LookupPanelVisible() && !FinderSettings.LookupInProgress) {
+    if (!Families.UseGenericBrowseLookup && LookupPanelVisible() && !LookupModel.LookupInProgress) {
         HandOff("TGUIform.HandleLookup");
         form.HandleLookup();
     }

@@ -18,6 +18,7 @@
 #include "services/records/packet_table.h"
 #include "services/records/startup_values.h"
 #include "session/data_arrival.h"
+#include "screen/lookup_panel.h"
 #include "support/fake_clock.h"
 #include "support/screen_fixture.h"
 #include "support/shell_fixture.h"
@@ -506,10 +507,13 @@ TEST_F(DEPaintTest, HostPopupsComeToTheFrontAndBrowsePopupsKeepTheirPanelHidden)
     DEMaps.DEPinfo[4].InUse = true;
     DEMaps.DEPinfo[4].TopRow = 5, DEMaps.DEPinfo[4].BottomRow = 6, DEMaps.DEPinfo[4].LeftCol = 2,
     DEMaps.DEPinfo[4].RightCol = 6;
+    // The lookup panel starts behind panel 5; the browse pop-up brings it in front.
+    QWidget* lookupPanel = LookupControls()->LookupPanel;
+    DEForm.DEPanels[5]->raise();
     form->UpdateDisplay2();
     EXPECT_FALSE(DEForm.DEPanels[3]->isVisibleTo(form.get()));
     EXPECT_TRUE(DEForm.DEPanels[4]->isVisibleTo(form.get()));
-    EXPECT_TRUE(Reached("TDataEntryForm.LookupPanel.BringToFront"));
+    EXPECT_GT(form->children().indexOf(lookupPanel), form->children().indexOf(DEForm.DEPanels[5]));
     EXPECT_TRUE(Reached("mqInitDEbtns"));
     // Panel 4 is now in front of the other panels.
     const QObjectList& kids = form->children();

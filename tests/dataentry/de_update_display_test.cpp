@@ -371,12 +371,13 @@ TEST_F(UpdateDisplayTest, AChangedScreenAsksItsNeighboursInOrder)
     MainWindow();
     Pass();
     const std::vector<std::string> order = {
-        "TDataEntryForm.CheckTopViewer",           "TGUIform.HandleLookup",
-        "TDataEntryForm.CheckForJovikpopupWindow", "TDataEntryForm.CheckWyndMsg",
-        "TDataEntryForm.mqFindPopupWindows",       FieldPass,
-        "TDataEntryForm.ShowDEformSelection"};
+        "TDataEntryForm.CheckTopViewer",     "TDataEntryForm.CheckForJovikpopupWindow",
+        "TDataEntryForm.CheckWyndMsg",       "TDataEntryForm.mqFindPopupWindows",
+        FieldPass,                           "TDataEntryForm.ShowDEformSelection"};
     EXPECT_EQ(ReachedOf(order), order);
     EXPECT_EQ(CountLogged("Special-HandleLookup"), 1);
+    // The lookup reader ran (and found no browse box on this terminal screen).
+    EXPECT_EQ(CountLogged("mqMsgRawMode-exit-HandleLookup"), 1);
     EXPECT_FALSE(LatePending.HandleLookupPending);
     EXPECT_EQ(DEForm.DEScreenLeftOffset, 14);
     EXPECT_EQ(DEForm.DELayoutRowHeight, 20);

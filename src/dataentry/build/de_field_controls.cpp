@@ -3,9 +3,14 @@
 #include "dataentry/build/de_paint.h"
 
 #include "dataentry/build/de_appearance.h"
+#include "dataentry/build/data_entry_form.h"
+#include "dataentry/build/de_cell_maps.h"
 #include "dataentry/input/de_focus.h"
+#include "screen/browse_boxes.h"
 #include "services/controls/grad_btn.h"
 #include "services/not_yet_built.h"
+
+#include <QWidget>
 
 
 int DECreateNewEditControl()
@@ -45,10 +50,13 @@ void DEHideCursorBtn()
     if (DEPaint.CursorBtn) DEPaint.CursorBtn->hide();
 }
 
-bool DEHideSBpanelOnPanel(int)
+bool DEHideSBpanelOnPanel(int k)
 {
-    NotYetBuilt("TDataEntryForm.SBpanel");
-    return false;
+    if (!SBpanelVisible() || k < 1 || k > DEPanelCount) return false;
+    TScrollBarControls* c = ScrollBarControls();
+    if (!c || !DEForm.DEPanels[k] || c->SBpanel->parentWidget() != DEForm.DEPanels[k]) return false;
+    c->SBpanel->hide();
+    return true;
 }
 
 void DEReleasePanel(int)

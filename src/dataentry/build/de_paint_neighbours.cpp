@@ -1,5 +1,7 @@
 #include "dataentry/build/de_paint_neighbours.h"
 #include "dataentry/build/de_selection.h"
+#include "screen/browse_boxes.h"
+#include "session/update_curr_screen.h"
 
 #include "services/not_yet_built.h"
 
@@ -10,7 +12,13 @@ void DEShowDEformSelection()
 
 void DEShowTrequaScrollBarForScreen()
 {
-    NotYetBuilt("TDataEntryForm.showTrequascrollBar");
+    const std::string& marker = CurrScreenRefresh.LastDETrigger;
+    if (marker == ":::")
+        showTrequascrollBar();
+    else if (marker == "@@@")
+        showTrequabrowseScrollBar();
+    else
+        SBpanelHide();
 }
 
 void DEMenuSWpanelBringToFront()

@@ -182,11 +182,7 @@ void LookupUpkeep()
             Pending.QueskBrowseCheck = false;
             toLog("QueskHandleLookup1");
             if (gui) gui->HandleLookup();
-            const TLookupModel& m = LookupModel;
-            std::string region;
-            for (int r = m.LKPtRow + 1; r <= m.LKPbRow - 1; ++r)
-                region += PlaneText(r, m.LKPlCol + 1, m.LKPrCol - m.LKPlCol - 1);
-            LookupModel.SavedLookupRegion = region;
+            SaveLookupRegionCopy();
         } else if (LookupPanelVisible() && UpdateLookupRegionCopy()) {
             toLog("QueskHandleLookup2");
             if (gui) gui->HandleLookup();
@@ -633,7 +629,7 @@ void Pass(TDataEntryForm* form)
     if (Families.WyndSwitch && !DataArrival.RawTermMode) WyndPrompts();
     if (Families.AppTypeCode == 4) row1Changed = true;
     if (FinderSettings.PutDERow1inTitleBar && row1Changed) WriteTitleBar(form);
-    if (LookupPanelVisible() && LookupModel.LookupPanelState == 1 && LookupModel.LookupDetailsShown)
+    if (LookupPanelVisible() && LookupModel.LookupKind == 1 && LookupModel.LKPDetailsShown)
         LKPUpdateDetails();
     LayoutValues();
     IndexSearchPrompt();
