@@ -1,6 +1,7 @@
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_cell_maps.h"
+#include "dataentry/build/de_paint.h"
 #include "screen/finder_settings.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
@@ -8,6 +9,7 @@
 #include "services/records/de_layout.h"
 #include "services/records/families.h"
 #include "services/records/input_fields.h"
+#include "services/records/session_settings.h"
 #include "support/screen_fixture.h"
 #include "support/shell_fixture.h"
 
@@ -150,6 +152,23 @@ TEST_F(DataEntryFormTest, InhibitedComponentsLeaveOnlyTheScreenPanel)
     Create();
     EXPECT_NE(DEForm.DEPanels[1], nullptr);
     EXPECT_EQ(DEForm.DEPanels[2], nullptr);
+}
+
+// The form loads its settings when it is created, before the log-on reads the cursor setting: the stored
+// choice must still decide whether the host cursor is shown, for every family.
+TEST_F(DataEntryFormTest, TheStoredCursorChoiceDecidesTheCaretFromTheStart)
+{
+    for (const bool shown : {true, false}) {
+        form.reset();
+        ResetDEFormForTests();
+        SessionSettings.ShowCursorSetting = !shown;
+        FinderSettings.ShowTheCaret = !shown;
+        WriteConfig(shown ? "[Application]\nShowCursor=True\n" : "[Application]\nShowCursor=False\n");
+        Create();
+        EXPECT_EQ(FinderSettings.ShowTheCaret, shown);
+        EXPECT_EQ(SessionSettings.ShowCursorSetting, shown);
+        EXPECT_EQ(DECaretTimer().Enabled(), shown);
+    }
 }
 
 TEST_F(DataEntryFormTest, ABlankModelIsFilledWithBlanksButAFilledOneIsKept)

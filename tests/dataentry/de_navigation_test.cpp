@@ -302,9 +302,12 @@ TEST_F(NavigationTest, AClickWalksTheHostCursorDownOrUpUntilItArrives)
         {"above", 3, 1, {2}, Up},
         {"next one", 2, 3, {}, Down},
     };
-    Families.SystemMode = 2;
+    // System mode 2 walks by itself; system mode 0 walks the same way when the host talks plain
+    // terminal bytes and so has no field-leave message to answer.
+    for (int mode : {2, 0})
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(testing::Message() << c.name << " in system mode " << mode);
+        Families.SystemMode = mode;
         ThreeFields();
         const int fromRow = InputFields.Bevels[c.from].Row;
         Report(fromRow, 11);
@@ -315,6 +318,12 @@ TEST_F(NavigationTest, AClickWalksTheHostCursorDownOrUpUntilItArrives)
         EXPECT_EQ(SessionTimers.TargetEditField, c.target);
         EXPECT_EQ(DENav.NavigateDown, c.target > c.from);
         EXPECT_EQ(TakeSent(), c.step);
+        if (mode == 0) {
+            // A report that still finds the cursor where it was waits for the host's move.
+            Report(fromRow, 11);
+            EXPECT_EQ(TakeSent(), "");
+            EXPECT_EQ(SessionTimers.TargetEditField, c.target);
+        }
         for (int f : c.passed) {
             Report(InputFields.Bevels[f].Row, 11);
             EXPECT_EQ(InputFields.ActiveFieldNdx, f);
@@ -329,6 +338,22 @@ TEST_F(NavigationTest, AClickWalksTheHostCursorDownOrUpUntilItArrives)
         EXPECT_EQ(TakeSent(), "");
     }
     EXPECT_TRUE(Logged("NewCursorPos_pending:=True1"));
+}
+
+TEST_F(NavigationTest, AClickInTerminalModeSendsWhatWasTypedBeforeTheFirstStep)
+{
+    ThreeFields();
+    Report(3, 11);
+    ASSERT_EQ(FocusedOn(), form->PoolEdit(1));
+    QLineEdit* name = form->PoolEdit(1);
+    name->setText("NEWNAME");
+    name->setModified(true);
+    TakeSent();
+    Click(3);
+    EXPECT_EQ(TakeSent(), "NEWNAME" + Down);
+    EXPECT_FALSE(name->isModified());
+    EXPECT_EQ(SessionTimers.TargetEditField, 3);
+    EXPECT_FALSE(Reached("mqFieldLeaveMsg"));
 }
 
 TEST_F(NavigationTest, AClickOnTheActiveFieldInDolwinModeSendsNothing)
@@ -452,11 +477,13 @@ TEST_F(NavigationTest, TheClickStartsTheNavigationTimerThatGivesUpOnTheFakeClock
         Report(3, 11);
         Families.KelmarSwitch = c.kelmar;
         TrigSettings.OptimizedFieldNavigation = c.optimized;
-        targetAtFieldLeave = -1;
+        TakeSent();
         Click(2);
         ASSERT_TRUE(SessionTimers.AutoNavTimer->Enabled());
         EXPECT_EQ(SessionTimers.AutoNavTimer->Interval(), c.interval);
-        EXPECT_EQ(targetAtFieldLeave, 2);
+        // A host of plain terminal bytes gets the first step of the walk, never a field-leave frame.
+        EXPECT_EQ(TakeSent(), Down);
+        EXPECT_FALSE(Reached("mqFieldLeaveMsg"));
         EXPECT_EQ(DEFieldFocus.EditFieldWhenClicked, 1);
         EXPECT_FALSE(DEFieldFocus.EditFieldWhenClickedWasExited);
         EXPECT_EQ(DEFieldFocus.PrevEditField, 1);

@@ -4,7 +4,13 @@
 #include "demo_session.h"
 
 #include "dataentry/build/data_entry_form.h"
+#include "dataentry/build/de_layout.h"
+#include "dataentry/build/de_paint.h"
 #include "services/gui_form.h"
+#include "services/records/current_screen.h"
+#include "services/records/de_layout.h"
+#include "services/records/input_fields.h"
+#include "session/session_timers.h"
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +29,30 @@ const char* const DEHandOff = "TGUIform.HandleDataEntryScreenReady";
 const char* const RebuildHandOff = "TDataEntryForm.UpdateDisplay";
 
 // The customer screen's fields as the demo host draws them (reverse: customer number, name, credit
-// limit; underlined: address, town, telephone). The bracketed postcode field is found only by the
-// bracket finder, which runs only when no field colour is configured: it stays painted text.
-const std::vector<THostField> CustomerFields = {{4, 21, 6},  {5, 21, 30}, {6, 21, 30},
-                                                {7, 21, 20}, {9, 21, 15}, {10, 21, 10}};
+// limit; underlined: address, town, the bracketed postcode, telephone).
+const std::vector<THostField> CustomerFields = {{4, 21, 6},  {5, 21, 30}, {6, 21, 30}, {7, 21, 20},
+                                                {8, 21, 10}, {9, 21, 15}, {10, 21, 10}};
+const THostField NumberField = CustomerFields[0], NameField = CustomerFields[1],
+                 TownField = CustomerFields[3], PostcodeField = CustomerFields[4];
+
+// What the demo's keyboard map sends for the keys the scripted sequences press, per emulation: each
+// terminal's own sequences (terminfo kcuu1, kcud1, kf1).
+struct TTerminalKeys
+{
+    std::string Up, Down, F1;
+};
+const std::map<std::string, TTerminalKeys> TerminalKeys = {
+    {"IBM3151", {"\x1b" "A", "\x1b" "B", "\x1b" "a\r"}},
+    {"SCOANSI", {"\x1b[A", "\x1b[B", "\x1b[M"}},
+    {"VT100", {"\x1bOA", "\x1bOB", "\x1bOP"}},
+    {"ANSI", {"\x1b[A", "\x1b[B", "\x1bOP"}},
+};
 
 class DemoScreensTest : public DemoSessionTest, public ::testing::WithParamInterface<TDemoEmulation>
 {
+protected:
+    // Starts the session, logs in and opens the customer screen; true once its first field has the focus.
+    bool OpenCustomerScreen(const QStringList& hostOptions = {});
 };
 
 bool DemoHostBuilt()
@@ -45,12 +68,84 @@ std::vector<THostField> FieldsOf(const std::vector<TShownField>& shown)
     return fields;
 }
 
+// The control the form shows over a host field, or null.
+QLineEdit* ControlOf(const THostField& field)
+{
+    for (const TShownField& f : DemoSessionTest::ShownFields())
+        if (f.Field == field) return f.Edit;
+    return nullptr;
+}
+
+// Waits until the control over `field` has the keyboard focus: the host cursor has arrived in the field
+// and the form followed it.
+bool FocusArrivesIn(const THostField& field)
+{
+    return RunLoopUntil(
+        [&] {
+            QLineEdit* edit = ControlOf(field);
+            return edit && QApplication::focusWidget() == edit;
+        },
+        20000);
+}
+
+// The text of the control over a field; empty when there is none.
+std::string ControlText(const THostField& field)
+{
+    QLineEdit* edit = ControlOf(field);
+    return edit ? ShownText({field, edit}) : std::string();
+}
+
+// Waits until a click's walk has brought the host cursor into `field` and the form has made that field
+// the active one (the clicked control has Qt's focus from the click on, long before the host is there).
+bool WalkArrivesIn(const THostField& field)
+{
+    return RunLoopUntil(
+        [&] {
+            const int n = InputFields.ActiveFieldNdx;
+            return SessionTimers.TargetEditField == 0 && n > 0 && InputFields.Bevels[n].Row == field.Row &&
+                   InputFields.Bevels[n].Col == field.Col && Screen.CursorRow == field.Row &&
+                   QApplication::focusWidget() == ControlOf(field);
+        },
+        20000);
+}
+
+// The host cursor and the field navigation, for a failure's message.
+std::string NavigationState()
+{
+    return "host cursor " + std::to_string(Screen.CursorRow) + "," + std::to_string(Screen.CursorCol) +
+           ", target field " + std::to_string(SessionTimers.TargetEditField) + ", active field " +
+           std::to_string(InputFields.ActiveFieldNdx);
+}
+
+// The host's text of a field, as the model has it now.
+bool HostShows(const THostField& field, const std::string& text)
+{
+    return HostText(field) == text;
+}
+
+bool DemoScreensTest::OpenCustomerScreen(const QStringList& hostOptions)
+{
+    if (!StartSession(GetParam(), hostOptions)) return false;
+    if (!WaitForHandOff(DEHandOff, "SIGN ON")) {
+        ADD_FAILURE() << "no log-in screen\n" << ModelText();
+        return false;
+    }
+    const std::size_t mark = HandOffMark();
+    TypeToHost("demo\rdemo\r1\r");
+    if (!WaitForHandOff(DEHandOff, "CUSTOMER MAINTENANCE", mark)) {
+        ADD_FAILURE() << "no customer screen\n" << ModelText();
+        return false;
+    }
+    return FocusArrivesIn(NumberField);
+}
+
 TEST_P(DemoScreensTest, LogInMenuAndCustomerScreens)
 {
     if (!DemoHostBuilt()) GTEST_SKIP() << "the demo host is not built: build the demohost target";
     ASSERT_TRUE(StartSession(GetParam()));
 
-    // The log-in screen is a data-entry screen without marked fields: the form shows it painted.
+    // The log-in screen is a data-entry screen without marked fields: the form shows it painted, with the
+    // caret at the host cursor after "Login: ", and all 25 host rows on the panel.
     ASSERT_TRUE(WaitForHandOff(DEHandOff, "SIGN ON")) << ModelText();
     TDataEntryForm* form = Forms.DataEntryForm;
     EXPECT_TRUE(form->isVisible());
@@ -58,18 +153,22 @@ TEST_P(DemoScreensTest, LogInMenuAndCustomerScreens)
     ASSERT_TRUE(DEForm.DEPanels[1]);
     EXPECT_TRUE(DEForm.DEPanels[1]->isVisible());
     EXPECT_TRUE(ShownFields().empty());
+    EXPECT_TRUE(RunLoopUntil([] { return DEPaint.CaretRow == 6 && DEPaint.CaretCol == 10; }))
+        << "caret at row " << DEPaint.CaretRow << ", column " << DEPaint.CaretCol;
+    int left = 0, top = 0;
+    DERowColToTopLeft(25, 1, left, top);
+    EXPECT_LE(top + DELayout.DERowHeight, DEForm.DEPanels[1]->height()) << "row 25 lies below the panel";
 
-    // The menu is shown in the form too, until menus have a view of their own: painted, with a control
-    // over the entry the host shows in reverse video.
+    // The menu is shown in the form too, until menus have a view of their own: painted, without
+    // controls (its chosen entry is bold, and only reverse or underlined cells are fields).
     std::size_t mark = HandOffMark();
     TypeToHost("demo\r");
     TypeToHost("demo\r");
     ASSERT_TRUE(WaitForHandOff(DEHandOff, "Selection:", mark)) << ModelText();
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(Forms.GUIform->isVisible());
-    const std::vector<THostField> menuFields = HostFieldsOnScreen();
-    EXPECT_EQ(menuFields, (std::vector<THostField>{{5, 12, 16}})) << ModelText();
-    EXPECT_EQ(FieldsOf(ShownFields()), menuFields);
+    EXPECT_TRUE(HostFieldsOnScreen().empty()) << ModelText();
+    EXPECT_TRUE(ShownFields().empty());
 
     // The customer screen: one control over each marked field, on its cells, with the host's text.
     mark = HandOffMark();
@@ -111,25 +210,149 @@ TEST_P(DemoScreensTest, KeysTypedIntoTheFormReachTheHost)
     const std::string before = HostReceived();
 
     mark = HandOffMark();
-    ASSERT_TRUE(WaitUntil([] { return QApplication::focusWidget() != nullptr; }))
+    ASSERT_TRUE(RunLoopUntil([] { return QApplication::focusWidget() != nullptr; }))
         << "no control has the focus";
     QTest::keyClicks(QApplication::focusWidget(), "100101");
     ASSERT_TRUE(WaitForHandOff(RebuildHandOff, "100101", mark)) << ModelText();
     EXPECT_EQ(HostReceived().substr(before.size()), "100101");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(WaitUntil([&] { return HostReceived().size() > before.size() + 6; }));
+    EXPECT_TRUE(RunLoopUntil([&] { return HostReceived().size() > before.size() + 6; }));
     EXPECT_EQ(HostReceived().substr(before.size()), "100101\t");
 
     // A function key goes out as the keyboard map's sequence, and F3 leaves the screen for the menu.
     mark = HandOffMark();
     const std::string beforeF3 = HostReceived();
-    ASSERT_TRUE(WaitUntil([] { return QApplication::focusWidget() != nullptr; }));
+    ASSERT_TRUE(RunLoopUntil([] { return QApplication::focusWidget() != nullptr; }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
-    EXPECT_TRUE(WaitUntil([&] { return HostReceived().size() >= beforeF3.size() + 3; }));
+    EXPECT_TRUE(RunLoopUntil([&] { return HostReceived().size() >= beforeF3.size() + 3; }));
     const std::map<std::string, std::string> f3 = {
         {"IBM3151", "\x1b" "c\r"}, {"SCOANSI", "\x1b[O"}, {"VT100", "\x1bOR"}, {"ANSI", "\x1bOR"}};
     EXPECT_EQ(HostReceived().substr(beforeF3.size()), f3.at(GetParam().Name));
     EXPECT_TRUE(WaitForHandOff(DEHandOff, "Selection:", mark)) << ModelText();
+}
+
+// The scripted sequence of a user on the customer screen, from the form's own controls: type into the
+// first field, Tab, type, click a field two rows below, type, a function key, Enter. What is typed into
+// a field stays in its control until the user leaves the field, and then goes to the host followed by
+// the key that left it; keys go out as that terminal's keyboard sends them, and the click walks the host
+// cursor down field by field.
+TEST_P(DemoScreensTest, TypingTabbingClickingAndKeysReachTheHostByteForByte)
+{
+    if (!DemoHostBuilt()) GTEST_SKIP() << "the demo host is not built: build the demohost target";
+    const TTerminalKeys& keys = TerminalKeys.at(GetParam().Name);
+    ASSERT_TRUE(OpenCustomerScreen());
+    const std::string before = HostReceived();
+    std::size_t mark = HandOffMark();
+
+    QTest::keyClicks(QApplication::focusWidget(), "101");
+    EXPECT_EQ(ControlText(NumberField), "101");
+    // Tab: the number goes out; the host writes it back with its leading zeros and moves to the name.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(FocusArrivesIn(NameField)) << ModelText();
+    ASSERT_TRUE(RunLoopUntil([] { return ControlText(NumberField) == "000101"; })) << ModelText();
+    QTest::keyClicks(QApplication::focusWidget(), "Acme");
+
+    // A click on the town, two rows below: the control takes the focus once the host cursor is there.
+    QLineEdit* town = ControlOf(TownField);
+    ASSERT_TRUE(town);
+    QTest::mouseClick(town, Qt::LeftButton, Qt::NoModifier, QPoint(5, town->height() / 2));
+    ASSERT_TRUE(WalkArrivesIn(TownField)) << NavigationState() << "\n" << ModelText();
+    ASSERT_TRUE(RunLoopUntil([] { return HostShows(NameField, "Acme"); })) << ModelText();
+    QTest::keyClicks(QApplication::focusWidget(), "Portmill");
+
+    // F1: the town goes out first, then the key. Then Enter, which leaves the town for the postcode.
+    mark = HandOffMark();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    ASSERT_TRUE(WaitForHandOff(RebuildHandOff, "Tab/Enter: next field", mark)) << ModelText();
+    ASSERT_TRUE(FocusArrivesIn(TownField));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(FocusArrivesIn(PostcodeField)) << ModelText();
+    ASSERT_TRUE(RunLoopUntil([] { return HostShows(TownField, "Portmill"); })) << ModelText();
+    const std::vector<TShownField> shown = ShownFields();
+    ASSERT_EQ(FieldsOf(shown), CustomerFields);
+    EXPECT_EQ(ShownText(shown[0]), "000101");
+    EXPECT_EQ(ShownText(shown[1]), "Acme");
+    EXPECT_EQ(ShownText(shown[3]), "Portmill");
+    EXPECT_EQ(HostReceived().substr(before.size()),
+              "101\tAcme" + keys.Down + keys.Down + "Portmill" + keys.F1 + "\r");
+}
+
+// The host changes the screen while the user is typing into a field: the help line it writes, and the
+// number it writes back with leading zeros. What the user typed and has not sent yet stays in its
+// control, and what the host holds stays in the others.
+TEST_P(DemoScreensTest, AHostRedrawWhileTheUserTypesKeepsWhatTheyTyped)
+{
+    if (!DemoHostBuilt()) GTEST_SKIP() << "the demo host is not built: build the demohost target";
+    const TTerminalKeys& keys = TerminalKeys.at(GetParam().Name);
+    ASSERT_TRUE(OpenCustomerScreen());
+    const std::string before = HostReceived();
+    std::size_t mark = HandOffMark();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(FocusArrivesIn(NameField)) << ModelText();
+    QTest::keyClicks(QApplication::focusWidget(), "Acme Ltd");
+    mark = HandOffMark();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    ASSERT_TRUE(WaitForHandOff(RebuildHandOff, "Tab/Enter: next field", mark)) << ModelText();
+    ASSERT_TRUE(FocusArrivesIn(NameField));
+    EXPECT_EQ(ControlText(NameField), "Acme Ltd");
+    QTest::keyClicks(QApplication::focusWidget(), " & Co");
+    EXPECT_EQ(ControlText(NameField), "Acme Ltd & Co");
+
+    // A click on the number, the row above: the name goes out, the host cursor walks up.
+    QLineEdit* number = ControlOf(NumberField);
+    ASSERT_TRUE(number);
+    QTest::mouseClick(number, Qt::LeftButton, Qt::NoModifier, QPoint(5, number->height() / 2));
+    ASSERT_TRUE(WalkArrivesIn(NumberField)) << NavigationState() << "\n" << ModelText();
+    ASSERT_TRUE(RunLoopUntil([] { return HostShows(NameField, "Acme Ltd & Co"); })) << ModelText();
+    QTest::keyClicks(QApplication::focusWidget(), "42");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(FocusArrivesIn(NameField)) << ModelText();
+    ASSERT_TRUE(RunLoopUntil([] { return ControlText(NumberField) == "000042"; })) << ModelText();
+    const std::vector<TShownField> shown = ShownFields();
+    ASSERT_EQ(FieldsOf(shown), CustomerFields);
+    EXPECT_EQ(ShownText(shown[1]), "Acme Ltd & Co");
+    for (std::size_t n = 2; n < shown.size(); ++n)
+        EXPECT_EQ(ShownText(shown[n]), "") << "field " << n + 1;
+    // The name goes out before F1; what was added after the help line goes out from where the host
+    // cursor stands, before the step up.
+    EXPECT_EQ(HostReceived().substr(before.size()), "\tAcme Ltd" + keys.F1 + " & Co" + keys.Up + "42\r");
+}
+
+// A host that writes to the screen by itself while the user is typing into a field (here a status line
+// every 300 ms): every write rebuilds the form, and what the user has typed and not yet sent stays in
+// its control, with the caret where the typing goes on.
+TEST_P(DemoScreensTest, WhatTheUserTypesOutlivesTheHostsOwnWrites)
+{
+    if (!DemoHostBuilt()) GTEST_SKIP() << "the demo host is not built: build the demohost target";
+    ASSERT_TRUE(OpenCustomerScreen({"--tick", "300"}));
+    const std::string before = HostReceived();
+    std::size_t mark = HandOffMark();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(FocusArrivesIn(NameField)) << ModelText();
+
+    QTest::keyClicks(QApplication::focusWidget(), "Acme");
+    // Two of the host's writes after the typing, each with its own count.
+    for (int write = 1; write <= 2; ++write) {
+        SCOPED_TRACE(testing::Message() << "host write " << write);
+        const std::string seen = ModelRow(24);
+        mark = HandOffMark();
+        ASSERT_TRUE(RunLoopUntil([&] {
+            return ModelRow(24).find("Host status check") != std::string::npos && ModelRow(24) != seen &&
+                   HandOffMark() > mark;
+        })) << ModelText();
+        ASSERT_TRUE(FocusArrivesIn(NameField));
+        EXPECT_EQ(ControlText(NameField), "Acme");
+        EXPECT_EQ(ControlOf(NameField)->cursorPosition(), 4);
+        EXPECT_TRUE(HostShows(NameField, ""));
+    }
+    QTest::keyClicks(QApplication::focusWidget(), " Ltd");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(FocusArrivesIn(CustomerFields[2])) << ModelText();
+    ASSERT_TRUE(RunLoopUntil([] { return HostShows(NameField, "Acme Ltd"); })) << ModelText();
+    EXPECT_EQ(ControlText(NameField), "Acme Ltd");
+    EXPECT_EQ(HostReceived().substr(before.size()), "\tAcme Ltd\t");
 }
 
 const TDemoEmulation Emulations[] = {

@@ -10,6 +10,8 @@
 #include "platform/text/qt_text.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
+#include "platform/comm/port_trace.h"
+#include <cstdio>
 #include "services/records/current_screen.h"
 #include "services/records/de_layout.h"
 #include "services/records/input_fields.h"
@@ -17,10 +19,14 @@
 #include "session/ports.h"
 #include "session/session_road_reset.h"
 #include "shell/intro_form.h"
+#include "shell/main_window_init.h"
 #include "shell/startup.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -54,21 +60,30 @@ void DemoSessionTest::SetUp()
 
 void DemoSessionTest::TearDown()
 {
+    if (HasFailure())
+        if (pf::TPortTrace* trace = OpenSessionPortTrace())
+            std::fprintf(stderr, "%s\n", trace->DumpText().c_str());
     IdleMachine.OnHandOff = nullptr;
     if (SessionPorts.ApdWinsockPort1) SessionPorts.ApdWinsockPort1->Close();
     ResetSessionRoadForTests();
     pf::Application().Reset();
     ResetStartupForTests();
+    // The next session starts as a new process would: its one-time set-up runs again, and its form lays
+    // itself out afresh (the height is only applied when it changes).
+    ResetMainWindowInitForTests();
+    ResetDEFormForTests();
     StopDemoHost(host);
     LogState.ShuttingDown = false;
     ShellFixture::TearDown();
 }
 
-bool DemoSessionTest::StartSession(const TDemoEmulation& emulation)
+bool DemoSessionTest::StartSession(const TDemoEmulation& emulation, const QStringList& hostOptions)
 {
     QString out;
     const std::string port = StartDemoHost(host, QStringLiteral(SELVANE_DEMOHOST_PATH),
-                                           {"--rows", "25", "--log", QString::fromStdString(hostLog)}, out);
+                                           QStringList{"--rows", "25", "--log", QString::fromStdString(hostLog)} +
+                                               hostOptions,
+                                           out);
     if (port.empty()) {
         ADD_FAILURE() << "the demo host did not start: " << out.toStdString();
         return false;
@@ -111,7 +126,7 @@ bool DemoSessionTest::WaitForHandOff(const std::string& receiver, const std::str
 {
     // The idle pass that made the hand-off has run to its end whenever the condition is looked at: the
     // hook runs inside the event processing and is never left half-way.
-    return WaitUntil(
+    return RunLoopUntil(
         [&] {
             for (std::size_t i = after; i < handOffs.size(); ++i)
                 if (handOffs[i] == receiver) return ModelText().find(text) != std::string::npos;
@@ -195,6 +210,21 @@ bool DemoSessionTest::CoversItsCells(const TShownField& f)
         const QPoint centre =
             panel->mapToGlobal(QPoint(left + DELayout.DECharWidth / 2, top + DELayout.DERowHeight / 2));
         if (!control.contains(centre)) return false;
+    }
+    return true;
+}
+
+bool RunLoopUntil(const std::function<bool()>& cond, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!cond()) {
+        if (clock.elapsed() >= ms) return false;
+        // A loop that waits while nothing is due, as the program's own does: the idle machine's hook runs
+        // whenever the queue drains. (processEvents with a time limit never waits, and so never idles.)
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <QProcess>
 
+#include <functional>
 #include <ostream>
 
 #include <string>
@@ -52,7 +53,8 @@ protected:
 
     // Starts the demo host and the program on the demo's configuration (demo/Default.ini) with this
     // emulation, and logs on. False (with the reason added to the test's failures) when either fails.
-    bool StartSession(const TDemoEmulation& emulation);
+    // hostOptions go to the demo host's command line.
+    bool StartSession(const TDemoEmulation& emulation, const QStringList& hostOptions = {});
 
     // Waits until the idle machine has handed `receiver` a screen whose model holds `text`, counting
     // only hand-offs after the n-th one recorded (n = HandOffMark() taken before the host was asked).
@@ -65,6 +67,7 @@ protected:
     void TypeToHost(const std::string& bytes);
     std::string HostReceived() const;
 
+public:
     // The model's text of one row (80 columns) and of the whole screen.
     static std::string ModelRow(int row);
     static std::string ModelText();
@@ -76,10 +79,15 @@ protected:
     // True when the control covers the first and the last cell of its field on the painted screen.
     static bool CoversItsCells(const TShownField& f);
 
+protected:
+
     QProcess host;
     std::string hostLog;
     std::vector<std::string> handOffs;
 };
+
+// Runs the event loop until cond() holds (true) or ms have passed (false).
+bool RunLoopUntil(const std::function<bool()>& cond, int ms = 20000);
 
 // The text a control shows and the text the host has in a field's cells, both without trailing blanks.
 std::string ShownText(const TShownField& f);

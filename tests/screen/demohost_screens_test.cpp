@@ -57,8 +57,8 @@ TEST_F(DemoHostScreensTest, ReverseFieldsByColourAndUnderlinedOnesByAttribute)
     TrigSettings.inputFieldColor = 0x70;
     TrigSettings.showDisabledInputFieldsByXattr = true;
     TrigSettings.XattrForDisabledInputFields = XAttrUnderline;
-    const std::vector<TFieldTriple> expected = {{4, 21, 6},  {5, 21, 30}, {10, 21, 10},
-                                                {6, 21, 30}, {7, 21, 20}, {9, 21, 15}};
+    const std::vector<TFieldTriple> expected = {{4, 21, 6},  {5, 21, 30}, {10, 21, 10}, {6, 21, 30},
+                                                {7, 21, 20}, {8, 21, 10}, {9, 21, 15}};
     for (const TRecording& rec : Recordings) {
         SCOPED_TRACE(rec.Folder);
         Replay(rec);
@@ -68,6 +68,7 @@ TEST_F(DemoHostScreensTest, ReverseFieldsByColourAndUnderlinedOnesByAttribute)
     }
 }
 
+// The postcode is underlined between brackets: the bracket finder finds it by its brackets alone.
 TEST_F(DemoHostScreensTest, BracketedPostcodeField)
 {
     FinderSettings.EditFieldType = 3;

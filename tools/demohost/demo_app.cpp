@@ -6,6 +6,9 @@
 #include <form.h>
 #include <menu.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -14,7 +17,10 @@ namespace demohost {
 namespace {
 
 constexpr int KeyHangUp = -2;  // the terminal went away: end quietly
+constexpr int KeyQuiet = -3;   // no input for the tick's length
 constexpr int FieldCol = 20;
+
+int TickMs = 0;  // the customer screen's own status writes (--tick); 0: none
 
 struct TCustomer
 {
@@ -50,7 +56,7 @@ struct TFieldSpec
 const TFieldSpec FieldSpecs[] = {
     {"Customer no.", 3, 6, A_REVERSE, false},  {"Name", 4, 30, A_REVERSE, false},
     {"Address", 5, 30, A_UNDERLINE, false},    {"Town", 6, 20, A_UNDERLINE, false},
-    {"Postcode", 7, 10, A_NORMAL, true},       {"Telephone", 8, 15, A_UNDERLINE, false},
+    {"Postcode", 7, 10, A_UNDERLINE, true},       {"Telephone", 8, 15, A_UNDERLINE, false},
     {"Credit limit", 9, 10, A_REVERSE, false},
 };
 constexpr int FieldCount = sizeof FieldSpecs / sizeof FieldSpecs[0];
@@ -93,6 +99,24 @@ int GetKey(WINDOW* win)
         if (c == 27) return KEY_F(3);  // a lone Escape leaves, as F3 does
         return c;
     }
+}
+
+// A key, or KeyQuiet when none came within TickMs milliseconds.
+int GetKeyOrQuiet(WINDOW* win)
+{
+    if (TickMs <= 0) return GetKey(win);
+    wtimeout(win, TickMs);
+    int c = wgetch(win);
+    wtimeout(win, -1);
+    if (c == ERR) {
+        // A time-out, unless the terminal went away.
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        if (poll(&in, 1, 0) > 0 && (in.revents & (POLLHUP | POLLERR))) return KeyHangUp;
+        return KeyQuiet;
+    }
+    if (c == KEY_RESIZE) return KeyQuiet;
+    if (c == 27) return KEY_F(3);
+    return c;
 }
 
 // The heading of a screen, on a screen that is already blank.
@@ -181,6 +205,8 @@ int MainMenu()
     MENU* menu = new_menu(items.data());
     menu_opts_off(menu, O_SHOWDESC);
     set_menu_mark(menu, " ");
+    // The entry under the menu's cursor is bold, not reverse: reverse video marks input fields here.
+    set_menu_fore(menu, A_BOLD);
     WINDOW* sub = derwin(stdscr, Count, 30, 4, 10);
     set_menu_win(menu, stdscr);
     set_menu_sub(menu, sub);
@@ -307,6 +333,20 @@ std::string FieldText(FIELD* field)
     return text;
 }
 
+// Customer numbers have six digits: a shorter one is written back with leading zeros when the cursor
+// leaves the field, so the host redraws that field while the user goes on in the others.
+void NormaliseCustomerNumber(FORM* form, FIELD* number)
+{
+    if (current_field(form) != number) return;
+    form_driver(form, REQ_VALIDATION);
+    const std::string text = FieldText(number);
+    if (text.empty() || text.size() >= 6) return;
+    for (char c : text) {
+        if (c < '0' || c > '9') return;
+    }
+    set_field_buffer(number, 0, (std::string(6 - text.size(), '0') + text).c_str());
+}
+
 // False when the terminal hung up.
 bool CustomerScreen()
 {
@@ -333,11 +373,14 @@ bool CustomerScreen()
 
     bool connected = true;
     bool done = false;
+    int ticks = 0;
     while (!done) {
         pos_form_cursor(form);
         refresh();
-        const int c = GetKey(stdscr);
-        if (c == KeyHangUp) {
+        const int c = GetKeyOrQuiet(stdscr);
+        if (c == KeyQuiet) {
+            Message("Host status check " + std::to_string(++ticks));
+        } else if (c == KeyHangUp) {
             connected = false;
             done = true;
         } else if (c == KEY_F(3)) {
@@ -373,9 +416,11 @@ bool CustomerScreen()
                 Message("Changes not saved.");
             }
         } else if (c == '\t' || IsEnter(c) || c == KEY_DOWN) {
+            NormaliseCustomerNumber(form, fields[0]);
             form_driver(form, REQ_NEXT_FIELD);
             form_driver(form, REQ_END_LINE);
         } else if (c == KEY_BTAB || c == KEY_UP) {
+            NormaliseCustomerNumber(form, fields[0]);
             form_driver(form, REQ_PREV_FIELD);
             form_driver(form, REQ_END_LINE);
         } else if (c == KEY_LEFT) {
@@ -418,8 +463,9 @@ bool InfoScreen(const char* screen, const std::vector<const char*>& lines)
 
 }  // namespace
 
-int RunDemoApp()
+int RunDemoApp(int tickMs)
 {
+    TickMs = tickMs;
     if (!initscr()) return 1;
     raw();
     noecho();

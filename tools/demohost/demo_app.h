@@ -4,7 +4,8 @@
 
 namespace demohost {
 
-// Runs until the user logs off or the terminal hangs up; returns the exit code.
-int RunDemoApp();
+// Runs until the user logs off or the terminal hangs up; returns the exit code. With tickMs > 0 the
+// customer screen writes a status line of its own after every tickMs milliseconds without input.
+int RunDemoApp(int tickMs = 0);
 
 }  // namespace demohost

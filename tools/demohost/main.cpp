@@ -12,7 +12,7 @@
 namespace {
 
 const char UsageText[] =
-    "usage: demohost [--port N] [--log FILE] [--once] [--timeout SECONDS] [--rows N]\n"
+    "usage: demohost [--port N] [--log FILE] [--once] [--timeout SECONDS] [--rows N] [--tick MS]\n"
     "  --port N           port on 127.0.0.1 (0, the default: a free one; \"listening on PORT\" is the\n"
     "                     first line of stdout in every case)\n"
     "  --log FILE         append every byte received from the client (after telnet option handling)\n"
@@ -20,7 +20,9 @@ const char UsageText[] =
     "  --once             serve one connection, then exit\n"
     "  --timeout SECONDS  exit after this long, connected or not (default 600)\n"
     "  --rows N           rows of the application's terminal, as many as the client shows (default: the\n"
-    "                     lines of the client's terminal type)\n";
+    "                     lines of the client's terminal type)\n"
+    "  --tick MS          on the customer screen, write a status line of its own after every MS\n"
+    "                     milliseconds without input, as hosts write while the user types (default: never)\n";
 
 bool ParseNumber(const char* text, int low, int high, int& out)
 {
@@ -54,13 +56,17 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--app") {
-            return demohost::RunDemoApp();
+            int tickMs = 0;
+            if (i + 2 < argc && std::string(argv[i + 1]) == "--tick" && !ParseNumber(argv[i + 2], 0, 3600000, tickMs))
+                return Fail("bad tick: " + std::string(argv[i + 2]));
+            return demohost::RunDemoApp(tickMs);
         } else if (arg == "--help") {
             std::fputs(UsageText, stdout);
             return 0;
         } else if (arg == "--once") {
             options.Once = true;
-        } else if (arg == "--port" || arg == "--timeout" || arg == "--log" || arg == "--rows") {
+        } else if (arg == "--port" || arg == "--timeout" || arg == "--log" || arg == "--rows" ||
+                   arg == "--tick") {
             if (!hasValue) return Fail(arg + " needs a value");
             const char* value = argv[++i];
             if (arg == "--log") {
@@ -71,6 +77,8 @@ int main(int argc, char** argv)
                 return Fail("bad timeout: " + std::string(value));
             } else if (arg == "--rows" && !ParseNumber(value, 2, 200, options.Rows)) {
                 return Fail("bad rows: " + std::string(value));
+            } else if (arg == "--tick" && !ParseNumber(value, 0, 3600000, options.TickMs)) {
+                return Fail("bad tick: " + std::string(value));
             }
         } else {
             return Fail("unknown option " + arg);

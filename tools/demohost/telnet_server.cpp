@@ -147,6 +147,7 @@ void ServeConnection(int client, int number, const TServerOptions& options, TClo
               (telnet.TerminalTypeAnswered() ? "" : " (no terminal type answer)"));
 
     int master = -1;
+    const std::string tick = std::to_string(options.TickMs);
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
     if (pid < 0) {
         std::fprintf(stderr, "demohost: forkpty failed: %s\n", std::strerror(errno));
@@ -156,7 +157,8 @@ void ServeConnection(int client, int number, const TServerOptions& options, TClo
         setenv("TERM", term.c_str(), 1);
         unsetenv("LINES");
         unsetenv("COLUMNS");
-        execl(options.AppPath.c_str(), options.AppPath.c_str(), "--app", static_cast<char*>(nullptr));
+        execl(options.AppPath.c_str(), options.AppPath.c_str(), "--app", "--tick", tick.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
 

@@ -263,9 +263,15 @@ void TDataEntryForm::CreateDesignComponents()
     helpBtn = AddToolButton("helpBtn");
     journalStatusBtn = AddToolButton("journalStatusBtn");
     AddComponent(Toolbar->addSeparator(), "ToolbarSep2");
+    // The date and clock boxes sit inside the 27-pixel bar: a line edit's own height would be cut off by
+    // it, so each box is as high as the bar leaves room for and as wide as its longest text.
+    DockBar->setContentsMargins(0, 0, 0, 0);
+    Toolbar->setContentsMargins(0, 0, 0, 0);
     for (QLineEdit** box : {&DateEdit, &ClockEdit}) {
         *box = AddComponent(new QLineEdit(Toolbar), box == &DateEdit ? "DateEdit" : "ClockEdit");
         (*box)->setReadOnly(true);
+        (*box)->setFixedHeight(DockBarHeight - 6);
+        (*box)->setTextMargins(2, 0, 2, 0);
         Toolbar->addWidget(*box);
     }
 
@@ -318,6 +324,10 @@ void TDataEntryForm::FormCreate()
     CreateDesignComponents();
     // 1. The form's font, realised again.
     setFont(DEQFont(FormDesignFont()));
+    for (QLineEdit* box : {DateEdit, ClockEdit}) {
+        const char* widest = box == DateEdit ? "00 MMM 0000" : "00:00:00";
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + 16);
+    }
 
     // 2. Frame and size.
     Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -447,21 +447,42 @@ bool BuildCombo(TDataEntryForm& form, int n, int d, const std::string& text)
 }
 
 // Step 8: field n's own plain edit.
+// Where the caret goes in the focused field's edit filled again from the screen: where the host cursor
+// stands when it is in the field, so that typing goes on where the host puts it; the field's start
+// otherwise. (An edit that is not focused starts at 0; its activation places the caret.)
+int CaretAtHostCursor(const tBevels& b, const std::string& text)
+{
+    if (Screen.CursorRow != b.Row || Screen.CursorCol < b.Col || Screen.CursorCol >= b.Col + b.Len) return 0;
+    return std::clamp(Screen.CursorCol - b.Col, 0, static_cast<int>(pf::TrimRight(text).size()));
+}
+
 void BuildEdit(TDataEntryForm& form, int n, const std::string& fieldText)
 {
     QLineEdit* edit = form.PoolEdit(n);
     if (!edit) return;
     tBevels& b = InputFields.Bevels[n];
+    // What the user has typed into a field that stays where it was, and not sent yet, outlives the host
+    // changing the screen around it: the host still holds its old text, the user's goes out when they
+    // leave the field. Refilling the edit from the screen would throw the typing away. Taken before the
+    // edit is set up again, which clears its modified mark.
+    const bool typing = b.Changed == 0 && edit->isModified();
+    const int typingCaret = edit->cursorPosition();
     const TSpot spot = PlaceControl(form, n, false);
     const int charWidth = TrigSettings.EFLFont ? DEAppearance.EditFieldCharWidth : DELayout.DECharWidth;
     MoveTo(edit, spot, std::max(b.Len, 1) * charWidth + 6);
     edit->setMaxLength(TrigSettings.UnlimitedCharsInEditField ? QtUnlimitedLength : std::max(b.Len, 0));
     SetPasswordChar(edit, b.PasswordChar);
     std::string text = fieldText;
-    edit->setText(pf::FromCp437(text));
-    if (Families.SystemMode == 2) {
-        text = StripTrailing(text, '_');
+    if (typing) {
+        toLog("KeepTypedText-" + Str(n) + "=" + DELoggedFieldText(n, pf::ToCp437(edit->text())));
+        text = pf::ToCp437(edit->text());
+        edit->setModified(true);
+    } else {
         edit->setText(pf::FromCp437(text));
+        if (Families.SystemMode == 2) {
+            text = StripTrailing(text, '_');
+            edit->setText(pf::FromCp437(text));
+        }
     }
     if (const int tag = EditTag(edit); tag > 0) {
         toLog("XXXTagToBeCleared=" + Str(tag));
@@ -496,7 +517,10 @@ void BuildEdit(TDataEntryForm& form, int n, const std::string& fieldText)
         toLog("XXXZipEdit_" + Str(n) + ".tag=999");
         toLog("XXXZipBevelIndex=" + Str(n));
     }
-    edit->setCursorPosition(0);
+    if (typing)
+        edit->setCursorPosition(typingCaret);
+    else
+        edit->setCursorPosition(edit->hasFocus() ? CaretAtHostCursor(b, text) : 0);
 
     if (Families.WyndSwitch && EditTag(edit) > 0) {
         edit->hide();

@@ -110,12 +110,12 @@ void TDataEntryForm::LoadIniVariables2()
     FinderSettings.UseBeveledLines = true;
     FinderSettings.usePanelsForSubWindows = IsTrue("Borders", "usePanelsForSubWindows", "True");
     FinderSettings.UseBackGroundImage = IsTrue("Images", "UseBackGroundImage", "False");
+    // The main window reads the cursor setting only at log-on, and the form loads its settings when it
+    // is created, before that: read here for every family (not only Tenzor's), or a stored ShowCursor=True
+    // would never show the caret from the start of a run.
+    SessionSettings.ShowCursorSetting = IsTrue("Application", "ShowCursor", "False");
     SetShowTheCaret(SessionSettings.ShowCursorSetting);
     a.InvisibleBackGroundImage = IsTrue("Images", "InvisibleBackGroundImage", "False");
-    if (Families.TenzorSwitch) {
-        SessionSettings.ShowCursorSetting = IsTrue("Application", "ShowCursor", "False");
-        SetShowTheCaret(SessionSettings.ShowCursorSetting);
-    }
     DESettings.DropDownAlways = IsTrue("Keys", "DropDownAlways", "True");
     DESettings.PadFields = IsTrue("Keys", "PadFields", "False");
     DESettings.CDEPadFields = !Families.HalbekSwitch && IsTrue("Keys", "CDEPadFields", "False");

@@ -249,10 +249,13 @@ bool ActivateEdit(TDataEntryForm& form, int n)
                     Log("Progress-RightJustifiedNumeric-i=" + Num(i) + ";j=" + Num(j));
                     SetSel(e, i, j);
                 }
-            } else if (DEInsertToggledOn()) {
-                SetSel(e, 0, 1);
             } else {
-                SetSel(e, 0, 0);
+                // The caret goes where the host cursor stands in the field, not to its start: what is
+                // typed lands where the host will put it, and the field's update leaves out only the
+                // characters the host cursor has already passed.
+                const int atCursor =
+                    std::clamp(Screen.CursorCol - b.Col, 0, static_cast<int>(e->text().size()));
+                SetSel(e, atCursor, DEInsertToggledOn() ? 1 : 0);
             }
         }
     }

@@ -901,6 +901,19 @@ void DEEditXClick(QWidget* sender)
     ff.EditFieldWhenClickedWasExited = false;
     ff.PrevEditField = active;
     t.TargetEditField = i;
+    // A host that talks plain terminal bytes knows no field-leave message: a frame of it would reach the
+    // application as typed text. What was typed into the field being left goes out as the field's update,
+    // then the walk starts with the first step toward the target, and every cursor report on the way
+    // continues it. The step counts as taken from the active field, so a report that still finds the
+    // cursor there waits for the next one rather than stepping twice.
+    if (HostMessages.MQMsgRawMode) {
+        DENav.NavigateDown = i > active;
+        DENav.PrevNavigateDown = DENav.NavigateDown;
+        Log("RawModeClickStep-Down=" + std::string(DENav.NavigateDown ? "T" : "F"));
+        DESendUpdates(1, false);
+        Send(DENav.NavigateDown ? DEParameters.MoveDown : DEParameters.MoveUp);
+        return;
+    }
     // The host moves its cursor to the target named with the field-leave message.
     const std::string text =
         ValidField(active) && InputFields.Bevels[active].Kind != 0

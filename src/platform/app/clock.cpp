@@ -69,10 +69,12 @@ private:
     std::unordered_map<TTimer*, QTimer*> timers_;
 };
 
+// The clock and the armed list are never destroyed: timers held by program-wide records are destroyed at
+// exit after every function-local static, and still disarm themselves then.
 TRealClock& RealClock()
 {
-    static TRealClock clock;
-    return clock;
+    static TRealClock* const clock = new TRealClock;
+    return *clock;
 }
 
 // At the start of the application's destruction, while QObjects can still be torn down cleanly.
@@ -86,8 +88,8 @@ TClock* g_current = nullptr;
 // Armed timers in arming order with their intervals, so that a clock switch keeps ties in order.
 std::vector<std::pair<TTimer*, int>>& Armed()
 {
-    static std::vector<std::pair<TTimer*, int>> armed;
-    return armed;
+    static auto* const armed = new std::vector<std::pair<TTimer*, int>>;
+    return *armed;
 }
 
 void Forget(TTimer* t)
