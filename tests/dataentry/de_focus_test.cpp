@@ -218,7 +218,9 @@ TEST_F(FocusTest, TheCaretOnEntryFollowsTheSettings)
         int length;
     };
     const Case cases[] = {
-        {"plain entry", false, false, 0, 1, 14, 0, 0},
+        // The caret stands where the host cursor stands, so that typing lands where the host puts it.
+        {"plain entry: the caret under the host cursor", false, false, 0, 1, 14, 3, 0},
+        {"plain entry at the first column", false, false, 0, 1, 11, 0, 0},
         {"auto-select from the cursor to the end", false, true, 0, 1, 14, 3, 7},
         {"auto-select at the first column", false, true, 0, 1, 11, 0, 10},
         {"progress: a right-justified number without its blanks", false, true, 3, 2, 11, 0, 5},

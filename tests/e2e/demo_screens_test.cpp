@@ -187,9 +187,9 @@ TEST_P(DemoScreensTest, LogInMenuAndCustomerScreens)
     }
 
     // The host echoes what is typed into its field; the form takes the new text into that control.
-    mark = HandOffMark();
     TypeToHost("100101");
-    ASSERT_TRUE(WaitForHandOff(RebuildHandOff, "100101", mark)) << ModelText();
+    // The echo may come in pieces, each rebuilding the form: done when the control shows all of it.
+    ASSERT_TRUE(RunLoopUntil([] { return ControlText(NumberField) == "100101"; })) << ModelText();
     shown = ShownFields();
     ASSERT_EQ(FieldsOf(shown), CustomerFields);
     EXPECT_EQ(ShownText(shown[0]), "100101");
@@ -197,30 +197,24 @@ TEST_P(DemoScreensTest, LogInMenuAndCustomerScreens)
     EXPECT_EQ(HostReceived(), "demo\rdemo\r1\r100101");
 }
 
-// The user's own keys on the customer screen: digits typed into the focused field go to the host as
-// they are typed, Tab as the host's next-field key.
+// The user's own keys on the customer screen: digits typed into the focused field stay in its control
+// until Tab leaves the field, and then go to the host with the host's next-field key.
 TEST_P(DemoScreensTest, KeysTypedIntoTheFormReachTheHost)
 {
     if (!DemoHostBuilt()) GTEST_SKIP() << "the demo host is not built: build the demohost target";
-    ASSERT_TRUE(StartSession(GetParam()));
-    ASSERT_TRUE(WaitForHandOff(DEHandOff, "SIGN ON")) << ModelText();
-    std::size_t mark = HandOffMark();
-    TypeToHost("demo\rdemo\r1\r");
-    ASSERT_TRUE(WaitForHandOff(DEHandOff, "CUSTOMER MAINTENANCE", mark)) << ModelText();
+    ASSERT_TRUE(OpenCustomerScreen());
     const std::string before = HostReceived();
 
-    mark = HandOffMark();
-    ASSERT_TRUE(RunLoopUntil([] { return QApplication::focusWidget() != nullptr; }))
-        << "no control has the focus";
     QTest::keyClicks(QApplication::focusWidget(), "100101");
-    ASSERT_TRUE(WaitForHandOff(RebuildHandOff, "100101", mark)) << ModelText();
-    EXPECT_EQ(HostReceived().substr(before.size()), "100101");
+    EXPECT_EQ(ControlText(NumberField), "100101");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(RunLoopUntil([&] { return HostReceived().size() > before.size() + 6; }));
+    ASSERT_TRUE(FocusArrivesIn(NameField)) << ModelText();
+    ASSERT_TRUE(RunLoopUntil([] { return HostShows(NumberField, "100101"); })) << ModelText();
+    EXPECT_EQ(ControlText(NumberField), "100101");
     EXPECT_EQ(HostReceived().substr(before.size()), "100101\t");
 
     // A function key goes out as the keyboard map's sequence, and F3 leaves the screen for the menu.
-    mark = HandOffMark();
+    const std::size_t mark = HandOffMark();
     const std::string beforeF3 = HostReceived();
     ASSERT_TRUE(RunLoopUntil([] { return QApplication::focusWidget() != nullptr; }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
