@@ -14,6 +14,8 @@
 #include "support/shell_fixture.h"
 
 #include <QPainter>
+#include <QCoreApplication>
+#include <QToolBar>
 
 #include <memory>
 
@@ -204,6 +206,22 @@ TEST_F(DataEntryFormTest, PanelShowsItsBackingStore)
     EXPECT_EQ(p->Canvas().size(), p->size());
     EXPECT_EQ(p->Canvas().pixelColor(10, 10), QColor(Qt::red));
     EXPECT_EQ(p->Canvas().pixelColor(p->width() - 2, 5), QColor(0xC0, 0xC0, 0xC0));
+}
+
+TEST_F(DataEntryFormTest, TheDateAndClockBoxesShowWhollyInsideTheToolbar)
+{
+    TDataEntryForm& f = Create();
+    f.resize(800, 600);
+    f.show();
+    QCoreApplication::processEvents();
+    for (QLineEdit* box : {f.DateEdit, f.ClockEdit}) {
+        ASSERT_NE(box, nullptr);
+        const QRect inBar(box->mapTo(f.DockBar, QPoint(0, 0)), box->size());
+        EXPECT_TRUE(f.DockBar->rect().contains(inBar))
+            << box->objectName().toStdString() << " at " << inBar.y() << "+" << inBar.height() << " in a bar of "
+            << f.DockBar->height();
+        EXPECT_EQ(box->font(), f.font()) << box->objectName().toStdString();
+    }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
@@ -53,6 +54,18 @@ constexpr int DEPanelLeft = 10, DEPanelTop = 28, DEPanelWidth = 750, DEPanelHeig
 constexpr int EditRowWidth = 720, EditRowHeight = 18;
 constexpr int HTMLViewHeight = 41;  // the header and footer views
 constexpr int DockBarHeight = 27;
+
+// A bar without the frame and item margins the style gives it; a style sheet would do the same but
+// would stop the bar's boxes taking the form's font.
+class FlatBarStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_ToolBarFrameWidth || metric == PM_ToolBarItemMargin) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 // The form's own font: the terminal face, OEM characters, navy.
 TFontDesc FormDesignFont()
@@ -265,8 +278,15 @@ void TDataEntryForm::CreateDesignComponents()
     AddComponent(Toolbar->addSeparator(), "ToolbarSep2");
     // The date and clock boxes sit inside the 27-pixel bar: a line edit's own height would be cut off by
     // it, so each box is as high as the bar leaves room for and as wide as its longest text.
+    // The style gives each bar a frame and item margin of its own, and the bar sits inside the dock, so
+    // the box would start 8 pixels down and hang below the dock's edge: neither bar keeps a margin.
     DockBar->setContentsMargins(0, 0, 0, 0);
     Toolbar->setContentsMargins(0, 0, 0, 0);
+    for (QToolBar* bar : {DockBar, Toolbar}) {
+        auto* flat = new FlatBarStyle;
+        flat->setParent(bar);
+        bar->setStyle(flat);
+    }
     for (QLineEdit** box : {&DateEdit, &ClockEdit}) {
         *box = AddComponent(new QLineEdit(Toolbar), box == &DateEdit ? "DateEdit" : "ClockEdit");
         (*box)->setReadOnly(true);
