@@ -5,13 +5,12 @@
 #include "dataentry/build/de_panel.h"
 #include "package_writer.h"
 #include "platform/app/application.h"
+#include "platform/comm/port_trace.h"
 #include "platform/comm/tcp_port.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/qt_text.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
-#include "platform/comm/port_trace.h"
-#include <cstdio>
 #include "services/records/current_screen.h"
 #include "services/records/de_layout.h"
 #include "services/records/input_fields.h"
@@ -29,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace {

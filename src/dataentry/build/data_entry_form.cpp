@@ -277,11 +277,9 @@ void TDataEntryForm::CreateDesignComponents()
     journalStatusBtn = AddToolButton("journalStatusBtn");
     AddComponent(Toolbar->addSeparator(), "ToolbarSep2");
     // The date and clock boxes sit inside the 27-pixel bar: a line edit's own height would be cut off by
-    // it, so each box is as high as the bar leaves room for and as wide as its longest text.
+    // it, so each box is as high as the bar leaves room for (its width follows the font, in FormCreate).
     // The style gives each bar a frame and item margin of its own, and the bar sits inside the dock, so
     // the box would start 8 pixels down and hang below the dock's edge: neither bar keeps a margin.
-    DockBar->setContentsMargins(0, 0, 0, 0);
-    Toolbar->setContentsMargins(0, 0, 0, 0);
     for (QToolBar* bar : {DockBar, Toolbar}) {
         auto* flat = new FlatBarStyle;
         flat->setParent(bar);

@@ -474,8 +474,8 @@ void BuildEdit(TDataEntryForm& form, int n, const std::string& fieldText)
     SetPasswordChar(edit, b.PasswordChar);
     std::string text = fieldText;
     if (typing) {
-        toLog("KeepTypedText-" + Str(n) + "=" + DELoggedFieldText(n, pf::ToCp437(edit->text())));
         text = pf::ToCp437(edit->text());
+        toLog("KeepTypedText-" + Str(n) + "=" + DELoggedFieldText(n, text));
         edit->setModified(true);
     } else {
         edit->setText(pf::FromCp437(text));
