@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The demo host's screens as the program shows them, on a virtual display: the program logs on by itself
 # and shows the log-in screen as the data-entry form; the script types the demo's log-in, opens its
-# customer screen and types a customer number, and takes the pictures for the README
-# (docs/demo-form-login.png, docs/demo-form-customer.png). Needs xvfb, xdotool and imagemagick
-# (bash scripts/setup.sh --screenshots).
+# customer screen, types a customer number and opens the customer lookup, and takes the pictures for the
+# README (docs/demo-form-login.png, docs/demo-form-customer.png, docs/demo-form-lookup.png). Needs xvfb,
+# xdotool and imagemagick (bash scripts/setup.sh --screenshots).
 # Usage: scripts/screenshot_demo_form.sh [output folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,4 +50,9 @@ focus
 xdotool type --delay 60 100101
 sleep 1.5
 import -window root "$out/demo-form-customer.png"
-echo "$out/demo-form-login.png $out/demo-form-customer.png"
+# F4: the host's customer lookup, shown as the lookup panel over the host's box.
+focus
+xdotool key F4
+sleep 2
+import -window root "$out/demo-form-lookup.png"
+echo "$out/demo-form-login.png $out/demo-form-customer.png $out/demo-form-lookup.png"

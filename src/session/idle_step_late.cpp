@@ -964,7 +964,9 @@ void StepI52(TGUIform& form)
 void StepI53(TGUIform& form)
 {
     TLatePendingFlags& p = LatePending;
-    if (p.HandleLookupPending) {
+    // A lookup on the terminal screen is read once the host has been quiet: its end trigger fires while
+    // the rest of the box is still on its way, and the model only catches up after the quiet time.
+    if (p.HandleLookupPending && !(UP() && HostMessages.MQMsgRawMode)) {
         p.HandleLookupPending = false;
         HandOff("TGUIform.HandleLookup");
         form.HandleLookup();

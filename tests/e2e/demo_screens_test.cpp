@@ -6,6 +6,9 @@
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_layout.h"
 #include "dataentry/build/de_paint.h"
+#include "dataentry/build/de_panel.h"
+#include "screen/lookup_panel.h"
+#include "services/controls/nav_controls.h"
 #include "services/gui_form.h"
 #include "services/records/current_screen.h"
 #include "services/records/de_layout.h"
@@ -17,6 +20,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -39,13 +43,13 @@ const THostField NumberField = CustomerFields[0], NameField = CustomerFields[1],
 // terminal's own sequences (terminfo kcuu1, kcud1, kf1).
 struct TTerminalKeys
 {
-    std::string Up, Down, F1;
+    std::string Up, Down, F1, F4;
 };
 const std::map<std::string, TTerminalKeys> TerminalKeys = {
-    {"IBM3151", {"\x1b" "A", "\x1b" "B", "\x1b" "a\r"}},
-    {"SCOANSI", {"\x1b[A", "\x1b[B", "\x1b[M"}},
-    {"VT100", {"\x1bOA", "\x1bOB", "\x1bOP"}},
-    {"ANSI", {"\x1b[A", "\x1b[B", "\x1bOP"}},
+    {"IBM3151", {"\x1b" "A", "\x1b" "B", "\x1b" "a\r", "\x1b" "d\r"}},
+    {"SCOANSI", {"\x1b[A", "\x1b[B", "\x1b[M", "\x1b[P"}},
+    {"VT100", {"\x1bOA", "\x1bOB", "\x1bOP", "\x1bOS"}},
+    {"ANSI", {"\x1b[A", "\x1b[B", "\x1bOP", "\x1bOS"}},
 };
 
 class DemoScreensTest : public DemoSessionTest, public ::testing::WithParamInterface<TDemoEmulation>
@@ -347,6 +351,78 @@ TEST_P(DemoScreensTest, WhatTheUserTypesOutlivesTheHostsOwnWrites)
     ASSERT_TRUE(RunLoopUntil([] { return HostShows(NameField, "Acme Ltd"); })) << ModelText();
     EXPECT_EQ(ControlText(NameField), "Acme Ltd");
     EXPECT_EQ(HostReceived().substr(before.size()), "\tAcme Ltd\t");
+}
+
+// F4 opens the host's customer lookup: its choices appear as the lookup panel over the host's box, with
+// the host's highlight; a key moves the host's highlight and the panel follows; a click on a choice sends
+// the cursor keys that take the host's highlight there, then Enter. The host fills the screen from the
+// customer chosen and closes its box.
+TEST_P(DemoScreensTest, TheLookupPopUpIsAPanelTheHighlightFollowsAndAClickChooses)
+{
+    if (!DemoHostBuilt()) GTEST_SKIP() << "the demo host is not built: build the demohost target";
+    const TTerminalKeys& keys = TerminalKeys.at(GetParam().Name);
+    ASSERT_TRUE(OpenCustomerScreen());
+    const std::string before = HostReceived();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    ASSERT_TRUE(RunLoopUntil(LookupPanelVisible)) << ModelText();
+    const TLookupModel& m = LookupModel;
+    // The host's box: rows 7 to 16, columns 19 to 62; its six customers from row 9 on, the first
+    // highlighted.
+    EXPECT_EQ((std::vector<int>{m.LKPtRow, m.LKPbRow, m.LKPlCol, m.LKPrCol}), (std::vector<int>{7, 16, 19, 62}));
+    TLookupPanelControls* c = LookupControls();
+    ASSERT_TRUE(c);
+    std::vector<std::string> shown;
+    int firstCustomer = 0;
+    for (int k = 1; k <= LKPLabelCount; ++k) {
+        if (!m.LKPChoices[k].Used || !c->Choice[k]->isVisible()) continue;
+        const std::string text = c->Choice[k]->text().trimmed().toStdString();
+        if (text.rfind("1001", 0) == 0) {
+            if (firstCustomer == 0) firstCustomer = k;
+            shown.push_back(text.substr(0, 6));
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"100101", "100102", "100117", "100120", "100134", "100142"}));
+    ASSERT_GT(firstCustomer, 0);
+    EXPECT_EQ(m.LKPServerSelected, firstCustomer);
+    EXPECT_EQ(m.LKPChoices[firstCustomer].Row, 9);
+
+    // The panel lies over the host's box on the painted screen: its corners on the box's corner cells.
+    TDataEntryForm* form = DataEntryForm();
+    ASSERT_TRUE(form);
+    QWidget* painted = DEForm.DEPanels[1];
+    ASSERT_TRUE(painted);
+    const QRect panel(c->LookupPanel->mapToGlobal(QPoint(0, 0)), c->LookupPanel->size());
+    for (const auto& [row, col] : {std::pair{7, 19}, std::pair{16, 62}}) {
+        int left = 0, top = 0;
+        DERowColToTopLeft(row, col, left, top);
+        const QPoint centre =
+            painted->mapToGlobal(QPoint(left + DELayout.DECharWidth / 2, top + DELayout.DERowHeight / 2));
+        EXPECT_TRUE(panel.contains(centre)) << "cell " << row << "," << col;
+    }
+    EXPECT_TRUE(c->LookupPanel->isVisible());
+
+    // Down on the form: the key goes to the host, which moves its highlight; the panel follows it.
+    const std::string opened = HostReceived();
+    QTest::keyClick(form, Qt::Key_Down);
+    ASSERT_TRUE(RunLoopUntil([&] { return m.LKPServerSelected == firstCustomer + 1; })) << ModelText();
+    EXPECT_EQ(m.LKPSelected, firstCustomer + 1);
+    EXPECT_EQ(c->Choice[firstCustomer + 1]->palette().color(QPalette::WindowText),
+              Forms.GUIform->HiliteFont->palette().color(QPalette::WindowText));
+    EXPECT_EQ(c->Choice[firstCustomer]->palette().color(QPalette::WindowText),
+              Forms.GUIform->NavFont->palette().color(QPalette::WindowText));
+
+    // A click on the fourth customer: two rows down from the host's highlight, then Enter.
+    const std::string moved = HostReceived();
+    QLabel* fourth = c->Choice[firstCustomer + 3];
+    QTest::mouseClick(fourth, Qt::LeftButton, Qt::NoModifier, QPoint(5, fourth->height() / 2));
+    ASSERT_TRUE(RunLoopUntil([] { return ModelText().find("Customer 100120 selected.") != std::string::npos; }))
+        << ModelText();
+    ASSERT_TRUE(RunLoopUntil([] { return !LookupPanelVisible(); })) << ModelText();
+    EXPECT_EQ(opened.substr(before.size()), keys.F4);
+    EXPECT_EQ(moved.substr(opened.size()), keys.Down);
+    EXPECT_EQ(HostReceived().substr(moved.size()), keys.Down + keys.Down + "\r");
+    EXPECT_TRUE(RunLoopUntil([] { return HostShows(NumberField, "100120"); })) << ModelText();
 }
 
 const TDemoEmulation Emulations[] = {

@@ -3,6 +3,7 @@
 #include "receive_fixture.h"
 
 #include "platform/app/window_link.h"
+#include "services/app_type.h"
 #include "services/forms_windows.h"
 #include "services/records/families.h"
 #include "services/records/session_state.h"
@@ -122,6 +123,31 @@ TEST_F(DataArrivalTest, ATriggerSplitOverBlocksFiresOnceWithTheScreenDrawn)
     // The trigger's bytes went into the ring before the trigger acted.
     EXPECT_EQ(ReceiveRing.Unread(),
               static_cast<int>(std::string("\x1b[24;1HEnter data   F3=Exit more").size()));
+}
+
+// A lookup's end trigger fires while the rest of the host's box is still on its way: the box is read
+// once the host has been quiet and the model holds all of it, not from the half-drawn screen.
+TEST_F(DataArrivalTest, ALookupIsReadOnlyOnceTheHostHasBeenQuiet)
+{
+    Families.UseGenericBrowseLookup = true;
+    FamilySettings.GenericBrowseLookupStr = "lookup #";
+    ConfigureTrigger(tkLookupEnd, 1, "F3=Cancel");
+    const std::string bar(20, '\xc4');
+    Deliver("\x1b[5;10H\xda lookup #1 " + bar + "\xbf\x1b[6;10H\xb3  One" + std::string(26, ' ') + "\xb3"
+            "\x1b[7;10H\xc0 F3=Cancel ");
+    Form.IdleStep();
+    EXPECT_EQ(CountLogged("HandleLookup"), 0);
+    EXPECT_TRUE(LatePending.HandleLookupPending);
+    Deliver(std::string(20, '\xc4') + "\xd9");
+    Form.IdleStep();
+    EXPECT_EQ(CountLogged("HandleLookup"), 0);
+
+    clock.Advance(50);
+    Form.IdleStep();
+    EXPECT_FALSE(LatePending.HandleLookupPending);
+    EXPECT_EQ(CountLogged("HandleLookup"), 1);
+    EXPECT_EQ(CountLogged("LookupError1"), 0);
+    EXPECT_TRUE(Logged("browseRowsPerItem1_tRow:5_bRow:7_lCol:10_rCol:42"));
 }
 
 TEST_F(DataArrivalTest, TheRingNeverLosesAByteWhenTheReaderIsSlow)

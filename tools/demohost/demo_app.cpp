@@ -269,7 +269,7 @@ int Lookup()
     WINDOW* win = newwin(Height, Width, 6, 18);
     keypad(win, TRUE);
     box(win, 0, 0);
-    mvwaddstr(win, 0, 2, " Customer lookup ");
+    mvwaddstr(win, 0, 2, " Customer lookup #1 ");
     std::vector<ITEM*> items;
     for (const auto& c : Customers) {
         items.push_back(new_item(c.Number, c.Name));

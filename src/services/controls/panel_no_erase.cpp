@@ -20,4 +20,12 @@ void TPanelNoErase::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), TColorToQColor(color_));
+    // A panel's own raised edge, one pixel wide: it stands out from a form of the same colour.
+    const QRect r = rect();
+    painter.setPen(TColorToQColor(clBtnHighlight));
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(TColorToQColor(clBtnShadow));
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
 }

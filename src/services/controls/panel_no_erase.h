@@ -1,6 +1,6 @@
 #pragma once
-// A panel that never clears its background before it paints: it fills itself with its colour in its own
-// paint, so the children over it are not drawn over a cleared panel first.
+// A panel that never clears its background before it paints: it fills itself with its colour and draws
+// its raised edge in its own paint, so the children over it are not drawn over a cleared panel first.
 #include "services/controls/colours.h"
 
 #include <QWidget>

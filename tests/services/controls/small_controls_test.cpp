@@ -25,7 +25,7 @@ TEST(MaskEditAlign, AlignmentSetsTheTextPlacement)
     EXPECT_EQ(edit.EditText(), QStringLiteral("12/31/99"));
 }
 
-TEST(PanelNoErase, PaintsItsColourOverEverythingWithoutAnErase)
+TEST(PanelNoErase, PaintsItsColourAndItsRaisedEdgeWithoutAnErase)
 {
     TPanelNoErase panel;
     panel.resize(30, 20);
@@ -33,8 +33,15 @@ TEST(PanelNoErase, PaintsItsColourOverEverythingWithoutAnErase)
     EXPECT_FALSE(panel.autoFillBackground());
     panel.SetColor(0x0000FF);
     const QImage img = panel.grab().toImage();
-    EXPECT_EQ(img.pixel(0, 0) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
-    EXPECT_EQ(img.pixel(29, 19) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
+    const auto rgb = [&](int x, int y) { return img.pixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(rgb(15, 10), qRgb(255, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(rgb(1, 1), qRgb(255, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(rgb(28, 18), qRgb(255, 0, 0) & 0xFFFFFF);
+    // Light along the top and left, dark along the bottom and right.
+    EXPECT_EQ(rgb(15, 0), TColorToQColor(clBtnHighlight).rgb() & 0xFFFFFF);
+    EXPECT_EQ(rgb(0, 10), TColorToQColor(clBtnHighlight).rgb() & 0xFFFFFF);
+    EXPECT_EQ(rgb(15, 19), TColorToQColor(clBtnShadow).rgb() & 0xFFFFFF);
+    EXPECT_EQ(rgb(29, 10), TColorToQColor(clBtnShadow).rgb() & 0xFFFFFF);
 }
 
 TEST(NavControls, CarryTheirKindAndSlot)
