@@ -108,3 +108,28 @@ void HTMLPop1FormClose()
 {
     NotYetBuilt("THTMLpop1Form.Close");
 }
+
+void HTMLPop1FormCheckRegionChanged()
+{
+    NotYetBuilt("THTMLpop1Form.CheckRegionChanged");
+}
+
+void HTMLPop1FormShowCentered(int, int, QWidget*, const std::string&, bool)
+{
+    NotYetBuilt("THTMLpop1Form.ShowCentered");
+}
+
+void PopForm1DecideToHide()
+{
+    NotYetBuilt("TPopForm1.DecideToHide");
+}
+
+void buildCVpopupMenu()
+{
+    NotYetBuilt("TGUIform.buildCVpopupMenu");
+}
+
+void HandleJovikPrinterPropertyWindow(const std::string&, int, int, int, int)
+{
+    NotYetBuilt("TGUIform.HandleJovikPrinterPropertyWindow");
+}

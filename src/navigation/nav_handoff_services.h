@@ -48,3 +48,15 @@ void ResetMenuPagesForTests();
 
 // THTMLpop1Form.Close.
 void HTMLPop1FormClose();
+// THTMLpop1Form.CheckRegionChanged: the pop-up closes itself when the host region under it changed.
+void HTMLPop1FormCheckRegionChanged();
+// THTMLpop1Form.ShowCentered: the pop-up (made when missing) shows a page, centred over a window; movable
+// lets the user drag it.
+void HTMLPop1FormShowCentered(int height, int width, QWidget* centreOn, const std::string& page, bool movable);
+// TPopForm1.DecideToHide: the screen-region window closes itself when the region under it changed.
+void PopForm1DecideToHide();
+// TGUIform.buildCVpopupMenu: the pop-up menu the host asked for.
+void buildCVpopupMenu();
+// TGUIform.HandleJovikPrinterPropertyWindow: the host's printer/property window as a pop-up page.
+void HandleJovikPrinterPropertyWindow(const std::string& title, int topRow, int bottomRow, int leftCol,
+                                      int rightCol);

@@ -12,3 +12,8 @@ void MSGformPositionForm()
 {
     NotYetBuilt("TMSGform.PositionForm");
 }
+
+void MSGformDecideToHide()
+{
+    NotYetBuilt("TMSGform.DecideToHide");
+}

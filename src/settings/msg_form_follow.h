@@ -6,3 +6,5 @@
 bool MSGformVisible();
 // TMSGform.PositionForm: the message window placed again relative to the data-entry form.
 void MSGformPositionForm();
+// TMSGform.DecideToHide: the message window closes itself when the host rectangle under it changed.
+void MSGformDecideToHide();
