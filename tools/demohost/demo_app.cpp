@@ -311,10 +311,18 @@ int Lookup()
     return result;
 }
 
-// 1 for Y, 0 for N, KeyHangUp when the terminal went away.
+// 1 for Y, 0 for N, KeyHangUp when the terminal went away. The question stands on the message line in
+// reverse video across the screen, ending in its "(Y/N):" marker, as the host's prompts do.
 int AskYesNo(const char* question)
 {
-    Message(question);
+    move(LINES - 2, 0);
+    clrtoeol();
+    std::string line = std::string(" ") + question;
+    line.resize(static_cast<std::size_t>(COLS - 1), ' ');
+    attron(A_REVERSE);
+    mvaddstr(LINES - 2, 0, line.c_str());
+    attroff(A_REVERSE);
+    move(LINES - 2, static_cast<int>(std::string(question).size()) + 1);
     for (;;) {
         refresh();
         const int c = GetKey(stdscr);
@@ -405,7 +413,7 @@ bool CustomerScreen()
             }
         } else if (c == KEY_F(10)) {
             form_driver(form, REQ_VALIDATION);
-            const int answer = AskYesNo("Save changes? (Y/N) ");
+            const int answer = AskYesNo("Save changes? (Y/N):");
             if (answer == KeyHangUp) {
                 connected = false;
                 done = true;
