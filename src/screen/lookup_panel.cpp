@@ -4,6 +4,7 @@
 
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
+#include "dataentry/build/de_field_controls.h"
 #include "dataentry/input/de_input_state.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/mq_key_input.h"
@@ -21,6 +22,7 @@
 #include "services/logging.h"
 #include "services/records/de_layout.h"
 #include "services/records/families.h"
+#include "services/records/input_fields.h"
 #include "session/idle_step.h"
 #include "session/session_terminal.h"
 #include "session/terminal_window.h"
@@ -422,6 +424,7 @@ void LookupPanelShow()
             HideLKPUpDownBtns();
         }
     }
+    HideFieldsUnderLookupPanel();
 }
 
 // ---- the host's highlight -----------------------------------------------------------------------------
@@ -695,6 +698,17 @@ void LookupPanelHide(int reason)
 void LookupPanelBringToFront()
 {
     if (QWidget* p = Panel()) p->raise();
+}
+
+void HideFieldsUnderLookupPanel()
+{
+    const TLookupModel& m = LookupModel;
+    if (!m.RawScreenLookup || !LookupPanelVisible()) return;
+    const TInputFieldTable& t = InputFields;
+    for (int n = 1; n <= t.BevelCount && n <= MaxBevels; ++n) {
+        const tBevels& b = t.Bevels[n];
+        if (b.Row >= m.LKPtRow && b.Row <= m.LKPbRow && b.Col >= m.LKPlCol && b.Col <= m.LKPrCol) DEHideBevel(n);
+    }
 }
 
 void HideLKPUpDownBtns()

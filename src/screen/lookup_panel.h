@@ -102,6 +102,9 @@ void LookupPanelKeyDown(int& key, unsigned shift);
 void LookupPanelBringToFront();
 // Hides LKPupBtn and LKPdownBtn.
 void HideLKPUpDownBtns();
+// While a lookup read from the terminal screen is on the panel, the controls of what the field finders
+// took for fields inside its box (the host's highlight in reverse video) stay hidden under it.
+void HideFieldsUnderLookupPanel();
 // A browse is active for the panel's clicks and keys: the host message protocol's full-screen browse
 // or active browse pop-up, or a lookup read from the terminal screen.
 bool LookupBrowseActive();

@@ -401,12 +401,20 @@ TEST_P(DemoScreensTest, TheLookupPopUpIsAPanelTheHighlightFollowsAndAClickChoose
         EXPECT_TRUE(panel.contains(centre)) << "cell " << row << "," << col;
     }
     EXPECT_TRUE(c->LookupPanel->isVisible());
+    // No field control of the form stands over the box: the host's reverse-video highlight is no field.
+    const auto noControlOverTheBox = [] {
+        for (const TShownField& f : ShownFields())
+            EXPECT_FALSE(f.Field.Row >= 7 && f.Field.Row <= 16 && f.Field.Col >= 19 && f.Field.Col <= 62)
+                << "a control at " << f.Field.Row << "," << f.Field.Col;
+    };
+    noControlOverTheBox();
 
     // Down on the form: the key goes to the host, which moves its highlight; the panel follows it.
     const std::string opened = HostReceived();
     QTest::keyClick(form, Qt::Key_Down);
     ASSERT_TRUE(RunLoopUntil([&] { return m.LKPServerSelected == firstCustomer + 1; })) << ModelText();
     EXPECT_EQ(m.LKPSelected, firstCustomer + 1);
+    noControlOverTheBox();
     EXPECT_EQ(c->Choice[firstCustomer + 1]->palette().color(QPalette::WindowText),
               Forms.GUIform->HiliteFont->palette().color(QPalette::WindowText));
     EXPECT_EQ(c->Choice[firstCustomer]->palette().color(QPalette::WindowText),

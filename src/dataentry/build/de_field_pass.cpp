@@ -23,6 +23,7 @@
 #include "platform/widgets/date_edit.h"
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
+#include "screen/lookup_panel.h"
 #include "services/app_switches.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
@@ -660,6 +661,7 @@ void DEReconcileAndPlaceFields()
     if (form && !DEAppearance.UseSubWindows) FillRowStrips(*form);
     for (int n = 1; n <= t.BevelCount; ++n)
         PlaceField(form, n);
+    HideFieldsUnderLookupPanel();
     DEFormState.BevelCountPrev = t.BevelCount;
     std::copy_n(&t.Bevels[1], t.BevelCount, &DEFormState.PrevBevels[1]);
 }
