@@ -238,6 +238,8 @@ public:
     void SetPopupMenuItemVisible(int n, bool visible);
     // Host command channels (not built yet; hostcmd/host_channels.cpp).
     void ProcessTunnelData();
+    // Appends NewTouchControl to the touch-command queue (not built yet; hostcmd/touch_control.cpp).
+    void addToTouchControl();
     // The data tunnel's binary file transfer from the host, as the error report needs it (not built yet;
     // hostcmd/data_tunnel.cpp): clear the mark of a running transfer; whether its progress form is shown;
     // end it on the client's side (progress form hidden, flags cleared, the file being received freed;

@@ -77,6 +77,7 @@ void LoadSpecialDataEntryFields(const std::string& listName)
         loaded[i].EntryNumber = static_cast<int>(i) + 1;
     SpecialFields.SpecialDataEntryFields = std::move(loaded);
     SpecialFields.DDdefCount = static_cast<int>(SpecialFields.SpecialDataEntryFields.size());
+    SpecialFields.DDCount = SpecialFields.DDdefCount;
 }
 
 void ResetSpecialFieldsForTests()

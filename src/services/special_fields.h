@@ -32,9 +32,12 @@ struct TSpecialDataEntryField
 
 struct TSpecialFieldsState
 {
-    // Entry n (from 1) is SpecialDataEntryFields[n - 1]; DDdefCount == its size.
+    // Entry n (from 1) is SpecialDataEntryFields[n - 1]; DDdefCount == its size, the definitions in use.
     std::vector<TSpecialDataEntryField> SpecialDataEntryFields;
     int DDdefCount = 0;
+    // How many of them the loaders made (the configured ones or a special field list with the default
+    // set); the host's in-screen combo boxes follow them, numbered anew at every screen refresh.
+    int DDCount = 0;
     // The default set as the data-entry form's loader left it.
     std::vector<TSpecialDataEntryField> SavedSpecialDataEntryFields;
     // The alternative sets: the variable name that selects each, and its file ("$appdir" allowed).

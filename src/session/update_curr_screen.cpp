@@ -6,6 +6,7 @@
 #include "hostcmd/host_messages.h"
 #include "navigation/browse_status_bar.h"
 #include "platform/text/strings.h"
+#include "screen/custom_message_forms.h"
 #include "screen/finder_settings.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
@@ -293,12 +294,11 @@ void TGUIform::UpdateCurrScreen()
     if (Families.PlavoSwitch && s.TermMode == 1) SetBrowseStatusPanelText(0, pf::Trim(ModelRowText(24, 80)));
 
     // Step 17: the recognisers of every fresh screen.
-    s.InScreenComboboxCount = 0;
-    if (!s.inScreenComboboxStartPattern.empty() && !s.inScreenComboboxEndPattern.empty())
-        handleInScreenComboboxes();
+    CustomMessageForms.ISCBCount = 0;
+    if (CustomMessageForms.UseInScreenComboboxes) handleInScreenComboboxes();
     const bool yesNo = Families.UseCSforYesNoMsgs;
     const bool progress = Families.UseCSforProgressMsgs;
-    if (yesNo && progress && s.CustomYNmsgBox != 0) {
+    if (yesNo && progress && CustomMessageForms.CustomYNmsgBox.Row != 0) {
         handleYNmsgs();
         handleProgressMsgs();
     } else {

@@ -13,10 +13,6 @@ struct TCurrScreenRefreshState
     int TermMode = 0;
     bool NewCursorPos_pending = false;
     std::string LastDETrigger;                 // the text of the last data-entry-end trigger
-    std::string inScreenComboboxStartPattern;  // [InputFields]
-    std::string inScreenComboboxEndPattern;    // [InputFields]
-    int CustomYNmsgBox = 0;                    // the row of the remembered yes/no box, 0 for none
-    int InScreenComboboxCount = 0;
     bool NorbreckTestDatabaseSeen = false;  // the CR for the test database went out once this run
     std::string SpecialFieldsFileName;      // named by the host's "(@LDD," marker
     std::string LastSpecialFieldsFileName;  // the name that last raised SpecialFieldsPending

@@ -6,6 +6,7 @@
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/strings.h"
+#include "screen/custom_message_forms.h"
 #include "services/config_files.h"
 #include "services/controls/form_pictures.h"
 #include "services/controls/gradient_panel.h"
@@ -121,10 +122,11 @@ void TGUIform::LoadIniVariables1()
     v.TmpGridFolder =
         pf::StringReplace(ini.ReadString("Grids", "tmpGridFolder", ""), "<APPDIR>", pf::AppDir(), true, true);
     v.TmpGridFolderExists = !v.TmpGridFolder.empty() && pf::DirectoryExists(v.TmpGridFolder);
-    v.InScreenComboboxStartPattern = ini.ReadString("InputFields", "inScreenComboboxStartPattern", "");
-    v.InScreenComboboxEndPattern = ini.ReadString("InputFields", "inScreenComboboxEndPattern", "");
-    v.UseInScreenComboboxes =
-        !v.InScreenComboboxStartPattern.empty() && !v.InScreenComboboxEndPattern.empty();
+    TCustomMessageFormsState& iscb = CustomMessageForms;
+    iscb.InScreenComboboxStartPattern = ini.ReadString("InputFields", "inScreenComboboxStartPattern", "");
+    iscb.InScreenComboboxEndPattern = ini.ReadString("InputFields", "inScreenComboboxEndPattern", "");
+    iscb.UseInScreenComboboxes =
+        !iscb.InScreenComboboxStartPattern.empty() && !iscb.InScreenComboboxEndPattern.empty();
 
     InitExtendedPWprompts();
 }

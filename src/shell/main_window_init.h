@@ -28,9 +28,6 @@ struct TIniVariables1
     bool SendFieldClickMsgOnEditClick = false;  // [Messages] sendFieldClickMsgOnEditClick
     std::string TmpGridFolder;                  // [Grids] tmpGridFolder, <APPDIR> replaced
     bool TmpGridFolderExists = false;
-    std::string InScreenComboboxStartPattern;  // [InputFields] inScreenComboboxStartPattern
-    std::string InScreenComboboxEndPattern;    // [InputFields] inScreenComboboxEndPattern
-    bool UseInScreenComboboxes = false;        // both patterns given
     // The colour the appearance commands' colour dialog holds: what [Colors] PanelCenter and PanelEdges
     // fall back to.
     int ColorDialogColor = 0;

@@ -12,6 +12,7 @@
 #include "platform/comm/tcp_port.h"
 #include "platform/fs/app_folder.h"
 #include "platform/ini/ini_file.h"
+#include "screen/custom_message_forms.h"
 #include "screen/finder_settings.h"
 #include "services/app_switches.h"
 #include "services/config_files.h"
@@ -327,7 +328,7 @@ TEST_F(SessionStartTest, IniVariables1Table)
         EXPECT_EQ(IdleMachine.ShowDateTimeInDE, c.dateTime);
         EXPECT_EQ(v.FlatToolbarBtns, c.flat);
         EXPECT_EQ(v.SendFieldClickMsgOnEditClick, c.clickMsg);
-        EXPECT_EQ(v.UseInScreenComboboxes, c.inScreen);
+        EXPECT_EQ(CustomMessageForms.UseInScreenComboboxes, c.inScreen);
         if (*c.gridFolder) {
             EXPECT_EQ(v.TmpGridFolder, AppPath("grids"));
             EXPECT_TRUE(v.TmpGridFolderExists);

@@ -1,5 +1,6 @@
 #include "shell_fixture.h"
 
+#include "customforms/cde_message_forms.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_handoff_services.h"
 #include "dataentry/input/de_input_services.h"
@@ -8,10 +9,12 @@
 #include "hostcmd/packet_handlers.h"
 #include "hostcmd/packet_marks.h"
 #include "hostcmd/packets.h"
+#include "hostcmd/touch_control.h"
 #include "navigation/data_entry_window_switch.h"
 #include "navigation/main_window_nav.h"
 #include "navigation/nav_handoff_services.h"
 #include "platform/fs/app_folder.h"
+#include "screen/custom_message_forms.h"
 #include "screen/drawn_boxes.h"
 #include "screen/drawn_lines.h"
 #include "screen/field_finders.h"
@@ -66,6 +69,9 @@ void ShellFixture::SetUp()
     ResetFinderSettingsForTests();
     ResetFieldFindersForTests();
     ResetDrawnBoxesForTests();
+    ResetCustomMessageFormsForTests();
+    ResetCDEMessageFormsForTests();
+    ResetTouchControlForTests();
     ResetDrawnLinesForTests();
     ResetDECellMapsForTests();
     ResetLoggingForTests();

@@ -446,6 +446,7 @@ void TDataEntryForm::FormCreate()
     // 15.
     SpecialFields.SpecialDataEntryFields.clear();
     SpecialFields.DDdefCount = 0;
+    SpecialFields.DDCount = 0;
     // 16.
     InitComponents();
     DEWireFormKeys(*this);

@@ -156,6 +156,7 @@ void TDataEntryForm::InitDropDowns()
     }
     SpecialFields.SpecialDataEntryFields = std::move(defs);
     SpecialFields.DDdefCount = static_cast<int>(SpecialFields.SpecialDataEntryFields.size());
+    SpecialFields.DDCount = SpecialFields.DDdefCount;
 }
 
 void TDataEntryForm::newInitDropDowns()
@@ -198,6 +199,7 @@ void TDataEntryForm::newInitDropDowns()
     }
     SpecialFields.SpecialDataEntryFields = std::move(defs);
     SpecialFields.DDdefCount = static_cast<int>(SpecialFields.SpecialDataEntryFields.size());
+    SpecialFields.DDCount = SpecialFields.DDdefCount;
     SpecialFields.SavedSpecialDataEntryFields = SpecialFields.SpecialDataEntryFields;
 }
 

@@ -1,0 +1,16 @@
+#include "hostcmd/touch_control.h"
+
+#include "services/gui_form.h"
+#include "services/not_yet_built.h"
+
+tTouchControl NewTouchControl;
+
+void TGUIform::addToTouchControl()
+{
+    NotYetBuilt("TGUIform.addToTouchControl");
+}
+
+void ResetTouchControlForTests()
+{
+    NewTouchControl = tTouchControl{};
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Host touch commands for the custom forms: the staging record every queueing routine fills before
+// TGUIform::addToTouchControl appends it to the queue (hostcmd/touch_control.cpp).
+#include <string>
+
+struct tTouchControl
+{
+    std::string FieldID;       // the control's field id, a file name or a command word, as the action needs
+    unsigned char Action = 0;  // 1 to 55, the custom forms' executor gives each its meaning
+    int Num1 = 0;
+    int Num2 = 0;
+    int Num3 = 0;
+    int Num4 = 0;
+    int Num5 = 0;
+    int Num6 = 0;
+    std::string Text1;
+    std::string Text2;
+};
+
+// A command writes only the fields it names: the others keep what the command staged before left.
+extern tTouchControl NewTouchControl;
+
+void ResetTouchControlForTests();
