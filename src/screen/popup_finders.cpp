@@ -29,10 +29,7 @@ void Log(const std::string& text)
     if (LogState.LoggingEnabled) toLog(text);
 }
 
-unsigned char Ch(int row, int col)
-{
-    return Screen.CurrScreenChars(row, col);
-}
+const TScreenPlane& Chars = Screen.CurrScreenChars;
 
 std::string RectText(int top, int left, int bottom, int right)
 {
@@ -106,14 +103,14 @@ void WritePopupPanels(int n)
 int FirstBoxCharInRow(int row, int from)
 {
     for (int c = from; c <= MaxScreenCols; ++c)
-        if (IsBoxChar(Ch(row, c))) return c;
+        if (IsBoxChar(Chars(row, c))) return c;
     return 0;
 }
 
 bool AnyInRow(int row, int fromCol, int toCol, unsigned char a, unsigned char b)
 {
     for (int c = std::max(fromCol, 1); c <= std::min(toCol, MaxScreenCols); ++c)
-        if (Ch(row, c) == a || Ch(row, c) == b) return true;
+        if (Chars(row, c) == a || Chars(row, c) == b) return true;
     return false;
 }
 
@@ -131,11 +128,11 @@ const char* NotTopMost(const tSWinfo& b)
         return "IsTopMost:=False2";
     for (int r = b.TLrow + 1; r <= b.BLrow - 1; ++r)
         for (int c = b.TLcol; c <= b.TRcol; ++c)
-            if (IsCorner(Ch(r, c))) return "IsTopMost:=False3";
+            if (IsCorner(Chars(r, c))) return "IsTopMost:=False3";
     for (int r = b.TLrow + 1; r <= b.BLrow - 1; ++r)
-        if (Ch(r, b.TLcol) != FrameVert || Ch(r, b.TRcol) != FrameVert) return "IsTopMost:=False4";
+        if (Chars(r, b.TLcol) != FrameVert || Chars(r, b.TRcol) != FrameVert) return "IsTopMost:=False4";
     for (int c = b.TLcol + 1; c <= b.TRcol - 1; ++c)
-        if (Ch(b.BLrow, c) != FrameHoriz) return "IsTopMost:=False5";
+        if (Chars(b.BLrow, c) != FrameHoriz) return "IsTopMost:=False5";
     return nullptr;
 }
 
@@ -146,8 +143,8 @@ bool InQadrikMenuArea(const tSWinfo& b)
 
 bool CornersDrawn(const tSWinfo& b)
 {
-    return Ch(b.TLrow, b.TLcol) == FrameTopLeft && Ch(b.TLrow, b.TRcol) == FrameTopRight &&
-           Ch(b.BLrow, b.BLcol) == FrameBottomLeft && Ch(b.BLrow, b.BRcol) == FrameBottomRight;
+    return Chars(b.TLrow, b.TLcol) == FrameTopLeft && Chars(b.TLrow, b.TRcol) == FrameTopRight &&
+           Chars(b.BLrow, b.BLcol) == FrameBottomLeft && Chars(b.BLrow, b.BRcol) == FrameBottomRight;
 }
 
 std::string PlaneRow(int row)
@@ -167,7 +164,7 @@ bool PelkTitleOnRow4()
 int FindInRow(int row, unsigned char ch)
 {
     for (int c = 1; c <= MaxScreenCols; ++c)
-        if (Ch(row, c) == ch) return c;
+        if (Chars(row, c) == ch) return c;
     return 0;
 }
 
@@ -256,12 +253,12 @@ bool DEPelkmenu(int& firstRow, int& lastRow, int& leftCol, int& rightCol)
         leftCol = c + 1;
         rightCol = 60;
         for (int k = 80; k >= c + 3; --k)
-            if (Ch(t, k) == FrameTopRight) {
+            if (Chars(t, k) == FrameTopRight) {
                 rightCol = k - 1;
                 break;
             }
         for (int r = t + 1; r <= 22; ++r)
-            if (Ch(r, c) == FrameBottomLeft) {
+            if (Chars(r, c) == FrameBottomLeft) {
                 lastRow = r - 1;
                 break;
             }

@@ -675,10 +675,14 @@ TEST_F(UpdateDisplayTest, QadrikArrowNavigationRemembersRowFive)
     EXPECT_EQ(CountLogged("QadrikMenuSelectionInputFieldPending=T"), 1);
     FinderSettings.QadrikMenuSelectionInputFieldPending = false;
     SetScreenRow(10, "same menu");
+    SetScreenRow(12, std::string(39, ' ') + char(FrameVert));
     Pass();
     EXPECT_EQ(CountLogged("SameMenu-DontOutputThePeriod"), 1);
-    // The second pass saw the menu shown before and asked for a pop-up over it.
-    EXPECT_EQ(Reached("TDataEntryForm.CheckForPopupOnProgressMenu"), 1);
+    // The second pass saw the menu shown before and asked for a pop-up over it: the line drawn over the
+    // menu is one, so the menu is not built again.
+    EXPECT_EQ(CountLogged("LineDrawFoundInMenu-r=12,c=40"), 1);
+    EXPECT_EQ(PopupRecognisers.QadrikMenuPopupState, 2);
+    EXPECT_EQ(CountLogged("QadrikMenuSelectionInputFieldPending=False2"), 1);
 }
 
 TEST_F(UpdateDisplayTest, IndexSearchFlagIsKeptOnlyWhileItsPromptShows)

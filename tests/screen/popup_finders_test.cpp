@@ -55,14 +55,9 @@ protected:
         ResetCurrScreenRefreshForTests();
         FinderTest::TearDown();
     }
-    static std::string Log() { return ReadWholeFile(TextLogFileName()); }
     static int CountLogged(const std::string& text)
     {
-        const std::string log = Log();
-        int n = 0;
-        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++n;
-        return n;
+        return CountOccurrences(ReadWholeFile(TextLogFileName()), text);
     }
     int Reached(const std::string& routine) const
     {
@@ -388,6 +383,7 @@ TEST_F(QadrikMenuTimerTest, WithWyndNTOneMenuChoiceGivesOneForcedRefresh)
         Terminal1.Buffer->RestoreFromCurrScreen();
         Screen.CurrScreenChars.Fill('z');  // the model is behind the terminal
         const int refreshes = CountLogged("QadrikMenuTimerTimer-WyndNT");
+        const int menuGoneChecks = CountLogged("AssumeDEAfterMenuTrigGone3:=F");
 
         pf::TTimer& timer = *form->QadrikMenuTimer;
         timer.SetInterval(1500);
@@ -398,7 +394,8 @@ TEST_F(QadrikMenuTimerTest, WithWyndNTOneMenuChoiceGivesOneForcedRefresh)
         EXPECT_FALSE(timer.Enabled());
         clock.Advance(6000);  // and no second tick
         EXPECT_EQ(CountLogged("QadrikMenuTimerTimer-WyndNT"), refreshes + (wyndNT ? 1 : 0));
-        EXPECT_EQ(CurrScreenRefresh.AssumeDEAfterMenuTrigGone, wyndNT);
+        // The refresh took the screen as a data-entry screen, the menu trigger having gone.
+        EXPECT_EQ(CountLogged("AssumeDEAfterMenuTrigGone3:=F"), menuGoneChecks + (wyndNT ? 1 : 0));
         EXPECT_EQ(Screen.CurrScreenChars(1, 1), wyndNT ? 'O' : 'z');
     }
 }
