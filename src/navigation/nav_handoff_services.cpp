@@ -82,6 +82,11 @@ bool PopForm1Visible()
     return false;
 }
 
+void PopForm1HandleRegion(int, int, int, int)
+{
+    NotYetBuilt("TPopForm1.HandleRegion");
+}
+
 std::string HTMLPop1FormCurrentPage()
 {
     NotYetBuilt("THTMLpop1Form.CurrentFile");

@@ -41,6 +41,9 @@ std::string HTMLPop1FormCurrentPage();
 void HTMLPop1FormStartCloseTimer();
 // The screen-region pop-up window (TPopForm1) is visible.
 bool PopForm1Visible();
+// TPopForm1.HandleRegion: that rectangle of the host screen, copied, shown over the data-entry form in the
+// screen-region window (created on first use).
+void PopForm1HandleRegion(int topRow, int leftCol, int bottomRow, int rightCol);
 // Its close timer runs (the pop-up is being closed).
 bool HTMLPop1FormCloseTimerRunning();
 

@@ -314,66 +314,6 @@ void HanvorMenuBox(TSearch& s)
     }
 }
 
-void ReleasePanel(int k)
-{
-    DEReleasePanel(k);
-}
-
-// Step 11: a box that keeps its rectangle keeps its panel; new boxes take free panels.
-void AssignPanels(const TSearch& s)
-{
-    TDrawnBoxes& B = DrawnBoxes;
-    TDEPanelInfo* panels = DEMaps.DEPinfo;
-    for (int k = 2; k <= DEPanelCount; ++k) {
-        TDEPanelInfo& p = panels[k];
-        int found = 0;
-        for (int m = 1; m <= s.n && found == 0 && p.InUse; ++m) {
-            const tSWinfo& b = B.SW[m];
-            if (b.InUse && b.Panel == 0 && SameRect(b, p.TopRow, p.LeftCol, p.BottomRow, p.RightCol))
-                found = m;
-        }
-        if (found == 0) {
-            p.InUse = false;
-            p.Changed = true;
-            continue;
-        }
-        p.Changed = false;
-        p.ContentChanged = false;
-        for (int r = p.TopRow; r <= p.BottomRow && !p.ContentChanged; ++r)
-            for (int c = p.LeftCol; c <= p.RightCol && !p.ContentChanged; ++c)
-                if (DEMaps.RC2SW(r, c) == k &&
-                    (Screen.CurrScreenChars(r, c) != Screen.LastBuiltScreenChars(r, c) ||
-                     Screen.CurrScreenAttribs(r, c) != Screen.LastBuiltScreenAttribs(r, c) ||
-                     Screen.CurrScreenXAttribs(r, c) != Screen.LastBuiltScreenXAttribs(r, c)))
-                    p.ContentChanged = true;
-        B.SW[found].Panel = k;
-        p.SWndx = found;
-    }
-    for (int m = 1; m <= s.n; ++m) {
-        tSWinfo& b = B.SW[m];
-        if (!b.InUse || b.Panel != 0) continue;
-        for (int k = 2; k <= DEPanelCount; ++k) {
-            TDEPanelInfo& p = panels[k];
-            if (p.InUse) continue;
-            if (DEHideSBpanelOnPanel(k)) Log("HideSBpanelNoResize");
-            p.TopRow = b.TLrow;
-            p.BottomRow = b.BLrow;
-            p.LeftCol = b.TLcol;
-            p.RightCol = b.TRcol;
-            p.InUse = true;
-            p.Changed = true;
-            Log("DEPinfo[j].changed-" + to_string(k));
-            Log("AssignPanel-" + to_string(k) + "_for_SW=" + to_string(m));
-            b.Panel = k;
-            p.SWndx = m;
-            LookupModel.LookupInProgress = false;
-            break;
-        }
-    }
-    for (int k = 2; k <= DEPanelCount; ++k)
-        if (!panels[k].InUse) ReleasePanel(k);
-}
-
 bool CornerWithin(int row, int col, const tSWinfo& j)
 {
     return Within(row, j.TLrow, j.BLrow) && Within(col, j.TLcol, j.TRcol);
@@ -455,9 +395,7 @@ void FindOverlaps(const TSearch& s)
                     CrossingPair(i, k);
             }
     ContainmentPairs(s, "2OverlayedBy.9");
-    for (int p = 1; p < B.SWoverlapCount; ++p)
-        for (int q = p + 1; q <= B.SWoverlapCount; ++q)
-            if (B.SWoverlaps[q].Behind < B.SWoverlaps[p].Behind) std::swap(B.SWoverlaps[p], B.SWoverlaps[q]);
+    SortSWoverlaps();
     for (int k = 1; k <= s.n; ++k) {
         const tSWinfo& b = B.SW[k];
         Log("SW[" + to_string(k) + "].TLrow=" + to_string(b.TLrow) + " BLrow=" + to_string(b.BLrow) +
@@ -466,17 +404,13 @@ void FindOverlaps(const TSearch& s)
     }
 }
 
-void FillRect(int top, int left, int bottom, int right, int value)
-{
-    for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c)
-            DEMaps.RC2SW(r, c) = value;
-}
-
 void FillBoxPanel(int k)
 {
     const tSWinfo& b = DrawnBoxes.SW[k];
-    if (b.InUse) FillRect(b.TLrow, b.TLcol, b.BLrow, b.TRcol, b.Panel);
+    if (!b.InUse) return;
+    for (int r = b.TLrow; r <= b.BLrow; ++r)
+        for (int c = b.TLcol; c <= b.TRcol; ++c)
+            DEMaps.RC2SW(r, c) = b.Panel;
 }
 
 // Steps 15 and 16: box borders, and the panel that shows each cell; boxes in front win.
@@ -496,7 +430,95 @@ void FillCellMaps(const TSearch& s)
             DEMaps.SWperimeter(b.TLrow, c) = DEMaps.SWperimeter(b.BLrow, c) = 1;
     }
     Log("Set-RC2SW");
-    for (int k = 1; k <= s.n; ++k)
+    FillRC2SWFromBoxes(s.n);
+}
+
+}  // namespace
+
+void AssignSWPanels(int boxCount)
+{
+    TDrawnBoxes& B = DrawnBoxes;
+    TDEPanelInfo* panels = DEMaps.DEPinfo;
+    for (int k = 2; k <= DEPanelCount; ++k) {
+        TDEPanelInfo& p = panels[k];
+        int found = 0;
+        for (int m = 1; m <= boxCount && found == 0 && p.InUse; ++m) {
+            const tSWinfo& b = B.SW[m];
+            if (b.InUse && b.Panel == 0 && SameRect(b, p.TopRow, p.LeftCol, p.BottomRow, p.RightCol))
+                found = m;
+        }
+        if (found == 0) {
+            p.InUse = false;
+            p.Changed = true;
+            continue;
+        }
+        p.Changed = false;
+        p.ContentChanged = false;
+        for (int r = p.TopRow; r <= p.BottomRow && !p.ContentChanged; ++r)
+            for (int c = p.LeftCol; c <= p.RightCol && !p.ContentChanged; ++c)
+                if (DEMaps.RC2SW(r, c) == k &&
+                    (Screen.CurrScreenChars(r, c) != Screen.LastBuiltScreenChars(r, c) ||
+                     Screen.CurrScreenAttribs(r, c) != Screen.LastBuiltScreenAttribs(r, c) ||
+                     Screen.CurrScreenXAttribs(r, c) != Screen.LastBuiltScreenXAttribs(r, c)))
+                    p.ContentChanged = true;
+        B.SW[found].Panel = k;
+        p.SWndx = found;
+    }
+    for (int m = 1; m <= boxCount; ++m) {
+        tSWinfo& b = B.SW[m];
+        if (!b.InUse || b.Panel != 0) continue;
+        for (int k = 2; k <= DEPanelCount; ++k) {
+            TDEPanelInfo& p = panels[k];
+            if (p.InUse) continue;
+            if (DEHideSBpanelOnPanel(k)) Log("HideSBpanelNoResize");
+            p.TopRow = b.TLrow;
+            p.BottomRow = b.BLrow;
+            p.LeftCol = b.TLcol;
+            p.RightCol = b.TRcol;
+            p.InUse = true;
+            p.Changed = true;
+            Log("DEPinfo[j].changed-" + to_string(k));
+            Log("AssignPanel-" + to_string(k) + "_for_SW=" + to_string(m));
+            b.Panel = k;
+            p.SWndx = m;
+            LookupModel.LookupInProgress = false;
+            break;
+        }
+    }
+    for (int k = 2; k <= DEPanelCount; ++k)
+        if (!panels[k].InUse) DEReleasePanel(k);
+}
+
+void SortSWoverlaps()
+{
+    TDrawnBoxes& B = DrawnBoxes;
+    for (int p = 1; p < B.SWoverlapCount; ++p)
+        for (int q = p + 1; q <= B.SWoverlapCount; ++q)
+            if (B.SWoverlaps[q].Behind < B.SWoverlaps[p].Behind) std::swap(B.SWoverlaps[p], B.SWoverlaps[q]);
+}
+
+void ResetRC2SW()
+{
+    const int rows = CurrScreenRowsInUse(), cols = std::min(Screen.ScreenCols, DEMapCols);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c)
+            DEMaps.RC2SW(r, c) = 1;
+}
+
+void ReleaseAllSWPanels()
+{
+    for (int k = 2; k <= DEPanelCount; ++k)
+        if (DEMaps.DEPinfo[k].InUse) {
+            DEReleasePanel(k);
+            DEMaps.DEPinfo[k].InUse = false;
+        }
+    DrawnBoxes.SWoverlapCount = 0;
+}
+
+void FillRC2SWFromBoxes(int boxCount)
+{
+    const TDrawnBoxes& B = DrawnBoxes;
+    for (int k = 1; k <= boxCount; ++k)
         FillBoxPanel(k);
     for (int p = 1; p <= B.SWoverlapCount; ++p) {
         const int front = B.SWoverlaps[p].Front;
@@ -505,8 +527,6 @@ void FillCellMaps(const TSearch& s)
             if (B.SWoverlaps[q].Behind == front) FillBoxPanel(B.SWoverlaps[q].Front);
     }
 }
-
-}  // namespace
 
 bool IsInsideSW(const tSWinfo& a, const tSWinfo& b)
 {
@@ -611,23 +631,14 @@ void FindClosedSWs()
     const bool hanvorMenu = HanvorMenuState();
     if (hanvorMenu) HanvorMenuBox(s);
 
-    AssignPanels(s);
+    AssignSWPanels(s.n);
     if (s.n > 0) FindOverlaps(s);
 
-    const int rows = CurrScreenRowsInUse(), cols = std::min(Screen.ScreenCols, DEMapCols);
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= cols; ++c)
-            DEMaps.RC2SW(r, c) = 1;
-
+    ResetRC2SW();
     if (f.CondensedMode || f.RawTermPanelMode ||
         (f.UseBeveledLines && !f.newJovik && !Families.KelmarSwitch && !f.UsePanelsAndLineDraws &&
          !hanvorMenu)) {
-        for (int k = 2; k <= DEPanelCount; ++k)
-            if (DEMaps.DEPinfo[k].InUse) {
-                ReleasePanel(k);
-                DEMaps.DEPinfo[k].InUse = false;
-            }
-        B.SWoverlapCount = 0;
+        ReleaseAllSWPanels();
         return;
     }
     FillCellMaps(s);

@@ -19,6 +19,7 @@ struct tSWinfo
     int BRrow = 0, BRcol = 0;
     bool BRfound = false;
     bool VertBelowTL = false;  // the box has a drawn left side
+    bool ExtraFlag = false;    // kept clear by the host pop-up finder; nothing reads it yet
     int Popup = 0;             // the host pop-up record the box shows, 0 none
 };
 
@@ -57,6 +58,19 @@ void findBottomClosedSW(int n);
 // Records that box `behind` lies behind box `front`; returns the new pair count (unchanged when the
 // table is full).
 int OverlayedBy(int behind, int front);
+// The panel step both box finders share, over boxes 1..boxCount of SW: a panel whose box kept its
+// rectangle keeps it (ContentChanged tells whether a cell it shows changed since the last build), boxes
+// without a panel take free ones, and panels left without a box are released.
+void AssignSWPanels(int boxCount);
+// No box panels on this screen: every panel in use is released, and the overlaps are forgotten.
+void ReleaseAllSWPanels();
+// SWoverlaps in order of the box behind.
+void SortSWoverlaps();
+// RC2SW := 1 (the screen panel) over the screen.
+void ResetRC2SW();
+// RC2SW over boxes 1..boxCount := their panels, then again for the boxes in front, in pair order, so a
+// box in front owns the cells where it covers another.
+void FillRC2SWFromBoxes(int boxCount);
 // Box a lies within box b.
 bool IsInsideSW(const tSWinfo& a, const tSWinfo& b);
 // Whether the line character ch at (row, column) lies on a box border, for the painting.

@@ -1,6 +1,10 @@
 #pragma once
-// The pop-up and menu recognisers that the data-entry build pass asks about each new screen (not built
-// yet), and the pop-up records they leave for it.
+// The pop-up and menu recognisers that the data-entry build pass asks about each new screen, and the
+// pop-up records they leave for it.
+
+namespace pf {
+class TTimer;
+}
 
 // One host pop-up as the sub-window finder placed it: its screen rectangle and display panel, and whether
 // the OK button was shown for it.
@@ -16,7 +20,8 @@ constexpr int PopupWindowCount = 10;
 struct TPopupRecognisers
 {
     TPopupWindowRec PopupWindows[PopupWindowCount + 1];  // 1-based, filled by mqFindPopupWindows
-    // A line-drawn pop-up stands over the Qadrik menu (set by CheckForPopupOnProgressMenu), 0 none.
+    // What CheckForPopupOnProgressMenu found over the Qadrik menu: 0 nothing, 2 line drawing or a box in
+    // the menu area, 1 a top-most box handed to the screen-region window.
     int QadrikMenuPopupState = 0;
 };
 extern TPopupRecognisers PopupRecognisers;
@@ -28,8 +33,12 @@ void DECheckForPopupOnProgressMenu();
 // TDataEntryForm.mqFindPopupWindows: orders the host's pop-ups, gives them display panels and fills
 // PopupWindows and the panel records.
 void DEmqFindPopupWindows();
-// TDataEntryForm.Pelkmenu: the Pelk main menu is on the screen; its rectangle.
+// TDataEntryForm.Pelkmenu: the Pelk main menu is on the screen; its rectangle when the screen has no input
+// fields (a value it cannot find is left as the caller gave it).
 bool DEPelkmenu(int& firstRow, int& lastRow, int& leftCol, int& rightCol);
+// TDataEntryForm.QadrikMenuTimerTimer: the menu timer's tick; with WyndNT one forced screen refresh, taken
+// as a data-entry screen unless a menu trigger came meanwhile. The tick stops the timer.
+void DEQadrikMenuTimerTimer(pf::TTimer& timer);
 // TDataEntryForm.CheckWyndMsg: the Wynd family's confirm prompts become Yes/No buttons.
 void DECheckWyndMsg();
 

@@ -45,8 +45,10 @@
 
 namespace {
 
-// Stands for a run of the field pass among the neighbours reached (see NoteFieldPasses).
+// Stand for runs of the field pass and of the pop-up finder among the neighbours reached (see
+// NoteBuiltNeighbours).
 const char* const FieldPass = "TDataEntryForm field reconciliation and placement";
+const char* const PopupFinder = "TDataEntryForm.mqFindPopupWindows";
 
 class UpdateDisplayTest : public ShellFixture
 {
@@ -69,7 +71,7 @@ protected:
         DELayout.DERowHeight = 20;
         DELayout.DERowPadding = 20;
         selvane::SetNotYetBuiltObserver([this](const char* routine) {
-            NoteFieldPasses();
+            NoteBuiltNeighbours();
             reached.emplace_back(routine);
         });
         SetScreenText({"  ACME ORDERS", "", "Customer: ______"});
@@ -94,7 +96,7 @@ protected:
         Screen.LastBuiltScreenXAttribs = Screen.CurrScreenXAttribs;
         reached.clear();
         OpenLogFile();
-        fieldPassesNoted = 0;
+        logLinesNoted = 0;
     }
     bool PlanesRecorded() const
     {
@@ -130,24 +132,26 @@ protected:
         }
         return lines;
     }
-    // The field pass is built: each run of it begins with its "BevelCount=" line, which stands for it
-    // among the neighbours reached, in the order it came.
-    void NoteFieldPasses()
+    // The field pass and the pop-up finder are built: each run of the field pass begins with its
+    // "BevelCount=" line and each run of the finder with its "mqFindPopupWindows" line, which stand for them
+    // among the neighbours reached, in the order they came.
+    void NoteBuiltNeighbours()
     {
-        int runs = 0;
-        for (const std::string& line : LogTexts())
-            if (line.rfind("BevelCount=", 0) == 0) ++runs;
-        for (; fieldPassesNoted < runs; ++fieldPassesNoted)
-            reached.emplace_back(FieldPass);
+        const std::vector<std::string> lines = LogTexts();
+        for (; logLinesNoted < static_cast<int>(lines.size()); ++logLinesNoted) {
+            const std::string& line = lines[logLinesNoted];
+            if (line.rfind("BevelCount=", 0) == 0) reached.emplace_back(FieldPass);
+            if (line == "mqFindPopupWindows") reached.emplace_back(PopupFinder);
+        }
     }
     int Reached(const std::string& routine)
     {
-        NoteFieldPasses();
+        NoteBuiltNeighbours();
         return static_cast<int>(std::count(reached.begin(), reached.end(), routine));
     }
     std::vector<std::string> ReachedOf(const std::vector<std::string>& of)
     {
-        NoteFieldPasses();
+        NoteBuiltNeighbours();
         std::vector<std::string> seen;
         for (const std::string& r : reached)
             if (std::find(of.begin(), of.end(), r) != of.end()) seen.push_back(r);
@@ -169,7 +173,7 @@ protected:
     }
 
     std::vector<std::string> reached;
-    int fieldPassesNoted = 0;
+    int logLinesNoted = 0;
     std::unique_ptr<TDataEntryForm> form;
     std::unique_ptr<TGUIform> gui;
 };
@@ -370,10 +374,12 @@ TEST_F(UpdateDisplayTest, AChangedScreenAsksItsNeighboursInOrder)
     DEAppearance.UseSubWindows = true;
     MainWindow();
     Pass();
-    const std::vector<std::string> order = {
-        "TDataEntryForm.CheckTopViewer",     "TDataEntryForm.CheckForJovikpopupWindow",
-        "TDataEntryForm.CheckWyndMsg",       "TDataEntryForm.mqFindPopupWindows",
-        FieldPass,                           "TDataEntryForm.ShowDEformSelection"};
+    const std::vector<std::string> order = {"TDataEntryForm.CheckTopViewer",
+                                            "TDataEntryForm.CheckForJovikpopupWindow",
+                                            "TDataEntryForm.CheckWyndMsg",
+                                            PopupFinder,
+                                            FieldPass,
+                                            "TDataEntryForm.ShowDEformSelection"};
     EXPECT_EQ(ReachedOf(order), order);
     EXPECT_EQ(CountLogged("Special-HandleLookup"), 1);
     // The lookup reader ran (and found no browse box on this terminal screen).
@@ -669,10 +675,14 @@ TEST_F(UpdateDisplayTest, QadrikArrowNavigationRemembersRowFive)
     EXPECT_EQ(CountLogged("QadrikMenuSelectionInputFieldPending=T"), 1);
     FinderSettings.QadrikMenuSelectionInputFieldPending = false;
     SetScreenRow(10, "same menu");
+    SetScreenRow(12, std::string(39, ' ') + char(FrameVert));
     Pass();
     EXPECT_EQ(CountLogged("SameMenu-DontOutputThePeriod"), 1);
-    // The second pass saw the menu shown before and asked for a pop-up over it.
-    EXPECT_EQ(Reached("TDataEntryForm.CheckForPopupOnProgressMenu"), 1);
+    // The second pass saw the menu shown before and asked for a pop-up over it: the line drawn over the
+    // menu is one, so the menu is not built again.
+    EXPECT_EQ(CountLogged("LineDrawFoundInMenu-r=12,c=40"), 1);
+    EXPECT_EQ(PopupRecognisers.QadrikMenuPopupState, 2);
+    EXPECT_EQ(CountLogged("QadrikMenuSelectionInputFieldPending=False2"), 1);
 }
 
 TEST_F(UpdateDisplayTest, IndexSearchFlagIsKeptOnlyWhileItsPromptShows)

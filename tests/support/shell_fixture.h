@@ -8,6 +8,8 @@
 
 // The whole content of a file, empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+// How often `part` occurs in `text`, overlapping occurrences included.
+int CountOccurrences(const std::string& text, const std::string& part);
 
 class ShellFixture : public ::testing::Test
 {

@@ -14,6 +14,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/widgets/mask_edit.h"
 #include "screen/finder_settings.h"
+#include "screen/popup_recognisers.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
 #include "services/config_files.h"
@@ -327,6 +328,7 @@ void TDataEntryForm::CreateDesignComponents()
     QadrikMenuTimer = std::make_unique<pf::TTimer>();
     QadrikMenuTimer->SetEnabled(false);
     QadrikMenuTimer->SetInterval(3000);
+    QadrikMenuTimer->OnTimer = [this] { DEQadrikMenuTimerTimer(*QadrikMenuTimer); };
 
     SystemMenu = new QMenu(this);
     SystemMenu->setObjectName("SystemMenu");
