@@ -26,11 +26,6 @@ bool DEPelkmenu(int& firstRow, int& lastRow, int& leftCol, int& rightCol)
     return false;
 }
 
-void DECheckWyndMsg()
-{
-    NotYetBuilt("TDataEntryForm.CheckWyndMsg");
-}
-
 void ResetPopupRecognisersForTests()
 {
     PopupRecognisers = TPopupRecognisers{};

@@ -30,7 +30,5 @@ void DECheckForPopupOnProgressMenu();
 void DEmqFindPopupWindows();
 // TDataEntryForm.Pelkmenu: the Pelk main menu is on the screen; its rectangle.
 bool DEPelkmenu(int& firstRow, int& lastRow, int& leftCol, int& rightCol);
-// TDataEntryForm.CheckWyndMsg: the Wynd family's confirm prompts become Yes/No buttons.
-void DECheckWyndMsg();
 
 void ResetPopupRecognisersForTests();
