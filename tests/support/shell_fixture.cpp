@@ -16,6 +16,7 @@
 #include "screen/drawn_lines.h"
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
+#include "screen/host_prompts.h"
 #include "screen/lookup_panel.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
@@ -64,6 +65,7 @@ void ShellFixture::SetUp()
     ResetCurrentScreenForTests();
     ResetInputFieldsForTests();
     ResetFinderSettingsForTests();
+    ResetHostPromptsForTests();
     ResetFieldFindersForTests();
     ResetDrawnBoxesForTests();
     ResetDrawnLinesForTests();
