@@ -9,11 +9,6 @@ void DECheckForJovikpopupWindow()
     NotYetBuilt("TDataEntryForm.CheckForJovikpopupWindow");
 }
 
-void DECheckWyndMsg()
-{
-    NotYetBuilt("TDataEntryForm.CheckWyndMsg");
-}
-
 void ResetPopupRecognisersForTests()
 {
     PopupRecognisers = TPopupRecognisers{};

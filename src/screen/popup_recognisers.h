@@ -39,7 +39,5 @@ bool DEPelkmenu(int& firstRow, int& lastRow, int& leftCol, int& rightCol);
 // TDataEntryForm.QadrikMenuTimerTimer: the menu timer's tick; with WyndNT one forced screen refresh, taken
 // as a data-entry screen unless a menu trigger came meanwhile. The tick stops the timer.
 void DEQadrikMenuTimerTimer(pf::TTimer& timer);
-// TDataEntryForm.CheckWyndMsg: the Wynd family's confirm prompts become Yes/No buttons.
-void DECheckWyndMsg();
 
 void ResetPopupRecognisersForTests();

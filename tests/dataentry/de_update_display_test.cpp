@@ -368,6 +368,8 @@ TEST_F(UpdateDisplayTest, AChangedScreenAsksItsNeighboursInOrder)
     Families.Jovikapp = true;
     Families.WyndSwitch = true;
     Families.KelmarSwitch = true;
+    // New host data, so the Wynd check reads row 24; finding no prompt there it hides the prompt bar.
+    DataArrival.TriggerAvailCount = 1;
     LatePending.HandleLookupPending = true;
     Screen.CursorRow = 3;
     Screen.CursorCol = 10;
@@ -376,7 +378,7 @@ TEST_F(UpdateDisplayTest, AChangedScreenAsksItsNeighboursInOrder)
     Pass();
     const std::vector<std::string> order = {"TDataEntryForm.CheckTopViewer",
                                             "TDataEntryForm.CheckForJovikpopupWindow",
-                                            "TDataEntryForm.CheckWyndMsg",
+                                            "TYNDialogForm and TYNXDialogForm.Hide",
                                             PopupFinder,
                                             FieldPass,
                                             "TDataEntryForm.ShowDEformSelection"};
@@ -714,7 +716,7 @@ TEST_F(UpdateDisplayTest, WyndPromptChangeMarksTheBevelledCellsChanged)
     // The pass recorded the screen after marking, so the mark is gone again, but the saved copy keeps it.
     EXPECT_EQ(ScreenStack.SaveScreenXAttribs(6, 20), 255);
     EXPECT_EQ(ScreenStack.SaveScreenXAttribs(6, 21), 0);
-    EXPECT_EQ(Reached("TDataEntryForm.CheckWyndMsg"), 1);
+    EXPECT_EQ(CountLogged("CheckWyndMsg"), 1);
 }
 
 TEST_F(UpdateDisplayTest, CaptureAndCharByCharFlagsCloseThePass)

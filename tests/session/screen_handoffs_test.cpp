@@ -10,6 +10,7 @@
 #include "platform/app/virtual_keys.h"
 #include "platform/app/window_link.h"
 #include "platform/fs/app_folder.h"
+#include "screen/finder_settings.h"
 #include "services/app_switches.h"
 #include "services/forms_windows.h"
 #include "services/key_map.h"
@@ -377,7 +378,6 @@ const std::vector<std::string> DataEntrySteps = {
     "TDataEntryForm.BackgroundHTMLViewer.Hide",
     "TDataEntryForm.HandleTrequahybrid",
     "TDataEntryForm.SetupDEbtns",
-    "TDataEntryForm.AdjustStatusRows",
     "TGUIform.ClearNavObjects",
     "TGUIform.BuildNavFromTE",
     "TDataEntryForm.MenuSWpanel.Visible",
@@ -425,10 +425,14 @@ TEST_F(ScreenHandoffsTest, ADataEntryScreenIsSettledInTheOrderOfItsSteps)
     Families.Trequaapp = true;
     Families.AppTypeCode = 3;
     DataArrival.TrequaHybridState = 3;
+    // A lit status row: the status rows of application type 3 are sized, so row 24 comes into view.
+    FinderSettings.DELastRow = 22;
+    SetScreenRow(24, "Saved");
+    SetXAttribs(24, 1, 5, XAttrInverse);
     Form.HandleDataEntryScreenReady();
     EXPECT_EQ(ReachedOf(DataEntrySteps),
-              (std::vector<std::string>{"TDataEntryForm.SetupDEbtns", "TDataEntryForm.AdjustStatusRows",
-                                        "TDataEntryForm hybrid menu viewer visible"}));
+              (std::vector<std::string>{"TDataEntryForm.SetupDEbtns", "TDataEntryForm hybrid menu viewer visible"}));
+    EXPECT_EQ(FinderSettings.DELastRow, 24);
     EXPECT_EQ(DataArrival.TrequaHybridState, 0);
     EXPECT_TRUE(Logged("hideTrequahybridScreen4"));
 }

@@ -19,6 +19,7 @@
 #include "screen/drawn_lines.h"
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
+#include "screen/host_prompts.h"
 #include "screen/lookup_panel.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
@@ -67,6 +68,7 @@ void ShellFixture::SetUp()
     ResetCurrentScreenForTests();
     ResetInputFieldsForTests();
     ResetFinderSettingsForTests();
+    ResetHostPromptsForTests();
     ResetFieldFindersForTests();
     ResetDrawnBoxesForTests();
     ResetCustomMessageFormsForTests();

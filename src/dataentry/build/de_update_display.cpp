@@ -20,6 +20,7 @@
 #include "platform/text/qt_text.h"
 #include "platform/text/strings.h"
 #include "screen/finder_settings.h"
+#include "screen/host_prompts.h"
 #include "screen/lookup_panel.h"
 #include "screen/popup_recognisers.h"
 #include "screen/trimbel_menu.h"
