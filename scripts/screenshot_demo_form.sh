@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The demo host's screens as the program shows them, on a virtual display: the program logs on by itself
 # and shows the log-in screen as the data-entry form; the script types the demo's log-in, opens its
-# customer screen, types a customer number and opens the customer lookup, and takes the pictures for the
-# README (docs/demo-form-login.png, docs/demo-form-customer.png, docs/demo-form-lookup.png). Needs xvfb,
-# xdotool and imagemagick (bash scripts/setup.sh --screenshots).
+# customer screen, types a customer number, opens the customer lookup, chooses a customer and asks to
+# save, and takes the pictures for the README (docs/demo-form-login.png, docs/demo-form-customer.png,
+# docs/demo-form-lookup.png, docs/demo-form-question.png). Needs xvfb, xdotool and imagemagick
+# (bash scripts/setup.sh --screenshots).
 # Usage: scripts/screenshot_demo_form.sh [output folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,4 +56,12 @@ focus
 xdotool key F4
 sleep 2
 import -window root "$out/demo-form-lookup.png"
-echo "$out/demo-form-login.png $out/demo-form-customer.png $out/demo-form-lookup.png"
+# Choose the highlighted customer, then F10: the host's save question as a Yes/No box.
+focus
+xdotool key Return
+sleep 2
+focus
+xdotool key F10
+sleep 2
+import -window root "$out/demo-form-question.png"
+echo "$out/demo-form-login.png $out/demo-form-customer.png $out/demo-form-lookup.png $out/demo-form-question.png"

@@ -3,6 +3,7 @@
 #include "customforms/cde_handoff_services.h"
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
+#include "dataentry/build/de_field_pass.h"
 #include "dataentry/build/de_panel.h"
 #include "hostcmd/dynamic_msg_form.h"
 #include "hostcmd/host_dialogs.h"
@@ -91,6 +92,7 @@ void HideRow(int row)
 {
     for (int c = 1; c <= 80; ++c)
         Screen.CurrScreenXAttribs(row, c) = XAttrHidden;
+    DEHideFieldsOnHiddenRows();
 }
 
 // Characters [from, to) of a row, 1-based columns, clipped to the row: a column from the host or a

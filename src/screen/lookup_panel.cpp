@@ -85,6 +85,8 @@ struct TPanelState
     QPointer<QWidget> Form;  // the form the controls were made on
     TLookupPanelControls Controls;
     bool LabelsClampLogged = false;
+    // Field controls were hidden under the panel: the form builds them again once it hides.
+    bool FieldsHidden = false;
 };
 TPanelState PanelState;
 
@@ -692,6 +694,12 @@ void LookupPanelHide(int reason)
         toLog("LookupPanelHide-C");
     }
     if (TDataEntryForm* form = DataEntryForm(); form && !form->isEnabled()) form->setEnabled(true);
+    if (PanelState.FieldsHidden) {
+        // The screen may not change again: the next pass rebuilds the whole screen, those fields included.
+        PanelState.FieldsHidden = false;
+        Screen.LastBuiltScreenXAttribs(1, 1) = 255;
+        Pending.UpdateDataEntryDisplay_pending = true;
+    }
     toLog("End-LookupPanelHide-" + to_string(reason));
 }
 
@@ -707,7 +715,10 @@ void HideFieldsUnderLookupPanel()
     const TInputFieldTable& t = InputFields;
     for (int n = 1; n <= t.BevelCount && n <= MaxBevels; ++n) {
         const tBevels& b = t.Bevels[n];
-        if (b.Row >= m.LKPtRow && b.Row <= m.LKPbRow && b.Col >= m.LKPlCol && b.Col <= m.LKPrCol) DEHideBevel(n);
+        if (b.Row >= m.LKPtRow && b.Row <= m.LKPbRow && b.Col >= m.LKPlCol && b.Col <= m.LKPrCol) {
+            DEHideBevel(n);
+            PanelState.FieldsHidden = true;
+        }
     }
 }
 

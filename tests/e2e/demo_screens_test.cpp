@@ -7,6 +7,7 @@
 #include "dataentry/build/de_layout.h"
 #include "dataentry/build/de_paint.h"
 #include "dataentry/build/de_panel.h"
+#include "platform/app/dialogs.h"
 #include "screen/lookup_panel.h"
 #include "services/controls/nav_controls.h"
 #include "services/gui_form.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 
 namespace {
@@ -43,13 +45,13 @@ const THostField NumberField = CustomerFields[0], NameField = CustomerFields[1],
 // terminal's own sequences (terminfo kcuu1, kcud1, kf1).
 struct TTerminalKeys
 {
-    std::string Up, Down, F1, F4;
+    std::string Up, Down, F1, F4, F10;
 };
 const std::map<std::string, TTerminalKeys> TerminalKeys = {
-    {"IBM3151", {"\x1b" "A", "\x1b" "B", "\x1b" "a\r", "\x1b" "d\r"}},
-    {"SCOANSI", {"\x1b[A", "\x1b[B", "\x1b[M", "\x1b[P"}},
-    {"VT100", {"\x1bOA", "\x1bOB", "\x1bOP", "\x1bOS"}},
-    {"ANSI", {"\x1b[A", "\x1b[B", "\x1bOP", "\x1bOS"}},
+    {"IBM3151", {"\x1b" "A", "\x1b" "B", "\x1b" "a\r", "\x1b" "d\r", "\x1b" "j\r"}},
+    {"SCOANSI", {"\x1b[A", "\x1b[B", "\x1b[M", "\x1b[P", "\x1b[V"}},
+    {"VT100", {"\x1bOA", "\x1bOB", "\x1bOP", "\x1bOS", "\x1bOx"}},
+    {"ANSI", {"\x1b[A", "\x1b[B", "\x1bOP", "\x1bOS", "\x1b[21~"}},
 };
 
 class DemoScreensTest : public DemoSessionTest, public ::testing::WithParamInterface<TDemoEmulation>
@@ -431,6 +433,71 @@ TEST_P(DemoScreensTest, TheLookupPopUpIsAPanelTheHighlightFollowsAndAClickChoose
     EXPECT_EQ(moved.substr(opened.size()), keys.Down);
     EXPECT_EQ(HostReceived().substr(moved.size()), keys.Down + keys.Down + "\r");
     EXPECT_TRUE(RunLoopUntil([] { return HostShows(NumberField, "100120"); })) << ModelText();
+    // The fields the box covered have their controls again, with the customer's values.
+    EXPECT_TRUE(RunLoopUntil([] { return ControlText(TownField) == "Corran"; }))
+        << "town control: '" << ControlText(TownField) << "'\n" << ModelText();
+}
+
+// Answers the program's message boxes from a list, noting each request and the field controls that
+// stand on row 24 while the box is up. While a real box waits, the idle machine goes on (its 2 s timer):
+// one pass of it runs before each answer.
+class RowWatchingResponder
+{
+public:
+    explicit RowWatchingResponder(std::deque<int> answers) : answers_(std::move(answers))
+    {
+        previous_ = pf::CurrentDialogResponder();
+        pf::SetDialogResponder([this](const pf::TDialogRequest& r, QString*) {
+            Requests.push_back(r);
+            if (Forms.GUIform) Forms.GUIform->IdleStep();
+            for (const TShownField& f : DemoSessionTest::ShownFields())
+                if (f.Field.Row == 24) ControlsOnRow24.push_back(ShownText(f));
+            if (answers_.empty()) return static_cast<int>(pf::mrCancel);
+            const int a = answers_.front();
+            answers_.pop_front();
+            return a;
+        });
+    }
+    ~RowWatchingResponder() { pf::SetDialogResponder(previous_); }
+    RowWatchingResponder(const RowWatchingResponder&) = delete;
+    RowWatchingResponder& operator=(const RowWatchingResponder&) = delete;
+
+    std::vector<pf::TDialogRequest> Requests;
+    std::vector<std::string> ControlsOnRow24;
+
+private:
+    std::deque<int> answers_;
+    pf::TDialogResponder previous_;
+};
+
+// F10 makes the host ask "Save changes? (Y/N):" on its reverse-video message line: the program shows the
+// question as a Yes/No box instead of the host's line, and the user's answer goes to the host as the one
+// letter it reads, first No, then Yes.
+TEST_P(DemoScreensTest, TheSaveQuestionIsAYesNoBoxWhoseAnswerReachesTheHost)
+{
+    if (!DemoHostBuilt()) GTEST_SKIP() << "the demo host is not built: build the demohost target";
+    const TTerminalKeys& keys = TerminalKeys.at(GetParam().Name);
+    ASSERT_TRUE(OpenCustomerScreen());
+    RowWatchingResponder dialogs({pf::mrNo, pf::mrYes});
+    const std::string before = HostReceived();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    ASSERT_TRUE(RunLoopUntil([] { return ModelText().find("Changes not saved.") != std::string::npos; }))
+        << ModelText();
+    ASSERT_EQ(dialogs.Requests.size(), 1u);
+    EXPECT_EQ(dialogs.Requests[0].text.toStdString(), "Save changes? ");
+    EXPECT_EQ(dialogs.Requests[0].type, pf::TMsgDlgType::Confirmation);
+    EXPECT_EQ(dialogs.Requests[0].buttons, pf::mbYes | pf::mbNo);
+    // The host's reverse-video question line is no field while the box asks it.
+    EXPECT_TRUE(dialogs.ControlsOnRow24.empty()) << dialogs.ControlsOnRow24.front();
+    // The key, then the letter alone: the host reads one key for its answer.
+    EXPECT_EQ(HostReceived().substr(before.size()), keys.F10 + "N");
+
+    const std::string answered = HostReceived();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    ASSERT_TRUE(RunLoopUntil([] { return ModelText().find("Customer saved.") != std::string::npos; })) << ModelText();
+    EXPECT_EQ(dialogs.Requests.size(), 2u);
+    EXPECT_EQ(HostReceived().substr(answered.size()), keys.F10 + "Y");
 }
 
 const TDemoEmulation Emulations[] = {

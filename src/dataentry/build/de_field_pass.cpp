@@ -644,6 +644,18 @@ std::string DELoggedFieldText(int n, const std::string& text)
     return password ? std::string(text.size(), '*') : text;
 }
 
+void DEHideFieldsOnHiddenRows()
+{
+    const TInputFieldTable& t = InputFields;
+    for (int n = 1; n <= t.BevelCount && n <= MaxBevels; ++n) {
+        const int row = t.Bevels[n].Row;
+        bool hidden = true;
+        for (int c = 1; c <= 80 && hidden; ++c)
+            hidden = Screen.CurrScreenXAttribs(row, c) == XAttrHidden;
+        if (hidden) DEHideBevel(n);
+    }
+}
+
 void DEReconcileAndPlaceFields()
 {
     TInputFieldTable& t = InputFields;
@@ -662,6 +674,7 @@ void DEReconcileAndPlaceFields()
     for (int n = 1; n <= t.BevelCount; ++n)
         PlaceField(form, n);
     HideFieldsUnderLookupPanel();
+    DEHideFieldsOnHiddenRows();
     DEFormState.BevelCountPrev = t.BevelCount;
     std::copy_n(&t.Bevels[1], t.BevelCount, &DEFormState.PrevBevels[1]);
 }

@@ -14,5 +14,9 @@
 
 void DEReconcileAndPlaceFields();
 
+// A row a recogniser hid whole (its question became a dialog) shows no field control either: the host's
+// highlighted prompt line would otherwise stand there as an edit box.
+void DEHideFieldsOnHiddenRows();
+
 // The field text of field n as a log line may carry it (asterisks for a password field).
 std::string DELoggedFieldText(int n, const std::string& text);
