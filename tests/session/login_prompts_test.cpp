@@ -36,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,13 +75,14 @@ protected:
     }
 
     static std::string Log() { return ReadWholeFile(TextLogFileName()); }
+    // The log lines that hold the text.
     static int CountLogged(const std::string& text)
     {
-        const std::string log = Log();
-        int n = 0;
-        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++n;
-        return n;
+        std::istringstream log(Log());
+        int lines = 0;
+        for (std::string line; std::getline(log, line);)
+            lines += line.find(text) != std::string::npos ? 1 : 0;
+        return lines;
     }
     void Configure(const std::string& ini)
     {
