@@ -1,6 +1,5 @@
 #include "hostcmd/host_dialogs.h"
 
-#include "services/gui_form.h"
 #include "services/not_yet_built.h"
 
 int ContinueFormHeight()
@@ -106,16 +105,6 @@ void SetUserPromptDateAndClock(const std::string&, const std::string&)
 void mqLoginReplyMsg()
 {
     NotYetBuilt("mqLoginReplyMsg");
-}
-
-void TGUIform::mqgetNewPassword()
-{
-    NotYetBuilt("TGUIform.mqgetNewPassword");
-}
-
-void TGUIform::mqGetUserIDandPassword()
-{
-    NotYetBuilt("TGUIform.mqGetUserIDandPassword");
 }
 
 void CreateMQmsgForm()

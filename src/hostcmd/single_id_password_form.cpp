@@ -4,7 +4,9 @@
 #include "platform/app/dialogs.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
+#include "platform/ini/ini_file.h"
 #include "platform/text/qt_text.h"
+#include "services/config_files.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
 #include "session/idle_step.h"
@@ -139,4 +141,12 @@ TsingleIDpasswordForm* FindOrCreateSingleIDpasswordForm()
         pf::Application().AdoptForm(form);
     }
     return form;
+}
+
+void SetLoginFormTexts(TsingleIDpasswordForm& form)
+{
+    const pf::TIniFile& ini = ConfigIni();
+    form.IDlabel->setText(pf::FromCp1252(ini.ReadString("Login", "IDlabel", "User ID:")));
+    form.PWlabel->setText(pf::FromCp1252(ini.ReadString("Login", "PWlabel", "Password:")));
+    form.setWindowTitle(pf::FromCp1252(ini.ReadString("Login", "FormCaption", "Login Form")));
 }

@@ -35,3 +35,5 @@ protected:
 
 // The dialog the application has, else a new one owned by the application.
 TsingleIDpasswordForm* FindOrCreateSingleIDpasswordForm();
+// Its labels and caption from [Login] IDlabel, PWlabel and FormCaption of the configuration.
+void SetLoginFormTexts(TsingleIDpasswordForm& form);

@@ -20,4 +20,10 @@ struct tTouchControl
 // A command writes only the fields it names: the others keep what the command staged before left.
 extern tTouchControl NewTouchControl;
 
+// Touch actions the program queues itself.
+constexpr int TouchShowSubForm = 26;
+constexpr int TouchCloseSubForm = 27;
+// Num1 of TouchShowSubForm: the custom log-in form.
+constexpr int SubFormLoginMode = 1;
+
 void ResetTouchControlForTests();

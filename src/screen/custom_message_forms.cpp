@@ -23,8 +23,6 @@ TCustomMessageFormsState CustomMessageForms;
 
 namespace {
 
-constexpr int OpenSubFormAction = 26;
-constexpr int CloseSubFormAction = 27;
 // Only the first 80 columns carry combo-box markers.
 constexpr int MarkerColumns = 80;
 // The prompt of a message box is never looked for above this row: the rows above are the host's title.
@@ -72,7 +70,7 @@ void HideMessageForm(TGUIform& form, const TMessageKind& kind)
     if (CDEMessageForms.MarkInFront != kind.Mark) return;
     CDEMessageForms.MarkInFront = CDENoMessageFormMark;
     toLog(kind.HideLogText);
-    QueueTouchCommand(form, CloseSubFormAction, std::string(), 0);
+    QueueTouchCommand(form, TouchCloseSubForm, std::string(), 0);
 }
 
 void HandleMessageBox(TGUIform& form, const TMessageKind& kind)
@@ -105,7 +103,7 @@ void HandleMessageBox(TGUIform& form, const TMessageKind& kind)
     if (!pf::FileExists(file)) return;
     toLog(std::string(kind.LogText) + std::to_string(box.Top) + ";" + std::to_string(box.Bottom) + ";" +
           std::to_string(box.Left) + ";" + std::to_string(box.Right) + ";" + std::to_string(box.Row));
-    QueueTouchCommand(form, OpenSubFormAction, file, kind.Mark);
+    QueueTouchCommand(form, TouchShowSubForm, file, kind.Mark);
 }
 
 // The marker's name becomes part of a file name: it must stay a plain file in the choice folder.

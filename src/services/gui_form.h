@@ -213,13 +213,12 @@ public:
     void MarliskToolbarCheck();
     bool KelmarMarksFound();
     void KelmarHandleNavTriggerRcvd(bool& IsMenu);
-    // Host log-in prompts (not built yet; session/login_prompts.cpp).
+    // Host log-in prompts: the log-in dialog for the host's user-id and password prompts, the prompts of
+    // [Password Messages] that ask for a password in other words, and the host message protocol's log-in
+    // and new-password dialogs (session/login_prompts.cpp).
     void getUserID();
     void getPassword();
-    // The prompts of [Password Messages] that ask for a password in other words (not built yet;
-    // session/login_prompts.cpp).
     void InitExtendedPWprompts();
-    // The host message protocol's log-in forms (not built yet; hostcmd/host_dialogs.cpp).
     void mqgetNewPassword();
     void mqGetUserIDandPassword();
     // Host prompt recognisers (not built yet; screen/host_prompts.cpp).

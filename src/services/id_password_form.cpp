@@ -92,6 +92,8 @@ TIDPasswordForm::TIDPasswordForm(QWidget* parent)
     ExtendedPasswordLabel->setObjectName(QStringLiteral("ExtendedPasswordLabel"));
     ExtendedPasswordLabel->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     ExtendedPasswordLabel->setWordWrap(true);
+    // It shows the host's own prompt text, which must not be read as markup.
+    ExtendedPasswordLabel->setTextFormat(Qt::PlainText);
     ExtendedPasswordLabel->setVisible(false);
     UserInput = new QLineEdit(Gradient);
     UserInput->setObjectName(QStringLiteral("UserInput"));

@@ -9,7 +9,6 @@
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
-#include "platform/text/qt_text.h"
 #include "platform/text/strings.h"
 #include "services/config_files.h"
 #include "services/gui_form.h"
@@ -21,7 +20,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QLabel>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -80,9 +78,7 @@ bool TIntroForm::PrepareSSHLogOn()
     relay.OpenListener("127.0.0.1", port);
     // 4.
     TsingleIDpasswordForm* dialog = FindOrCreateSingleIDpasswordForm();
-    dialog->IDlabel->setText(pf::FromCp1252(ini.ReadString("Login", "IDlabel", "User ID:")));
-    dialog->PWlabel->setText(pf::FromCp1252(ini.ReadString("Login", "PWlabel", "Password:")));
-    dialog->setWindowTitle(pf::FromCp1252(ini.ReadString("Login", "FormCaption", "Login Form")));
+    SetLoginFormTexts(*dialog);
     activateWindow();
     // 5.
     if (!dialog->isVisible()) {

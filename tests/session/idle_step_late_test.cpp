@@ -14,6 +14,7 @@
 #include "session/screen_handoffs.h"
 #include "support/byte_string.h"
 #include "support/dialog_recorder.h"
+#include "support/form_answerer.h"
 #include "support/screen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -440,7 +441,11 @@ TEST_F(IdleStepLateTest, ABrumelMenuThatLostItsPromptIsADataEntryScreen)
         Pending.DataEntryScreenReady_Pending = false;
         CurrScreenRefresh.TermMode = 1;
         const int before = CountLogged("fakeDataEntryTrigger");
+        // The password prompt's dialog is left without an answer.
+        FormAnswerer answers;
+        answers.QueueClick(QStringLiteral("ExitBtn"));
         Form.IdleStep();
+        EXPECT_EQ(answers.Count(), c.Password ? 1 : 0);
         EXPECT_EQ(CountLogged("fakeDataEntryTrigger"), before + (c.DataEntry ? 1 : 0));
         EXPECT_EQ(CurrScreenRefresh.TermMode, c.DataEntry ? 3 : 1);
         EXPECT_EQ(HandedOff("TGUIform.getPassword"), c.Password ? 1 : 0);

@@ -605,10 +605,13 @@ TEST_F(ScreenHandoffsTest, MessagesNobodyOutsidePostsAreDroppedWhenAPeerPostsThe
         {wm_DataEntryScreenReady, "HandleDataEntryScreenReady"},
         {wm_NavScreenReady, "HandleNavScreenReady"},
         {wm_SendUserID, "mqLoginMsg"},
-        {wm_GetPassword, "TGUIform.getPassword"},
-        {wm_GetUserID, "TGUIform.getUserID"},
+        {wm_GetPassword, "PasswordForm.ShowModal"},
+        {wm_GetUserID, "UserIDForm.ShowModal"},
     };
+    // The log-in dialogs are left without an answer.
+    FormAnswerer answers;
     for (const TCase& c : cases) {
+        answers.QueueClick(QStringLiteral("ExitBtn"));
         SCOPED_TRACE(c.Msg);
         pf::TMessage fromPeer{c.Msg};
         fromPeer.FromPeer = true;
@@ -658,9 +661,12 @@ TEST_F(ScreenHandoffsTest, TheFilterMatchesEachMessageOnceAndMarksOnlyWhatThePar
     EXPECT_EQ(Reached("TIntroForm.EnableScreen"), 1);
     EXPECT_TRUE(Filter({wm_SendUserID}));
     EXPECT_EQ(Reached("mqLoginMsg"), 1);
+    FormAnswerer answers;
+    answers.QueueClick(QStringLiteral("ExitBtn"));
     EXPECT_FALSE(Filter({wm_GetPassword}));
+    EXPECT_EQ(answers.Count(), 1) << "the password dialog";
     EXPECT_FALSE(Filter({4711}));
-    EXPECT_EQ(reached.size(), 3u);
+    EXPECT_EQ(reached.size(), 2u);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include "session/data_arrival.h"
 #include "session/idle_helpers.h"
 #include "session/idle_step.h"
+#include "session/login_prompts.h"
 #include "session/raw_terminal.h"
 #include "session/receive_ring.h"
 #include "session/screen_handoffs.h"
@@ -113,6 +114,7 @@ void ShellFixture::SetUp()
     ResetMqSessionSettingsForTests();
     ResetHTMLDataEntryPagesForTests();
     ResetDEWindowSwitchForTests();
+    ResetLoginPromptsForTests();
 }
 
 void ShellFixture::TearDown()
