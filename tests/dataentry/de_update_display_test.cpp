@@ -12,6 +12,7 @@
 #include "navigation/nav_menu_build.h"
 #include "platform/app/application.h"
 #include "platform/app/dialogs.h"
+#include "platform/app/virtual_key_map.h"
 #include "platform/text/qt_text.h"
 #include "screen/finder_settings.h"
 #include "screen/popup_recognisers.h"
@@ -821,6 +822,8 @@ TEST_F(UpdateDisplayTest, ANestedRequestWithoutNewScreenFindsNoChange)
 TEST_F(UpdateDisplayTest, FunctionKeysOutsideOneToTwentyFourAreUnmapped)
 {
     ResetKeyMapForTests();
+    // The keys are pressed alone, whatever modifiers an earlier test left Qt believing are held.
+    pf::SetKeyboardState(0);
     // Entries for the keys next to the function-key range: the keypad's divide key (111) and the key after
     // F24 (136) must never stand in for "F0" or "F25".
     for (const char* line : {"Divide=111,14,/", "F1=112,14,\x1bOP", "F24=135,14,F24!", "Next=136,14,NEXT"}) {

@@ -13,6 +13,7 @@
 #include "navigation/data_entry_window_switch.h"
 #include "navigation/main_window_nav.h"
 #include "navigation/nav_handoff_services.h"
+#include "platform/app/virtual_key_map.h"
 #include "platform/fs/app_folder.h"
 #include "screen/custom_message_forms.h"
 #include "screen/drawn_boxes.h"
@@ -62,6 +63,8 @@ void ShellFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     pf::SetAppDir(dir.path().toStdString());
+    // A keyboard state a test before set stays with that test: keys sent without modifiers read as such.
+    pf::SetKeyboardState(std::nullopt);
     ResetStartupForTests();
     ResetConfigFilesForTests();
     ResetAppSwitchesForTests();
