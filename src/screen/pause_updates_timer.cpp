@@ -42,11 +42,6 @@ bool TerminalSliceContains(int r, int a, int b, const std::string& text)
     return row.substr(a - 1, b - a + 1).find(text) != std::string::npos;
 }
 
-bool TerminalRowHas(int r, const std::string& text)
-{
-    return TerminalRowText(r).find(text) != std::string::npos;
-}
-
 bool DataEntryFormVisible()
 {
     const TDataEntryForm* form = DataEntryForm();
@@ -110,7 +105,7 @@ void JovikFullLayout()
 {
     TPopupDetection& s = PopupDetection;
     // The printer/property window.
-    if (TerminalRowHas(8, "Printer/Property Designations"))
+    if (TerminalRowContains(8, "Printer/Property Designations"))
         HandleJovikPrinterPropertyWindow("Printer/property Designations", 9, 21, 3, 38);
     else if (PopupShows(PrinterPropertyPage))
         HTMLPop1FormStartCloseTimer();

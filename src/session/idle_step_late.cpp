@@ -101,11 +101,6 @@ void HandOff(const char* receiver)
     if (IdleMachine.OnHandOff) IdleMachine.OnHandOff(receiver);
 }
 
-bool TerminalRowContains(int row, const std::string& text, std::size_t from = 0)
-{
-    return TerminalRowText(row).find(text, from) != std::string::npos;
-}
-
 bool RowContains(int row, const std::string& text)
 {
     return ModelRowContains(row, MaxScreenCols, text);

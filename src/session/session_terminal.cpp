@@ -92,6 +92,11 @@ std::string TerminalRowText(int row)
     return nul == std::string::npos ? s : s.substr(0, nul);
 }
 
+bool TerminalRowContains(int row, const std::string& text, std::size_t from)
+{
+    return TerminalRowText(row).find(text, from) != std::string::npos;
+}
+
 QFont TSessionTerminal::DefaultTerminalFont()
 {
     QFont f(QStringLiteral("Courier New"));

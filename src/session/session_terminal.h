@@ -49,6 +49,8 @@ void DestroyTerminal1();
 // The text of page row `row` (1-based) of Terminal1 as the host drew it, up to its first NUL; empty
 // without a terminal or outside the page.
 std::string TerminalRowText(int row);
+// That text holds `text` at or after the 0-based position `from`.
+bool TerminalRowContains(int row, const std::string& text, std::size_t from = 0);
 
 // Makes Terminal1's control inside the main window's raw-terminal panel: its cursor and column events go
 // to the main window, its keys to the port of the session's connection.
