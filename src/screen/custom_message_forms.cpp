@@ -13,10 +13,10 @@
 #include "services/screen_helpers.h"
 #include "services/special_fields.h"
 #include "services/variables.h"
+#include "session/idle_step.h"
 
 #include <algorithm>
 #include <exception>
-#include <string_view>
 #include <vector>
 
 TCustomMessageFormsState CustomMessageForms;
@@ -107,12 +107,6 @@ void HandleMessageBox(TGUIform& form, const TMessageKind& kind)
 }
 
 // The marker's name becomes part of a file name: it must stay a plain file in the choice folder.
-bool IsBareName(const std::string& name)
-{
-    return !name.empty() && name.find_first_of(std::string_view("/\\:\0", 4)) == std::string::npos &&
-           name.find("..") == std::string::npos;
-}
-
 std::string ComboboxFolder()
 {
     return pf::AppDir() + "\\customComboboxes\\";
@@ -203,7 +197,7 @@ void TGUIform::handleInScreenComboboxes()
                 const std::size_t width = start.size() + name.size() + end.size();
                 toLog("ISCB-" + name);
                 const std::string choiceFile = ComboboxFolder() + name + ".txt";
-                if (!IsBareName(name)) {
+                if (BareHostFileName(name).empty()) {
                     toLog("ISCB-" + name + "-BadName");
                 } else if (!pf::FileExists(choiceFile)) {
                     toLog("ISCB-" + name + "-DoesNotExist");

@@ -77,16 +77,6 @@ bool Contains(const std::string& s, const std::string& sub)
     return s.find(sub) != std::string::npos;
 }
 
-bool BeginsWith(const std::string& s, const std::string& prefix)
-{
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool EndsWith(const std::string& s, const std::string& suffix)
-{
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // The painter leaves a cell with the hidden value out.
 void HideRow(int row)
 {
@@ -439,11 +429,11 @@ void TGUIform::CheckTolvamsg()
     std::string text;
     pf::TMsgDlgButtons buttons = 0;
     if (Contains(m, "(Y/N/A):")) {
-        if (!EndsWith(m, "(Y/N/A):")) return;
+        if (!m.ends_with("(Y/N/A):")) return;
         text = m.substr(0, m.size() - 8);
         buttons = pf::mbYes | pf::mbNo | pf::mbAbort;
     } else if (Contains(m, "(Y/N):")) {
-        if (!EndsWith(m, "(Y/N):")) return;
+        if (!m.ends_with("(Y/N):")) return;
         text = m.substr(0, m.size() - 6);
         buttons = pf::mbYes | pf::mbNo;
     } else if (Contains(m, "-->")) {
@@ -507,7 +497,7 @@ void TGUIform::checkBrenikmsgOnRptMenu()
     std::string m = pf::Trim(Row80(23));
     if (const std::size_t at = m.find("[C]ancel?"); at != std::string::npos) m.resize(at + 9);
     const bool changed = m != h.BrenikLastReportMsg;
-    const bool report = BeginsWith(m, "REPORT #:");
+    const bool report = m.starts_with("REPORT #:");
     if (changed && report) {
         Log("----Brenik23msg-" + m);
         Log("prevBrenik23msg-" + h.BrenikLastReportMsg);

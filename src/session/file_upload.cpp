@@ -25,6 +25,7 @@
 #include <exception>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -182,7 +183,9 @@ std::string ResolveUploadName(const std::string& hostName, std::string& why)
 std::string BareHostFileName(const std::string& hostName)
 {
     const std::string name = pf::Trim(hostName);
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/:") != std::string::npos)
+    // A NUL would cut the path short where the name meets the file system.
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("\\/:\0", 4)) != std::string::npos)
         return {};
     return name;
 }

@@ -383,6 +383,7 @@ TEST_F(IdleStepTest, HostNamedToolbarAndMenuFilesAreBareNames)
     EXPECT_EQ(BareHostFileName(" orders.tbr "), "orders.tbr");
     for (const char* bad : {"..\\x.tbr", "dir/x.tbr", "C:x.tbr", "\\x.tbr", "..", "", "a\\b"})
         EXPECT_EQ(BareHostFileName(bad), "") << bad;
+    EXPECT_EQ(BareHostFileName(std::string("x.tbr\0y", 7)), "");
     Pending.ToolbarChangePending = true;
     Pending.ToolbarChangeTarget = "0";
     Pending.ToolbarChangeFile = "..\\..\\etc\\x";
