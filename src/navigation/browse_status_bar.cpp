@@ -13,6 +13,11 @@ void SetBrowseStatusPanelText(int, const std::string&)
     NotYetBuilt("TBrowseForm.StatusBar");
 }
 
+void SetBrowseStatusBar2PanelText(int, const std::string&)
+{
+    NotYetBuilt("TBrowseForm.StatusBar2");
+}
+
 void doKelmarStatusBar()
 {
     NotYetBuilt("TBrowseForm.doKelmarStatusBar");

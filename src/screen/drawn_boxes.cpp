@@ -9,6 +9,8 @@
 #include "services/app_type.h"
 #include "services/logging.h"
 #include "services/records/families.h"
+#include "screen/trequa_hybrid.h"
+#include "session/data_arrival.h"
 #include "session/update_curr_screen.h"
 
 #include <algorithm>
@@ -247,13 +249,13 @@ bool BlankRow80(int row)
 void FilterFamilyBoxes(TSearch& s)
 {
     TDrawnBoxes& B = s.B;
-    const TFinderSettings& f = FinderSettings;
-    const bool hybrid = Families.Trequaapp && f.Trequahybrid == 1;
+    const TTrequaMenuBox& h = TrequaHybrid.TrequaMenuBox;
+    const bool hybrid = Families.Trequaapp && DataArrival.TrequaHybridState == 1;
     for (int k = 1; k <= s.n;) {
         const tSWinfo& b = B.SW[k];
         if (hybrid) {
-            if ((b.TLrow == f.HybridTopRow && b.TLcol == f.HybridLeftCol && b.TRcol == f.HybridRightCol) ||
-                (b.BLrow == f.HybridBottomRow && b.TLcol == f.HybridLeftCol && b.TRcol == f.HybridRightCol)) {
+            if ((b.TLrow == h.tRow && b.TLcol == h.lCol && b.TRcol == h.rCol) ||
+                (b.BLrow == h.bRow && b.TLcol == h.lCol && b.TRcol == h.rCol)) {
                 s.RemoveBox(k);
                 continue;
             }
@@ -277,14 +279,14 @@ void FilterFamilyBoxes(TSearch& s)
     if (Families.Trequaapp) {
         const TFieldFinderState& e = FieldFinders;
         if (e.TrequaEditorRegion) SetFixedBox(s, e.eTRow, e.eLCol, e.eBRow, e.eRCol, false);
-        if (f.Trequahybrid == 1) {
-            int top = f.HybridBottomRow + 1, bottom = 24;
-            for (int r = f.HybridBottomRow + 1; r <= 24; ++r)
+        if (hybrid) {
+            int top = h.bRow + 1, bottom = 24;
+            for (int r = h.bRow + 1; r <= 24; ++r)
                 if (!BlankRow80(r)) {
                     top = r - 1;
                     break;
                 }
-            for (int r = 24; r > f.HybridBottomRow; --r)
+            for (int r = 24; r > h.bRow; --r)
                 if (!BlankRow80(r)) {
                     bottom = r + 1;
                     break;

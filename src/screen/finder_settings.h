@@ -55,10 +55,6 @@ struct TFinderSettings
     bool UnibolMode = false;
     std::string UnibolFieldList;
     std::string ZebrinFieldList;
-
-    // The Trequa hybrid screen: 1 while one is shown, with its menu box.
-    int Trequahybrid = 0;
-    int HybridTopRow = 0, HybridBottomRow = 0, HybridLeftCol = 0, HybridRightCol = 0;
 };
 extern TFinderSettings FinderSettings;
 

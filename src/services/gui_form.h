@@ -319,6 +319,7 @@ public:
     void handleYNmsgs();
     void handleProgressMsgs();
     void updateTrequascreen();
+    void hiliteTrequabrowseRow();
 
     // The host application type and family switches (services/app_type.cpp).
     void SetUpAppType();

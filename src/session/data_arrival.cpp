@@ -446,7 +446,7 @@ void TGUIform::ApdTriggerData(uint16_t TriggerHandle)
         }
         if (Families.Trequaapp) {
             SetReactionDelayTo(5);
-            if (CurrScreenRefresh.LastDETrigger == "@@@") d.TrequaBrowseRowHighlight = true;
+            if (CurrScreenRefresh.LastDETrigger == "@@@") d.TrequaBrowseMarkerSeen = true;
         }
         if (d.DEMenuPanelShown) {
             d.DEMenuPanelShown = false;

@@ -74,9 +74,9 @@ struct TDataArrivalState
     bool WyndPasswordMsgShown = false;  // idle step I-15's message was shown since the last OK
     bool AutoHTMLmenu = false;          // [Menus] AutoHTMLmenu
     bool ShowMenuInBrowser = false;     // [Menus] ShowMenuInBrowser
-    int TrequaHybridState = 0;          // the Trequa hybrid screen state (1 entering, 2 pending, 3 exit)
+    int TrequaHybridState = 0;  // Trequa hybrid screen: 0 none, 1 its menu shown, 2 pending, 3 exit pending
     bool TrequaNavHybrid = false;
-    bool TrequaBrowseRowHighlight = false;
+    bool TrequaBrowseMarkerSeen = false;  // the host's "@@@" browse-list marker fired and is still on screen
     bool DEMenuPanelShown = false;  // the data-entry form's menu panel is marked shown
     int DEScreenState = 0;          // the data-entry form's screen state (3 becomes 2 on a trigger)
 };

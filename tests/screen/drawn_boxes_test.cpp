@@ -6,7 +6,9 @@
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
 #include "services/app_type.h"
+#include "screen/trequa_hybrid.h"
 #include "services/records/families.h"
+#include "session/data_arrival.h"
 #include "session/update_curr_screen.h"
 
 #include <gtest/gtest.h>
@@ -315,9 +317,8 @@ TEST_F(DrawnBoxesTest, FamilyBoxes)
     FieldFinders.TrequaEditorRegion = true;
     FieldFinders.eTRow = 5, FieldFinders.eBRow = 9, FieldFinders.eLCol = 10, FieldFinders.eRCol = 40;
     SetFramedScreen(SingleBox);
-    FinderSettings.Trequahybrid = 1;  // the hybrid menu box is the single box: dropped
-    FinderSettings.HybridTopRow = 2, FinderSettings.HybridBottomRow = 5;
-    FinderSettings.HybridLeftCol = 4, FinderSettings.HybridRightCol = 15;
+    DataArrival.TrequaHybridState = 1;  // the hybrid menu box is the single box: dropped
+    TrequaHybrid.TrequaMenuBox = {2, 5, 4, 15};
     FinderSettings.DELastRow = 20;
     SetScreenRow(8, "text");
     SetScreenRow(12, "more");

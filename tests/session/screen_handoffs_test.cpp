@@ -376,7 +376,6 @@ TEST_F(ScreenHandoffsTest, AMenuScreenBuildsTheNavigationInPlaceOfTheDataEntryFo
 
 const std::vector<std::string> DataEntrySteps = {
     "TDataEntryForm.BackgroundHTMLViewer.Hide",
-    "TDataEntryForm.HandleTrequahybrid",
     "TDataEntryForm.SetupDEbtns",
     "TGUIform.ClearNavObjects",
     "TGUIform.BuildNavFromTE",
@@ -407,8 +406,7 @@ TEST_F(ScreenHandoffsTest, ADataEntryScreenIsSettledInTheOrderOfItsSteps)
     Form.HandleDataEntryScreenReady();
     EXPECT_EQ(ReachedOf(DataEntrySteps),
               (std::vector<std::string>{
-                  "TDataEntryForm.BackgroundHTMLViewer.Hide", "TDataEntryForm.HandleTrequahybrid",
-                  "TDataEntryForm.SetupDEbtns", "TGUIform.ClearNavObjects", "TGUIform.BuildNavFromTE",
+                  "TDataEntryForm.BackgroundHTMLViewer.Hide", "TDataEntryForm.SetupDEbtns", "TGUIform.ClearNavObjects", "TGUIform.BuildNavFromTE",
                   "TDataEntryForm.MenuSWpanel.Visible", "TDataEntryForm.MenuSWpanel.Hide"}));
     EXPECT_FALSE(DEFormState.HTMLClickPending);
     EXPECT_EQ(SessionPorts.ShellPromptTriggerHandle, 0);
@@ -417,6 +415,7 @@ TEST_F(ScreenHandoffsTest, ADataEntryScreenIsSettledInTheOrderOfItsSteps)
     EXPECT_EQ(DataArrival.LastPrydaMenuId, "");
     EXPECT_FALSE(HostMessages.mqMenuPanelClosePending);
     EXPECT_TRUE(Logged("HandleDataEntryScreenReady"));
+    EXPECT_TRUE(Logged("HandleTrequahybrid")) << "the pending hybrid screen was looked at";
     EXPECT_TRUE(Logged("ShowDataEntryWindow"));
 
     // Another family's screen, leaving a Trequa hybrid.

@@ -13,6 +13,7 @@
 #include "navigation/data_entry_window_switch.h"
 #include "navigation/main_window_nav.h"
 #include "navigation/nav_handoff_services.h"
+#include "navigation/nav_slots.h"
 #include "platform/app/virtual_key_map.h"
 #include "platform/fs/app_folder.h"
 #include "screen/custom_message_forms.h"
@@ -22,6 +23,7 @@
 #include "screen/finder_settings.h"
 #include "screen/host_prompts.h"
 #include "screen/lookup_panel.h"
+#include "screen/trequa_hybrid.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
 #include "services/config_files.h"
@@ -75,6 +77,8 @@ void ShellFixture::SetUp()
     ResetHostPromptsForTests();
     ResetFieldFindersForTests();
     ResetDrawnBoxesForTests();
+    ResetTrequaHybridForTests();
+    ResetNavSlotsForTests();
     ResetCustomMessageFormsForTests();
     ResetCDEMessageFormsForTests();
     ResetTouchControlForTests();

@@ -363,7 +363,7 @@ void MoveTo(QWidget* control, const TSpot& spot, int width)
 int DropDownFor(int n)
 {
     const TSpecialFieldsState& s = SpecialFields;
-    if (s.DDdefCount <= 0 || DEScreenFlags.InhibitDropDowns || DataArrival.TrequaBrowseRowHighlight) return 0;
+    if (s.DDdefCount <= 0 || DEScreenFlags.InhibitDropDowns || DataArrival.TrequaBrowseMarkerSeen) return 0;
     const tBevels& b = InputFields.Bevels[n];
     for (std::size_t i = 0; i < s.SpecialDataEntryFields.size(); ++i) {
         const TSpecialDataEntryField& d = s.SpecialDataEntryFields[i];

@@ -73,9 +73,19 @@ void DEHideHybridMenuViewer()
     NotYetBuilt("TDataEntryForm hybrid menu viewer hide");
 }
 
+void DEShowHybridMenuViewer(const std::string&)
+{
+    NotYetBuilt("TDataEntryForm hybrid menu viewer show");
+}
+
 void DERemoveMainMenu()
 {
     NotYetBuilt("TDataEntryForm.Menu := nil");
+}
+
+void DEAlignDEPanel1ToTop()
+{
+    NotYetBuilt("TDataEntryForm.DEPanel1 aligned to the top");
 }
 
 void DERestoreDEPanel1Layout()

@@ -33,11 +33,14 @@ void DEmqLoadEmbeddedMenu();
 // MenuSWpanel, the form's menu sub-window panel, is visible.
 bool DEMenuSWpanelVisible();
 
-// The Trequa hybrid menu viewer: visible; hidden; the form's main menu removed; DEPanel1 given no
-// alignment and its saved top, left, width and height back.
+// The Trequa hybrid menu viewer: visible; hidden; shown with a page loaded; the form's main menu removed;
+// DEPanel1 aligned to the top and shortened so the fields below the menu stay in view, and given no
+// alignment with its saved top, left, width and height back.
 bool DEHybridMenuViewerVisible();
 void DEHideHybridMenuViewer();
+void DEShowHybridMenuViewer(const std::string& page);
 void DERemoveMainMenu();
+void DEAlignDEPanel1ToTop();
 void DERestoreDEPanel1Layout();
 
 // The current text of an input field's edit box (by its component index) and of field n's special

@@ -1,0 +1,8 @@
+#include "navigation/nav_slots.h"
+
+TNavSlotTable NavSlotTable;
+
+void ResetNavSlotsForTests()
+{
+    NavSlotTable = TNavSlotTable{};
+}
