@@ -14,6 +14,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/widgets/mask_edit.h"
 #include "screen/finder_settings.h"
+#include "screen/panel_clicks.h"
 #include "screen/popup_recognisers.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
@@ -547,6 +548,9 @@ void TDataEntryForm::InitComponents()
             p->setFont(DEQFont(a.DEScreenFont));
             p->BevelWidth = a.PanelBevelWidth;
             p->hide();
+            connect(p, &TmyPanel::MouseDown, this, [p](int x, int y) { DEPanelMouseDown(p, x, y); });
+            connect(p, &TmyPanel::Click, this, [p] { DEPanelClick(p); });
+            if (n == 1 && Families.KelmarSwitch) connect(p, &TmyPanel::DblClick, this, [] { dePanelDblClick(); });
         }
         DEForm.DEPanelsReady = true;
         DEMaps.DEPinfo[1].InUse = true;

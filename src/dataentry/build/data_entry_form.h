@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPoint>
 
 #include <array>
 #include <memory>
@@ -83,6 +84,10 @@ struct TDEFormState
     bool Qadrik74 = false;
     bool QadrikoptimizedArrowNavigation = false;
     bool UseAutoGUIFieldsInCustom = false;
+    // The last press on a display panel, in that panel's client pixels; a click is read at this point.
+    QPoint DEMouseDownPoint;
+    // A mouse selection is shown on the painted screen (set and cleared by the selection, de_selection.h).
+    bool DEformSelectionPresent = false;
 };
 extern TDEFormState DEForm;
 

@@ -5,6 +5,7 @@
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_handoff_services.h"
 #include "dataentry/build/de_paint_neighbours.h"
+#include "dataentry/build/de_selection.h"
 #include "hostcmd/mq_popups.h"
 #include "hostcmd/packet_handlers.h"
 #include "platform/text/codepage.h"
@@ -529,6 +530,11 @@ void MessageBoxStep()
 }
 
 }  // namespace
+
+int DEFirstPaintedRow()
+{
+    return FirstPaintedRow();
+}
 
 void ResetDEPaintForTests()
 {

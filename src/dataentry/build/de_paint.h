@@ -98,6 +98,9 @@ bool BackgroundImageVisible();
 
 // The cell rectangle of (row, col) on panel p, as the painter draws it.
 QRect DECellRect(int panelNo, int row, int col);
+// The host row drawn at the top of DEPanel1: 1, 2 with row 1 in the title bar, 3 for the families that
+// keep two header rows off the panel.
+int DEFirstPaintedRow();
 
 // The form's CaretTimer (Interval 700 ms, created disabled); its event is TDataEntryForm.CaretTimerTimer.
 pf::TTimer& DECaretTimer();

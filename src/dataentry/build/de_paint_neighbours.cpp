@@ -1,14 +1,8 @@
 #include "dataentry/build/de_paint_neighbours.h"
-#include "dataentry/build/de_selection.h"
 #include "screen/browse_boxes.h"
 #include "session/update_curr_screen.h"
 
 #include "services/not_yet_built.h"
-
-void DEShowDEformSelection()
-{
-    NotYetBuilt("TDataEntryForm.ShowDEformSelection");
-}
 
 void DEShowTrequaScrollBarForScreen()
 {
@@ -24,10 +18,4 @@ void DEShowTrequaScrollBarForScreen()
 void DEMenuSWpanelBringToFront()
 {
     NotYetBuilt("TDataEntryForm.MenuSWpanel.BringToFront");
-}
-
-// The mouse selection's owner is not built yet; its two routines live together (de_selection.h).
-void DEClearDEformSelection()
-{
-    NotYetBuilt("TDataEntryForm.ClearDEformSelection");
 }

@@ -1,9 +1,7 @@
 #pragma once
-// What the painting asks of the form's parts that are not built yet: the mouse selection, the Trequa
-// family's scroll bars and the menu sub-window panel.
+// What the painting asks of the form's parts that are not built yet: the Trequa family's scroll bars and
+// the menu sub-window panel (the mouse selection's are in de_selection.h).
 
-// TDataEntryForm.ShowDEformSelection: the current selection drawn again over the painted cells.
-void DEShowDEformSelection();
 // The Trequa family's own scroll bar for the current screen: TDataEntryForm.showTrequascrollBar,
 // showTrequabrowseScrollBar or SBpanelHide, by the family marker on the screen.
 void DEShowTrequaScrollBarForScreen();

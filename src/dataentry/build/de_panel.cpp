@@ -1,5 +1,7 @@
 #include "dataentry/build/de_panel.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -51,4 +53,36 @@ void TmyPanel::FitCanvas()
     painter.drawImage(0, 0, canvas_);
     painter.end();
     canvas_ = std::move(grown);
+}
+
+void TmyPanel::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        clickPending_ = true;
+        pressPos_ = at;
+    }
+    emit MouseDown(at.x(), at.y());
+}
+
+void TmyPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    const bool click = clickPending_ && rect().contains(at) &&
+                       (at - pressPos_).manhattanLength() < QApplication::startDragDistance();
+    clickPending_ = false;
+    if (click) emit Click();
+}
+
+void TmyPanel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    clickPending_ = false;
+    const QPoint at = event->position().toPoint();
+    emit MouseDown(at.x(), at.y());
+    emit DblClick();
 }

@@ -2,9 +2,15 @@
 // The display panel (TmyPanel): panel 1 shows the host screen, panels 2..11 host sub-windows. The painting
 // code draws into the panel's image outside paint events; the paint event only shows that image, so a
 // repaint never has to walk the screen model again.
+//
+// Its mouse events are the classic control's: MouseDown for every press (the second press of a double
+// click too), Click when the left button goes up over the panel it went down in without having been
+// dragged, DblClick for a double click of the left button. As with the classic control, the release
+// that ends a double click is no click of its own, so a double click never also reads as two clicks.
 #include "services/controls/colours.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
 
 class TmyPanel : public QWidget
@@ -21,12 +27,22 @@ public:
     void ClearCanvas();
     int BevelWidth = 1;
 
+signals:
+    void MouseDown(int x, int y);
+    void Click();
+    void DblClick();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void FitCanvas();
     QImage canvas_;
     TColor color_ = clSilver;
+    bool clickPending_ = false;  // the left button went down here and no double click took it over
+    QPoint pressPos_;
 };

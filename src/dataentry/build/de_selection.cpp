@@ -6,3 +6,13 @@ void DEShowDEformSelection()
 {
     NotYetBuilt("TDataEntryForm.ShowDEformSelection");
 }
+
+void DEClearDEformSelection()
+{
+    NotYetBuilt("TDataEntryForm.ClearDEformSelection");
+}
+
+void DEPanelMouseDownSelection(int, int, int)
+{
+    NotYetBuilt("TDataEntryForm.DEPanelMouseDown selection");
+}

@@ -107,3 +107,14 @@ void DECalendar1Click()
 {
     NotYetBuilt("TDataEntryForm.Calendar1Click");
 }
+
+bool DECalcEditVisible()
+{
+    NotYetBuilt("TDataEntryForm.RxCalcEdit1.Visible");
+    return false;
+}
+
+void DECalcTargetActivate()
+{
+    NotYetBuilt("TDataEntryForm.CalcTargetComponent activate");
+}

@@ -41,3 +41,8 @@ void DEAutoDateEditAcceptDate(QWidget* sender, const QDate& date);
 void DEAutoDateEditClick(QWidget* sender);
 // TDataEntryForm.Calendar1Click: the field pop-up's "Calendar..." item opens the date editor.
 void DECalendar1Click();
+// The calculator editor RxCalcEdit1 is shown over a field.
+bool DECalcEditVisible();
+// The field control the calculator serves (CalcTargetComponent) is enabled and made the form's active
+// control.
+void DECalcTargetActivate();
