@@ -305,7 +305,8 @@ bool DEClickCell(int panelTag, const QPoint& panelPos, const QPoint& point, int&
         Log("DEPanelClick-BadPanel=" + Num(panelTag));
         return false;
     }
-    int firstRow = DEFirstPaintedRow();
+    const int screenFirstRow = DEFirstPaintedRow();
+    int firstRow = screenFirstRow;
     int colOffset = 0;
     if (panelTag > 1) {
         const int sw = DEMaps.DEPinfo[panelTag].SWndx;
@@ -325,7 +326,9 @@ bool DEClickCell(int panelTag, const QPoint& panelPos, const QPoint& point, int&
         row = (y - top) / rh + firstRow;
         col = (x - left) / cw + 1;
     } else if (Families.Trequaapp) {
-        row = (y + panelPos.y() - top) / rh;
+        // Moved into the screen panel's coordinates, the cell is found as on the screen panel, first row
+        // included: without it a click would land on the row above the one clicked.
+        row = (y + panelPos.y() - top) / rh + screenFirstRow;
         col = (x + panelPos.x() - left) / cw + 1;
     } else {
         row = y / rh + firstRow;

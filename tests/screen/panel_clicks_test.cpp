@@ -195,10 +195,11 @@ TEST_F(PanelClicksTest, ABoxPanelCountsFromItsBoxAndTrequaFromThePanelsPlace)
     ASSERT_TRUE(DEClickCell(3, QPoint(200, 300), QPoint(0, 0), row, col));
     EXPECT_EQ(std::make_pair(row, col), std::make_pair(5, 10));
 
-    // Trequa: from the panel's place on the form, less the screen offsets, with no first-row term.
+    // Trequa: from the panel's place on the form, as on the screen panel: a box panel standing where rows
+    // 9 on are painted, clicked in its third row, gives row 11.
     Families.Trequaapp = true;
-    ASSERT_TRUE(DEClickCell(3, QPoint(100, 200), QPoint(30, 45), row, col));
-    EXPECT_EQ(row, (45 + 200 - 4) / 20);
+    ASSERT_TRUE(DEClickCell(3, QPoint(100, 8 * 20 + 4), QPoint(30, 2 * 20 + 5), row, col));
+    EXPECT_EQ(row, 11);
     EXPECT_EQ(col, (30 + 100 - 14) / 9 + 1);
     // The screen panel is not recomputed for Trequa.
     ASSERT_TRUE(DEClickCell(1, QPoint(100, 200), Panel1Point(5, 12), row, col));
