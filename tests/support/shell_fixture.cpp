@@ -21,6 +21,7 @@
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
 #include "screen/host_prompts.h"
+#include "screen/jovik_popups.h"
 #include "screen/lookup_panel.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
@@ -73,6 +74,7 @@ void ShellFixture::SetUp()
     ResetInputFieldsForTests();
     ResetFinderSettingsForTests();
     ResetHostPromptsForTests();
+    ResetJovikPopupsForTests();
     ResetFieldFindersForTests();
     ResetDrawnBoxesForTests();
     ResetCustomMessageFormsForTests();
