@@ -104,6 +104,11 @@ bool HTMLPop1FormCloseTimerRunning()
     return false;
 }
 
+void HTMLPop1FormHandleRegion(THostCell, THostCell, THostCell, THostCell, QWidget*, const std::string&, bool)
+{
+    NotYetBuilt("THTMLpop1Form.HandleRegion");
+}
+
 void ResetMenuPagesForTests()
 {
     MenuPages = TMenuPages{};
@@ -137,4 +142,9 @@ void buildCVpopupMenu()
 void HandleJovikPrinterPropertyWindow(const std::string&, int, int, int, int)
 {
     NotYetBuilt("TGUIform.HandleJovikPrinterPropertyWindow");
+}
+
+void BuildJovikSubMenufooter(const std::string&, const std::string&, const std::string&, bool)
+{
+    NotYetBuilt("TGUIform.BuildJovikSubMenufooter");
 }

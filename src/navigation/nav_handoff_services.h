@@ -46,6 +46,17 @@ bool PopForm1Visible();
 void PopForm1HandleRegion(int topRow, int leftCol, int bottomRow, int rightCol);
 // Its close timer runs (the pop-up is being closed).
 bool HTMLPop1FormCloseTimerRunning();
+// A host cell as the HTML pop-up's region arguments give it: column, then row.
+struct THostCell
+{
+    int Col = 0, Row = 0;
+    bool operator==(const THostCell&) const = default;
+};
+// THTMLpop1Form.HandleRegion: the page in the pop-up laid over the owner's host cells from windowTopLeft
+// to windowBottomRight; the region cells are the host pop-up the window stands for.
+void HTMLPop1FormHandleRegion(THostCell regionTopLeft, THostCell regionBottomRight, THostCell windowTopLeft,
+                              THostCell windowBottomRight, QWidget* owner, const std::string& fileName,
+                              bool movable);
 
 void ResetMenuPagesForTests();
 
@@ -63,3 +74,7 @@ void buildCVpopupMenu();
 // TGUIform.HandleJovikPrinterPropertyWindow: the host's printer/property window as a pop-up page.
 void HandleJovikPrinterPropertyWindow(const std::string& title, int topRow, int bottomRow, int leftCol,
                                       int rightCol);
+// TGUIform.BuildJovikSubMenufooter: the footer page of the Jovik sub-menus from two prompt lines; the input
+// text becomes the page's text input unless suppressInput.
+void BuildJovikSubMenufooter(const std::string& line1, const std::string& line2, const std::string& inputText,
+                             bool suppressInput);

@@ -9,7 +9,6 @@
 #include "navigation/nav_handoff_services.h"
 #include "platform/fs/app_folder.h"
 #include "screen/jovik_popups.h"
-#include "screen/popup_recognisers.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
 #include "services/records/current_screen.h"

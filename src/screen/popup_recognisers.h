@@ -26,8 +26,6 @@ struct TPopupRecognisers
 };
 extern TPopupRecognisers PopupRecognisers;
 
-// TDataEntryForm.CheckForJovikpopupWindow: the Jovik family's pop-up recogniser.
-void DECheckForJovikpopupWindow();
 // TDataEntryForm.CheckForPopupOnProgressMenu: a line-drawn pop-up over a Qadrik menu.
 void DECheckForPopupOnProgressMenu();
 // TDataEntryForm.mqFindPopupWindows: orders the host's pop-ups, gives them display panels and fills

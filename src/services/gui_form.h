@@ -226,8 +226,7 @@ public:
     void checkBrenikmsg();
     void checkBrenikmsgOnRptMenu();
     void handleHalbekAbort();
-    // The Jovik family's corner test of a menu screen: 24 for a menu (not built yet;
-    // screen/jovik_popups.cpp).
+    // The Jovik family's corner test of a menu screen: 24 for a menu (screen/jovik_popups.cpp).
     int JovikcornersMatched();
     // The main window's date and clock edits (shell/main_window_clock.cpp).
     void SetDateAndClockEdits(const std::string& date, const std::string& time);

@@ -46,10 +46,11 @@
 
 namespace {
 
-// Stand for runs of the field pass and of the pop-up finder among the neighbours reached (see
-// NoteBuiltNeighbours).
+// Stand for runs of the field pass, of the pop-up finder and of the Jovik pop-up recogniser among the
+// neighbours reached (see NoteBuiltNeighbours).
 const char* const FieldPass = "TDataEntryForm field reconciliation and placement";
 const char* const PopupFinder = "TDataEntryForm.mqFindPopupWindows";
+const char* const JovikRecogniser = "TDataEntryForm.CheckForJovikpopupWindow";
 
 class UpdateDisplayTest : public ShellFixture
 {
@@ -133,9 +134,10 @@ protected:
         }
         return lines;
     }
-    // The field pass and the pop-up finder are built: each run of the field pass begins with its
-    // "BevelCount=" line and each run of the finder with its "mqFindPopupWindows" line, which stand for them
-    // among the neighbours reached, in the order they came.
+    // The field pass and the pop-up finders are built: each run of the field pass begins with its
+    // "BevelCount=" line, each run of the finder with its "mqFindPopupWindows" line and each run of the Jovik
+    // recogniser with its "newCheckForJovikpopupWindow" line, which stand for them among the neighbours
+    // reached, in the order they came.
     void NoteBuiltNeighbours()
     {
         const std::vector<std::string> lines = LogTexts();
@@ -143,6 +145,7 @@ protected:
             const std::string& line = lines[logLinesNoted];
             if (line.rfind("BevelCount=", 0) == 0) reached.emplace_back(FieldPass);
             if (line == "mqFindPopupWindows") reached.emplace_back(PopupFinder);
+            if (line == "newCheckForJovikpopupWindow") reached.emplace_back(JovikRecogniser);
         }
     }
     int Reached(const std::string& routine)
@@ -378,7 +381,7 @@ TEST_F(UpdateDisplayTest, AChangedScreenAsksItsNeighboursInOrder)
     MainWindow();
     Pass();
     const std::vector<std::string> order = {"TDataEntryForm.CheckTopViewer",
-                                            "TDataEntryForm.CheckForJovikpopupWindow",
+                                            JovikRecogniser,
                                             "TYNDialogForm and TYNXDialogForm.Hide",
                                             PopupFinder,
                                             FieldPass,

@@ -154,7 +154,7 @@ TEST_F(PauseUpdatesTimerTest, JovikNoticesAreMatchedOnlyWholeAndInsideTheirColum
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Row20);
-        const int footers = Asked("TDataEntryForm.PrepareJovikSubMenuFooter");
+        const int footers = Asked("TGUIform.BuildJovikSubMenufooter");
         const int shown = Asked("THTMLpop1Form.ShowCentered");
         std::vector<int> before;
         for (const std::string& tag : c.Tags)
@@ -163,7 +163,7 @@ TEST_F(PauseUpdatesTimerTest, JovikNoticesAreMatchedOnlyWholeAndInsideTheirColum
         for (std::size_t i = 0; i < c.Tags.size(); ++i)
             EXPECT_EQ(CountLogged(c.Tags[i]), before[i] + 1) << c.Tags[i];
         // A notice hands its rows to the footer builder and shows the main-menu page.
-        EXPECT_EQ(Asked("TDataEntryForm.PrepareJovikSubMenuFooter") - footers, c.Tags.empty() ? 0 : 1);
+        EXPECT_EQ(Asked("TGUIform.BuildJovikSubMenufooter") - footers, c.Tags.empty() ? 0 : 1);
         EXPECT_EQ(Asked("THTMLpop1Form.ShowCentered") - shown, c.Tags.empty() ? 0 : 1);
     }
 }
@@ -175,7 +175,7 @@ TEST_F(PauseUpdatesTimerTest, APartialJovikLayoutIsADataEntryScreenUnlessItIsThe
     CurrScreenRefresh.TermMode = 1;
     Quiet(JovikLayout(4) + At(22, 2, "\xc0") + At(22, 39, "\xd9") + At(22, 42, "\xc0") + At(22, 79, "\xd9") +
           At(21, 45, "SELECT:"));
-    EXPECT_EQ(Asked("TDataEntryForm.CheckForJovikpopupWindow"), 1);
+    EXPECT_EQ(CountLogged("newCheckForJovikpopupWindow"), 1);
     EXPECT_EQ(CurrScreenRefresh.TermMode, 3);
     EXPECT_TRUE(Pending.DataEntryScreenReady_Pending);
 

@@ -22,6 +22,7 @@
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
 #include "screen/host_prompts.h"
+#include "screen/jovik_popups.h"
 #include "screen/lookup_panel.h"
 #include "screen/trequa_hybrid.h"
 #include "services/app_switches.h"
@@ -75,6 +76,7 @@ void ShellFixture::SetUp()
     ResetInputFieldsForTests();
     ResetFinderSettingsForTests();
     ResetHostPromptsForTests();
+    ResetJovikPopupsForTests();
     ResetFieldFindersForTests();
     ResetDrawnBoxesForTests();
     ResetTrequaHybridForTests();

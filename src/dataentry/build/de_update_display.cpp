@@ -21,6 +21,7 @@
 #include "platform/text/strings.h"
 #include "screen/finder_settings.h"
 #include "screen/host_prompts.h"
+#include "screen/jovik_popups.h"
 #include "screen/lookup_panel.h"
 #include "screen/popup_recognisers.h"
 #include "screen/trimbel_menu.h"
