@@ -22,6 +22,7 @@
 #include "screen/finder_settings.h"
 #include "screen/host_prompts.h"
 #include "screen/lookup_panel.h"
+#include "screen/trimbel_menu.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
 #include "services/config_files.h"
@@ -102,6 +103,7 @@ void ShellFixture::SetUp()
     ResetScreenHandoffsForTests();
     ResetPacketMarksForTests();
     ResetLookupModelForTests();
+    ResetTrimbelMenuForTests();
     ResetRawTerminalForTests();
     ResetMenuPagesForTests();
     ResetDEFormStateForTests();

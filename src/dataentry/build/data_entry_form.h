@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -18,6 +19,7 @@
 
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
@@ -229,6 +231,9 @@ public:
     QLineEdit* TmpPasteBuffer = nullptr;
     QMenu* MainMenu1 = nullptr;
     QAction* DateMenuItem = nullptr;
+    // The Trimbel family's host menu mirrored as the form's menu bar (screen/trimbel_menu.h): made and
+    // set as the menu bar by the first recognition pass.
+    QPointer<QMenuBar> TKmenu;
     QWidget* HeaderPanel = nullptr;  // the header and footer HTML views' panels (Jovik only)
     QWidget* FooterPanel = nullptr;
     std::unique_ptr<pf::TTimer> QadrikMenuTimer;
