@@ -8,6 +8,7 @@
 #include "navigation/browse_form.h"
 #include "platform/app/application.h"
 #include "screen/lookup_panel.h"
+#include "screen/trimbel_menu.h"
 #include "services/app_switches.h"
 #include "services/gui_form.h"
 #include "services/records/current_screen.h"
@@ -69,7 +70,7 @@ void GiveStartValues()
     DELayout.DERowPadding = 21;
     IdleMachine.IdleInterval = 2000;
     SessionTimers.UnibolScrEndDelay = 500;
-    StartValues.TrimbelMenuIndex = -2;
+    TrimbelMenu.TrimbelMenuIndex = -2;
     LookupModel.LookupPanelAttr = 47;
     StartValues.LookupPanelHiliteAttr = 31;
     StartValues.PaintBlankChar = ' ';

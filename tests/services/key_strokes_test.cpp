@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <utility>
@@ -93,6 +94,37 @@ TEST_F(KeyStrokesTest, SendArrowKeyPathWalksDownAndRight)
         QApplication::processEvents();
         EXPECT_EQ(downs, keys) << nm.first << "," << nm.second;
     }
+}
+
+// The walk through an open menu as a user's keys do it: Down highlights without opening, Right opens the
+// highlighted item's sub-menu, and the keys after it go to that sub-menu.
+TEST_F(KeyStrokesTest, SendArrowKeyPathWalksIntoASubMenu)
+{
+    QWidget window;
+    window.show();
+    QMenu menu(&window);
+    menu.addAction("One");
+    QMenu* sub = menu.addMenu("Two");
+    sub->addAction("Two A");
+    QAction* twoB = sub->addAction("Two B");
+    menu.addAction("Three");
+    QAction* two = menu.actions().at(1);
+
+    menu.popup(window.mapToGlobal(QPoint(0, 0)));
+    SendArrowKeyPath(1, -1);
+    QApplication::processEvents();
+    EXPECT_EQ(menu.activeAction(), two);
+    EXPECT_FALSE(sub->isVisible());
+    menu.close();
+
+    menu.popup(window.mapToGlobal(QPoint(0, 0)));
+    SendArrowKeyPath(1, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(menu.activeAction(), two);
+    EXPECT_EQ(QApplication::activePopupWidget(), sub);
+    EXPECT_EQ(sub->activeAction(), twoB);
+    sub->close();
+    menu.close();
 }
 
 }  // namespace

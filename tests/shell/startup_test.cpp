@@ -5,6 +5,7 @@
 #include "platform/app/application.h"
 #include "platform/fs/files.h"
 #include "screen/lookup_panel.h"
+#include "screen/trimbel_menu.h"
 #include "services/app_switches.h"
 #include "services/config_files.h"
 #include "services/records/current_screen.h"
@@ -225,7 +226,7 @@ TEST_F(StartupTest, StartValues)
     EXPECT_EQ(SessionTimers.CurrReactionDelay, 50);
     EXPECT_EQ(IdleMachine.IdleInterval, 2000);
     EXPECT_EQ(SessionTimers.UnibolScrEndDelay, 500);
-    EXPECT_EQ(StartValues.TrimbelMenuIndex, -2);
+    EXPECT_EQ(TrimbelMenu.TrimbelMenuIndex, -2);
     EXPECT_EQ(LookupModel.LookupPanelAttr, 47);
     EXPECT_EQ(StartValues.LookupPanelHiliteAttr, 31);
     EXPECT_EQ(StartValues.PaintBlankChar, ' ');

@@ -25,6 +25,7 @@
 #include "screen/jovik_popups.h"
 #include "screen/lookup_panel.h"
 #include "screen/trequa_hybrid.h"
+#include "screen/trimbel_menu.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
 #include "services/config_files.h"
@@ -108,6 +109,7 @@ void ShellFixture::SetUp()
     ResetScreenHandoffsForTests();
     ResetPacketMarksForTests();
     ResetLookupModelForTests();
+    ResetTrimbelMenuForTests();
     ResetRawTerminalForTests();
     ResetMenuPagesForTests();
     ResetDEFormStateForTests();

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -19,6 +20,7 @@
 
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
@@ -234,6 +236,9 @@ public:
     QLineEdit* TmpPasteBuffer = nullptr;
     QMenu* MainMenu1 = nullptr;
     QAction* DateMenuItem = nullptr;
+    // The Trimbel family's host menu mirrored as the form's menu bar (screen/trimbel_menu.h): made and
+    // set as the menu bar by the first recognition pass.
+    QPointer<QMenuBar> TKmenu;
     QWidget* HeaderPanel = nullptr;  // the header and footer HTML views' panels (Jovik only)
     QWidget* FooterPanel = nullptr;
     std::unique_ptr<pf::TTimer> QadrikMenuTimer;

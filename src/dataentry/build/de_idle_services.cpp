@@ -160,6 +160,12 @@ void DEHideEmbeddedPanel()
     NotYetBuilt("TDataEntryForm.EmbeddedPanel.Hide");
 }
 
+bool DEEmbeddedPanelVisible()
+{
+    NotYetBuilt("TDataEntryForm.EmbeddedPanel.Visible");
+    return false;
+}
+
 bool DEEmbeddedViewLocked()
 {
     NotYetBuilt("TDataEntryForm.EmbeddedPanel locked");

@@ -48,4 +48,5 @@ void DESetStatusPanelText(int panel, const std::string& text);
 // TDataEntryForm.ShowEmbeddedHTML, and hiding EmbeddedPanel; the embedded view may be locked in place.
 void DEShowEmbeddedHTML(const std::string& fileName, int topRow, int leftCol, int width, int height);
 void DEHideEmbeddedPanel();
+bool DEEmbeddedPanelVisible();
 bool DEEmbeddedViewLocked();

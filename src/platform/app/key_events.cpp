@@ -98,6 +98,35 @@ void Deliver(QWidget* target, QKeyEvent& event)
     QCoreApplication::sendEvent(target, &event);
 }
 
+// A key typed into the program's own input. Like a key from the keyboard, it goes to whichever widget has
+// the keyboard when it is delivered, not when it was typed: the key after one that opened a sub-menu
+// goes to that sub-menu.
+class TTypedKeyEvent : public QEvent
+{
+public:
+    TTypedKeyEvent(QEvent::Type keyType, int vk, TShiftState shift, bool extended)
+        : QEvent(Kind()), KeyType(keyType), VirtualKey(vk), Shift(shift), Extended(extended)
+    {
+    }
+    static QEvent::Type Kind()
+    {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    const QEvent::Type KeyType;
+    const int VirtualKey;
+    const TShiftState Shift;
+    const bool Extended;
+};
+
+QWidget* KeyboardReceiver()
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    return target;
+}
+
 class TKeyRouter : public QObject
 {
 public:
@@ -132,7 +161,26 @@ public:
 
     QWidget* Target() const { return target_; }
 
+    // A key typed into the program's own input, delivered in turn to whichever widget has the keyboard
+    // by then.
+    void Type(QEvent::Type type, int vk, TShiftState shift, bool extended)
+    {
+        QCoreApplication::postEvent(this,
+                                    std::make_unique<TTypedKeyEvent>(type, vk, shift, extended).release());
+    }
+
 protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != TTypedKeyEvent::Kind()) return QObject::event(event);
+        const auto* typed = static_cast<const TTypedKeyEvent*>(event);
+        if (QWidget* target = KeyboardReceiver()) {
+            TKeyMessageEvent key(typed->KeyType, typed->VirtualKey, typed->Shift, typed->Extended);
+            QCoreApplication::sendEvent(target, &key);
+        }
+        return true;
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
@@ -375,11 +423,8 @@ void PostKeyToWindow(QWidget* window, int vk, TShiftState shift, bool extended)
 
 void SendKeyWithModifiers(int vk, TShiftState shift, bool extended)
 {
-    QWidget* target = QApplication::activePopupWidget();
-    if (!target) target = QApplication::focusWidget();
-    if (!target) target = QApplication::activeWindow();
-    if (!target) return;
-
+    if (!KeyboardReceiver()) return;
+    TKeyRouter& keys = TKeyRouter::Instance();
     TShiftState held = 0;
     const struct
     {
@@ -389,14 +434,14 @@ void SendKeyWithModifiers(int vk, TShiftState shift, bool extended)
     for (const auto& m : modifiers)
         if (shift & m.flag) {
             held |= m.flag;
-            PostKey(target, QEvent::KeyPress, m.vk, held, false);
+            keys.Type(QEvent::KeyPress, m.vk, held, false);
         }
-    PostKey(target, QEvent::KeyPress, vk, held, extended);
-    PostKey(target, QEvent::KeyRelease, vk, held, extended);
+    keys.Type(QEvent::KeyPress, vk, held, extended);
+    keys.Type(QEvent::KeyRelease, vk, held, extended);
     for (int i = 2; i >= 0; --i)
         if (shift & modifiers[i].flag) {
             held &= ~modifiers[i].flag;
-            PostKey(target, QEvent::KeyRelease, modifiers[i].vk, held, false);
+            keys.Type(QEvent::KeyRelease, modifiers[i].vk, held, false);
         }
 }
 

@@ -103,9 +103,10 @@ private:
 void PostKeyToWindow(QWidget* window, int vk, TShiftState shift, bool extended = false);
 
 // Types a key into the program's own input as the user would: presses Ctrl, Shift and Alt (those in
-// `shift`, in that order), presses and releases the key, releases Alt, Shift and Ctrl. The events go to
-// the open pop-up (a menu), else the focused widget, else the active window, and are delivered in order by
-// the event loop. Nothing happens when there is no such widget.
+// `shift`, in that order), presses and releases the key, releases Alt, Shift and Ctrl. The events are
+// delivered in order by the event loop, each to the open pop-up (a menu), else the focused widget, else
+// the active window as it is when that event is delivered (a key after one that opened a sub-menu goes to
+// the sub-menu). Nothing happens when there is no such widget.
 void SendKeyWithModifiers(int vk, TShiftState shift, bool extended = false);
 
 }  // namespace pf

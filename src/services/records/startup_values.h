@@ -35,7 +35,6 @@ struct TStartValues
 {
     bool DrawBoxChars = false;  // line characters are painted as lines; the raw terminal clears it
     bool DrawBoxCharsDefault = false;
-    int TrimbelMenuIndex = 0;
     int LookupPanelHiliteAttr = 0;     // the attribute class of the lookup panel's highlighted record
     unsigned char PaintBlankChar = 0;  // the character the data-entry painting treats as blank
     pf::TCharSet BoxCharSet;           // the six single-line frame characters
