@@ -41,22 +41,6 @@ void Put(pf::TStringList& out, const std::optional<std::string>& line)
 
 }  // namespace
 
-std::string HtmlEscape(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 bool WriteTemplatePage(const std::string& templ, const std::string& page, const TTemplateLine& line)
 {
     pf::TStringList in, out;

@@ -3,13 +3,11 @@
 // page, a builder changes or drops each line, and the lines of its repeat block are written once per item.
 // Host and file text goes into a page only through HtmlEscape, so the builder's own markup is the only
 // markup on the page.
+#include "services/text_helpers.h"
+
 #include <functional>
 #include <optional>
 #include <string>
-
-// The text with "&", "<", ">" and '"' written as character references: safe as element text and inside a
-// quoted attribute value.
-std::string HtmlEscape(const std::string& text);
 
 // A builder's rule for one template line: the line to write, or nothing to drop it.
 using TTemplateLine = std::function<std::optional<std::string>(const std::string& line)>;

@@ -2,12 +2,6 @@
 
 #include "services/not_yet_built.h"
 
-std::string MenuTemplateStyleSheetName()
-{
-    NotYetBuilt("MenuTemplateType style sheet");
-    return {};
-}
-
 void HTMLPop1FormSavedOffsets(int& top, int& left)
 {
     NotYetBuilt("THTMLpop1Form saved offsets");

@@ -23,16 +23,6 @@ void TGUIform::DisplayAsOutlineFromTE()
     NotYetBuilt("TGUIform.DisplayAsOutlineFromTE");
 }
 
-void TGUIform::initMenuTemplateFileNames()
-{
-    NotYetBuilt("TGUIform.initMenuTemplateFileNames");
-}
-
-void TGUIform::updateMenuTemplateFileNames(int)
-{
-    NotYetBuilt("TGUIform.updateMenuTemplateFileNames");
-}
-
 void EnsureHTMLpop1Form()
 {
     NotYetBuilt("THTMLpop1Form.Create");

@@ -255,9 +255,10 @@ public:
     void DisplayAsOutlineFromTE();
     // The HTML menu page of the menu found; its file name (navigation/nav_menu_build.cpp).
     void BuildHTMLMenu(std::string& fileName);
-    void updateMenuTemplateFileNames(int number);
-    // The HTML menu template sets of menutemplates.ini (not built yet; navigation/nav_services.cpp).
+    // The HTML menu template sets of menutemplates.ini: read them and select the configured one; make
+    // set n active (refused above the count) (navigation/menu_template_sets.cpp).
     void initMenuTemplateFileNames();
+    void updateMenuTemplateFileNames(int number);
     // The data-entry form in the main window's place and back, and terminal row 1 in the caption (not
     // built yet; navigation/nav_services.cpp).
     void ShowDataEntryWindow();

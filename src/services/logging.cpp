@@ -105,8 +105,14 @@ void OpenLogFile()
 
 std::string LongTimeNowText()
 {
+    const QTime now = QTime::currentTime();
+    return LongTimeText(now.hour(), now.minute(), now.second());
+}
+
+std::string LongTimeText(int hour, int minute, int second)
+{
     const QLocale locale = QLocale::system();
-    return locale.toString(QTime::currentTime(), LongTimeFormat(locale)).toStdString();
+    return locale.toString(QTime(hour, minute, second), LongTimeFormat(locale)).toStdString();
 }
 
 std::string LogLinePrefix(int64_t nowMs, int64_t startMs)

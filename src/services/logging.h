@@ -63,6 +63,8 @@ void toLog(const std::string& text);
 std::string LogLinePrefix(int64_t nowMs, int64_t startMs);
 // The time of day now in the system's long time format (as the text log's first line writes it).
 std::string LongTimeNowText();
+// That format for a given time of day (UTF-8, as LongTimeNowText).
+std::string LongTimeText(int hour, int minute, int second);
 // The text log's real path; empty until OpenLogFile ran with logging on.
 std::string TextLogFileName();
 

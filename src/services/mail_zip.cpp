@@ -3,7 +3,6 @@
 #include "platform/app/mail_client.h"
 #include "platform/app/process.h"
 #include "platform/fs/app_folder.h"
-#include "platform/fs/confined_names.h"
 #include "platform/fs/files.h"
 #include "platform/fs/unzip.h"
 #include "platform/fs/zip.h"
@@ -35,15 +34,7 @@ std::string RunFilesFolder()
 
 bool InHostFolders(const std::string& resolved)
 {
-    for (const std::string& folder : HostFileFolders())
-        if (pf::IsInsideFolder(resolved, folder)) return true;
-    return false;
-}
-
-// A name as the host wrote it that points at a drive, a network share or the root by itself.
-bool WrittenAbsolute(const std::string& name)
-{
-    return IsAbsolutePath(name) || (!name.empty() && name[0] == '\\');
+    return InsideAnyFolder(resolved, HostFileFolders());
 }
 
 // The attachment ("<APPDIR>" and variables already expanded) as a real path; empty when the file does

@@ -1,6 +1,7 @@
 #include "services/paths.h"
 
 #include "platform/fs/app_folder.h"
+#include "platform/fs/confined_names.h"
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/strings.h"
@@ -37,6 +38,18 @@ bool IsAbsolutePath(const std::string& path)
 {
     return path.find(':') != std::string::npos || path.find("\\\\") != std::string::npos ||
            (!path.empty() && path[0] == '/');
+}
+
+bool WrittenAbsolute(const std::string& name)
+{
+    return IsAbsolutePath(name) || (!name.empty() && name[0] == '\\');
+}
+
+bool InsideAnyFolder(const std::string& name, const std::vector<std::string>& folders)
+{
+    for (const std::string& folder : folders)
+        if (pf::IsInsideFolder(name, folder)) return true;
+    return false;
 }
 
 std::string ButtonGraphicPath(const std::string& name)

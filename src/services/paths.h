@@ -4,6 +4,7 @@
 // Names here are program-style: backslashes as separators, the application folder in the POSIX form that
 // pf::AppDir() gives ("/opt/selvane\html\"). The fs helpers map such names to real paths.
 #include <string>
+#include <vector>
 
 struct TFolders
 {
@@ -19,6 +20,11 @@ void ResetFoldersForTests();
 
 // A drive or network name ("C:\...", "\\server\...") or, on this platform, a name from the root ("/...").
 bool IsAbsolutePath(const std::string& path);
+// A name as written from outside (a host, a page) that stands for a drive, a share or the root by itself:
+// IsAbsolutePath, or a leading "\".
+bool WrittenAbsolute(const std::string& name);
+// True when the name lies inside one of the folders (pf::IsInsideFolder: no "..", links followed).
+bool InsideAnyFolder(const std::string& name, const std::vector<std::string>& folders);
 
 // The name itself when absolute, else ButtonGraphicFolder followed by the name.
 std::string ButtonGraphicPath(const std::string& name);

@@ -7,6 +7,7 @@
 #include "services/records/current_screen.h"
 #include "services/records/families.h"
 #include "services/records/session_state.h"
+#include "services/text_helpers.h"
 #include "services/variables.h"
 
 #include <algorithm>
@@ -55,9 +56,7 @@ pf::TStringList ReadLines(const std::string& fileName, bool& ok)
     return lines;
 }
 
-}  // namespace
-
-std::string SubstituteScreenText(const std::string& line)
+std::string Substitute(const std::string& line, bool asHtml)
 {
     std::string result = line;
     int from = 1;
@@ -73,12 +72,25 @@ std::string SubstituteScreenText(const std::string& line)
             from = close + 2;
             continue;
         }
-        const std::string inserted = ScreenStretch(row, col, length);
+        const std::string stretch = ScreenStretch(row, col, length);
+        const std::string inserted = asHtml ? HtmlEscape(stretch) : stretch;
         pf::Delete(result, open, close + 2 - open);
         pf::Insert(inserted, result, open);
         from = open + static_cast<int>(inserted.size());
     }
     return result;
+}
+
+}  // namespace
+
+std::string SubstituteScreenText(const std::string& line)
+{
+    return Substitute(line, false);
+}
+
+std::string SubstituteScreenTextAsHtml(const std::string& line)
+{
+    return Substitute(line, true);
 }
 
 bool ApplyScreenTemplate(const std::string& fileName, std::string& copyName)

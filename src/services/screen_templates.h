@@ -17,3 +17,6 @@ bool ApplyScreenTemplate(const std::string& fileName, std::string& copyName);
 // numbers cannot be read stays as written. A "##R" without its closing "##" ends the substitution.
 // With the Quesk family switch, horizontal line characters in the inserted text become blanks.
 std::string SubstituteScreenText(const std::string& line);
+// The same with the screen text HTML-escaped (HtmlEscape), for pages in which only the template's own
+// markup may be markup.
+std::string SubstituteScreenTextAsHtml(const std::string& line);

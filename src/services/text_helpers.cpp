@@ -16,6 +16,22 @@ std::string NormalizeLineBreaks(const std::string& text)
     return out;
 }
 
+std::string HtmlEscape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 std::string BoolToTF(bool flag)
 {
     return flag ? "T" : "F";

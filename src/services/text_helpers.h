@@ -4,6 +4,9 @@
 
 // Every CR not followed by LF becomes CR LF, a final CR too.
 std::string NormalizeLineBreaks(const std::string& text);
+// Text from outside (the host screen, a host's keys) made safe to stand in a page, as element text or as
+// a quoted attribute value: & < > and " become their character references; other bytes pass unchanged.
+std::string HtmlEscape(const std::string& text);
 std::string BoolToTF(bool flag);
 // Virtual keys that type a character: digits, letters, the numeric pad and the punctuation keys.
 bool IsCharacterKey(int virtualKey);

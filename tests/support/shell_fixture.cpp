@@ -12,6 +12,7 @@
 #include "hostcmd/touch_control.h"
 #include "navigation/data_entry_window_switch.h"
 #include "navigation/main_window_nav.h"
+#include "navigation/menu_template_sets.h"
 #include "navigation/nav_handoff_services.h"
 #include "navigation/nav_slots.h"
 #include "platform/app/virtual_key_map.h"
@@ -126,11 +127,25 @@ void ShellFixture::SetUp()
     ResetHTMLDataEntryPagesForTests();
     ResetDEWindowSwitchForTests();
     ResetLoginPromptsForTests();
+    ResetMenuTemplatesForTests();
 }
 
 void ShellFixture::TearDown()
 {
     ResetConfigFilesForTests();
+}
+
+void TextLogFixture::SetUp()
+{
+    ShellFixture::SetUp();
+    LogState.LoggingEnabled = true;
+    LogState.TextLogOnly = true;
+    OpenLogFile();
+}
+
+std::string TextLogFixture::Log()
+{
+    return ReadWholeFile(TextLogFileName());
 }
 
 std::string ShellFixture::AppPath(const std::string& relativePath) const

@@ -25,3 +25,13 @@ protected:
 
     QTemporaryDir dir;
 };
+
+// A ShellFixture with logging on and every log line in the text log, which the test reads back.
+class TextLogFixture : public ShellFixture
+{
+protected:
+    void SetUp() override;
+
+    static std::string Log();
+    static bool Logged(const std::string& text) { return Log().find(text) != std::string::npos; }
+};

@@ -231,35 +231,40 @@ long long FileSize(const std::string& name)
     return static_cast<long long>(st.st_size);
 }
 
-bool ReadFileBytes(const std::string& name, std::string& out)
+bool ReadFileBytes(const std::string& name, std::string& out, int* errorCode)
 {
     out.clear();
+    int error = 0;
     const std::string path = ResolveName(name);
-    if (path.empty()) return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = false;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        try {
-            out.reserve(static_cast<size_t>(st.st_size));
-            char buffer[65536];
-            for (;;) {
-                const ssize_t n = ::read(fd, buffer, sizeof buffer);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) {
-                    ok = n == 0;
-                    break;
+    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = path.empty() ? ENOENT : errno;
+    } else {
+        struct stat st;
+        if (::fstat(fd, &st) != 0) {
+            error = errno;
+        } else if (!S_ISREG(st.st_mode)) {
+            error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        } else {
+            try {
+                out.reserve(static_cast<size_t>(st.st_size));
+                char buffer[65536];
+                for (;;) {
+                    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                    if (n < 0 && errno == EINTR) continue;
+                    if (n < 0) error = errno;
+                    if (n <= 0) break;
+                    out.append(buffer, static_cast<size_t>(n));
                 }
-                out.append(buffer, static_cast<size_t>(n));
+            } catch (...) {
+                error = ENOMEM;
             }
-        } catch (...) {
-            ok = false;
         }
+        ::close(fd);
     }
-    ::close(fd);
-    if (!ok) out.clear();
-    return ok;
+    if (error != 0) out.clear();
+    if (errorCode) *errorCode = error;
+    return error == 0;
 }
 
 bool WriteFileBytes(const std::string& name, const std::string& data)

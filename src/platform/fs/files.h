@@ -39,8 +39,9 @@ bool CreateDir(const std::string& name);         // one level; fails when it alr
 bool ForceDirectories(const std::string& name);  // every missing level; true when the folder exists
 long long FileSize(const std::string& name);     // bytes of a regular file, -1 when there is none
 
-// Reads a whole regular file. On failure `out` is left empty.
-bool ReadFileBytes(const std::string& name, std::string& out);
+// Reads a whole regular file. On failure `out` is left empty and, when asked for, errorCode holds the
+// system's error number (EISDIR for a folder, EINVAL for another kind of file); 0 on success.
+bool ReadFileBytes(const std::string& name, std::string& out, int* errorCode = nullptr);
 // Replaces the file's content as one step: the bytes go to a temporary file in the same folder,
 // which is then renamed over the target, so a reader sees either the old or the new file, never
 // half of one. An existing target keeps its permission bits; a symbolic link is written through.

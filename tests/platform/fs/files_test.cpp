@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -220,6 +221,17 @@ TEST_F(FileHelpersTest, QueriesResolveNamesAndTellFilesFromFolders)
     bytes = "stale";
     EXPECT_FALSE(pf::ReadFileBytes(base + "\\conf\\none.ini", bytes));
     EXPECT_EQ(bytes, "");
+
+    // The reason, for callers that report it.
+    int error = -1;
+    EXPECT_TRUE(pf::ReadFileBytes(base + "\\conf\\main.ini", bytes, &error));
+    EXPECT_EQ(error, 0);
+    EXPECT_FALSE(pf::ReadFileBytes(base + "\\conf\\none.ini", bytes, &error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(pf::ReadFileBytes(base + "\\conf\\old", bytes, &error));
+    EXPECT_EQ(error, EISDIR);
+    EXPECT_FALSE(pf::ReadFileBytes("", bytes, &error));
+    EXPECT_EQ(error, ENOENT);
 }
 
 TEST_F(FileHelpersTest, DeleteRemovesFilesOnly)
