@@ -11,6 +11,7 @@
 #include "hostcmd/packets.h"
 #include "hostcmd/touch_control.h"
 #include "navigation/data_entry_window_switch.h"
+#include "navigation/html_link_actions.h"
 #include "navigation/main_window_nav.h"
 #include "navigation/nav_handoff_services.h"
 #include "navigation/nav_slots.h"
@@ -122,6 +123,7 @@ void ShellFixture::SetUp()
     ResetHTMLDataEntryPagesForTests();
     ResetDEWindowSwitchForTests();
     ResetLoginPromptsForTests();
+    ResetHtmlActionsForTests();
 }
 
 void ShellFixture::TearDown()
