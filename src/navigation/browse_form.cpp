@@ -8,3 +8,8 @@ void TBrowseForm::FormCreate()
 {
     NotYetBuilt("TBrowseForm.FormCreate");
 }
+
+void TBrowseForm::ClearFrameViewerControl(int, const std::string&)
+{
+    NotYetBuilt("TBrowseForm.FrameViewer.SetControlValue");
+}

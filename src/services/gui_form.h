@@ -12,6 +12,7 @@
 #include <string>
 
 struct TExceptionInfo;
+struct THtmlPage;
 class QAction;
 class QFrame;
 class QLabel;
@@ -333,6 +334,11 @@ public:
     // Matches StuffChar against the in-band packet table and runs completed packets' handlers
     // (hostcmd/packets.cpp).
     void CheckPackets();
+    // The shared tail of the HTML link grammar on a link of the page (navigation/html_link_actions.cpp):
+    // "#EXTERNAL" opens the part before it with the desktop, a mail or web link opens with the desktop,
+    // "MSG:" feeds the characters after it to CheckPackets; Handled is set when one of them acted and left
+    // as it was otherwise.
+    void parseHTMLhotSpotString(const std::string& link, const THtmlPage& page, bool& Handled);
 
     // The host log-on prompt's answers, which the host log-in prompts read (filled by the prompt,
     // services/id_password_form.cpp), and the access-password prompt shown modally, or brought to the

@@ -11,6 +11,7 @@
 #include "hostcmd/packets.h"
 #include "hostcmd/touch_control.h"
 #include "navigation/data_entry_window_switch.h"
+#include "navigation/html_link_actions.h"
 #include "navigation/main_window_nav.h"
 #include "navigation/menu_template_sets.h"
 #include "navigation/nav_handoff_services.h"
@@ -128,6 +129,7 @@ void ShellFixture::SetUp()
     ResetDEWindowSwitchForTests();
     ResetLoginPromptsForTests();
     ResetMenuTemplatesForTests();
+    ResetHtmlActionsForTests();
 }
 
 void ShellFixture::TearDown()

@@ -20,6 +20,7 @@
 #include "platform/app/key_events.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/pattern.h"
+#include "platform/text/strings.h"
 #include "platform/widgets/date_edit.h"
 #include "screen/field_number_clicks.h"
 #include "screen/finder_settings.h"
@@ -78,14 +79,6 @@ std::string Num(int value)
 std::string BoolText(bool value)
 {
     return value ? "True" : "False";
-}
-
-std::string Repeat(const std::string& text, int times)
-{
-    std::string out;
-    for (int k = 0; k < times; ++k)
-        out += text;
-    return out;
 }
 
 std::string Trim(const std::string& text)
@@ -299,7 +292,7 @@ std::string SameRowArrows(int i, int target, int col)
             arrow = GetKeySequence(VK_LEFT);
             Log("2SendLeftArrows=" + Num(n));
         }
-        return Repeat(arrow, n);
+        return pf::DupeString(arrow, n);
     }
     if (target > i) {
         int n = activeCol + active.Len - col;
@@ -313,7 +306,7 @@ std::string SameRowArrows(int i, int target, int col)
                                               : InputFields.Bevels[j].Len;
         }
         Log("3SendRightArrows=" + Num(n));
-        return Repeat(GetKeySequence(VK_RIGHT), n);
+        return pf::DupeString(GetKeySequence(VK_RIGHT), n);
     }
     std::string arrows;
     const std::string left = GetKeySequence(VK_LEFT);
@@ -468,7 +461,7 @@ bool CursorInField(int i, int row, int col)
             DEKeys.CFMaskField = b.EditNdx;
             MakeComponentActive(i);
             const int parts = tag <= MaxCompoundFields ? CompoundFields.Fields[tag].PartCount : 0;
-            Send(Repeat(DEParameters.MoveUp, parts - 1));
+            Send(pf::DupeString(DEParameters.MoveUp, parts - 1));
             if (mode == 1) return false;
         }
     }
@@ -860,9 +853,9 @@ void DEEditXClick(QWidget* sender)
         if (DEForm.TypeAheadMode && !isDate && selLength == 0 && !Families.DorvaleSwitch) {
             const int n = dest - Screen.CursorCol;
             if (n > 0)
-                Send(Repeat(GetKeySequence(VK_RIGHT), n));
+                Send(pf::DupeString(GetKeySequence(VK_RIGHT), n));
             else
-                Send(Repeat(GetKeySequence(VK_LEFT), Screen.CursorCol - dest));
+                Send(pf::DupeString(GetKeySequence(VK_LEFT), Screen.CursorCol - dest));
             Log(Num(n) + "in-field-Arrows");
         }
         QWidget* focused = form->focusWidget();

@@ -31,13 +31,15 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The first token "<F" followed by exactly `digits` digits and ">": its 0-based position and its
-// number, npos when the text has none.
-std::size_t FindFnToken(const std::string& text, std::size_t digits, int& n)
+// The first token "<F" (with anyCase also "<f") followed by exactly `digits` digits and ">": its
+// 0-based position and its number, npos when the text has none.
+std::size_t FindFnToken(const std::string& text, std::size_t digits, bool anyCase, int& n)
 {
     const std::size_t length = digits + 3;
-    for (std::size_t at = text.find("<F"); at != std::string::npos; at = text.find("<F", at + 1)) {
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
         if (at + length > text.size() || text[at + length - 1] != '>') continue;
+        const char f = text[at + 1];
+        if (f != 'F' && !(anyCase && f == 'f')) continue;
         bool allDigits = true;
         n = 0;
         for (std::size_t i = 0; i < digits; ++i) {
@@ -63,20 +65,6 @@ void ReplaceEvery(std::string& text, const std::string& token, const std::string
     text = std::move(out);
 }
 
-std::string NoMappingMessage(int n)
-{
-    const std::string q = "\"";
-    return "The specified Function Key " + q + "F" + std::to_string(n) + " does not \r" +
-           "have a valid keyboard mapping.\r\r" + "Please restart this program and click on " + q +
-           "Application Configuration Table" + q + ", " + "then click on the " + q +
-           "Function Keys and Buttons" + q + " tab and then " + "click on the " + q + "Set Keyboard Mapping" +
-           q + " button and correct the problem.";
-}
-
-const char* const InvalidTwoDigitMessage =
-    "The function Key specified in the linked clicked is invalid.\rIt has no associated value.  Check the "
-    "keyboard map.";
-
 void SetPageButtonShown(QToolButton* button, bool shown)
 {
     if (button) button->setVisible(shown);
@@ -84,26 +72,58 @@ void SetPageButtonShown(QToolButton* button, bool shown)
 
 }  // namespace
 
-std::string TGUIform::ReplaceFx(const std::string& text)
+TFunctionKeyToken FirstFunctionKeyToken(const std::string& text, bool anyCase)
 {
-    // One kind of token per text: a one-digit token wins over any two-digit one.
-    std::string result = text;
+    TFunctionKeyToken token;
     int n = 0;
-    std::size_t at = FindFnToken(result, 1, n);
-    std::size_t length = 4;
-    const char* missing = nullptr;
-    if (at == std::string::npos) {
-        at = FindFnToken(result, 2, n);
-        length = 5;
-        missing = InvalidTwoDigitMessage;
+    std::size_t at = FindFnToken(text, 1, anyCase, n);
+    if (at != std::string::npos) {
+        token.Text = text.substr(at, 4);
+    } else {
+        at = FindFnToken(text, 2, anyCase, n);
+        if (at == std::string::npos) return token;
+        token.Text = text.substr(at, 5);
+        token.TwoDigits = true;
     }
-    if (at == std::string::npos) return result;
-    const std::string sequence = GetFunctionKeySequence(n);
+    token.Number = n;
+    return token;
+}
+
+std::string FunctionKeyNoMappingMessage(int n, const std::string& restartWording)
+{
+    const std::string q = "\"";
+    return "The specified Function Key " + q + "F" + std::to_string(n) + " does not \r" +
+           "have a valid keyboard mapping.\r\r" + "Please restart " + restartWording + " and click on " + q +
+           "Application Configuration Table" + q + ", " + "then click on the " + q +
+           "Function Keys and Buttons" + q + " tab and then " + "click on the " + q + "Set Keyboard Mapping" +
+           q + " button and correct the problem.";
+}
+
+const char* const FunctionKeyInvalidMessage =
+    "The function Key specified in the linked clicked is invalid.\rIt has no associated value.  Check the "
+    "keyboard map.";
+
+std::string ReplaceFunctionKeyToken(const std::string& text, std::string& message)
+{
+    message.clear();
+    std::string result = text;
+    const TFunctionKeyToken token = FirstFunctionKeyToken(result, false);
+    if (token.Text.empty()) return result;
+    const std::string sequence = GetFunctionKeySequence(token.Number);
     if (sequence.empty()) {
-        ShowMessageText(missing ? std::string(missing) : NoMappingMessage(n));
+        message = token.TwoDigits ? std::string(FunctionKeyInvalidMessage)
+                                  : FunctionKeyNoMappingMessage(token.Number, "this program");
         return result;
     }
-    ReplaceEvery(result, result.substr(at, length), sequence);
+    ReplaceEvery(result, token.Text, sequence);
+    return result;
+}
+
+std::string TGUIform::ReplaceFx(const std::string& text)
+{
+    std::string message;
+    const std::string result = ReplaceFunctionKeyToken(text, message);
+    if (!message.empty()) ShowMessageText(message);
     return result;
 }
 

@@ -48,6 +48,14 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     return true;
 }
 
+std::vector<std::string> SplitArguments(const std::string& text)
+{
+    std::vector<std::string> args;
+    for (const QString& a : QProcess::splitCommand(QString::fromStdString(text)))
+        args.push_back(a.toStdString());
+    return args;
+}
+
 bool WaitForStartedPrograms(int ms)
 {
     const QDeadlineTimer deadline(ms);

@@ -21,4 +21,9 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 // when none runs any more. Tests use it to know that a started program has done its work.
 bool WaitForStartedPrograms(int ms);
 
+// A parameter text as a user writes it after a program name, split into the argument list: blanks
+// separate arguments, double quotes group blanks into one ("a \"b c\"" gives a and b c). Nothing else is
+// interpreted: no variables, no redirections, no command separators.
+std::vector<std::string> SplitArguments(const std::string& text);
+
 }  // namespace pf

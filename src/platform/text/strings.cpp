@@ -185,6 +185,15 @@ std::string StringOfChar(char c, int count)
     return count <= 0 ? std::string() : std::string(static_cast<size_t>(count), c);
 }
 
+std::string DupeString(const std::string& s, int count)
+{
+    std::string out;
+    if (count > 0) out.reserve(s.size() * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        out += s;
+    return out;
+}
+
 std::string StringReplace(const std::string& s, const std::string& from, const std::string& to, bool all,
                           bool ignoreCase)
 {

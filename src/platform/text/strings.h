@@ -48,6 +48,8 @@ std::string IntToStr(long long value);
 
 // `count` copies of `c`; "" when count <= 0.
 std::string StringOfChar(char c, int count);
+// `count` copies of `s` one after the other; "" when count <= 0.
+std::string DupeString(const std::string& s, int count);
 
 // Replaces the first (or every) occurrence of `from`, scanning left to right; replaced text is never
 // scanned again. An empty `from` returns `s` unchanged. `ignoreCase` folds ASCII letters only.

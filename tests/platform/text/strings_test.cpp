@@ -176,6 +176,9 @@ TEST(Strings, IntToStrAndStringOfChar)
     EXPECT_EQ(IntToStr(9223372036854775807LL), "9223372036854775807");
     EXPECT_EQ(StringOfChar('\xC4', 3), "\xC4\xC4\xC4");
     EXPECT_EQ(StringOfChar('x', 0), "");
+    EXPECT_EQ(DupeString("\x1b[A", 3), "\x1b[A\x1b[A\x1b[A");
+    EXPECT_EQ(DupeString("ab", 0), "");
+    EXPECT_EQ(DupeString("ab", -2), "");
     EXPECT_EQ(StringOfChar('x', -4), "");
 }
 
