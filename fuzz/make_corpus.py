@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus: real host streams for each emulation.
+"""Writes the seed corpus.
 
-The screens are drawn by curses with the emulation's own terminfo entry (package ncurses-term) inside a
-pseudo-terminal, so the bytes are what a curses host application sends; the media-copy and query streams
-are written out by hand because no terminfo capability produces them.
+The emulators' seeds are real host streams for each emulation: the screens are drawn by curses with the
+emulation's own terminfo entry (package ncurses-term) inside a pseudo-terminal, so the bytes are what a
+curses host application sends; the media-copy and query streams are written out by hand because no
+terminfo capability produces them. The parser targets' seeds are built from the demo host's recorded
+streams (tests/fixtures/demohost), the demo configuration (demo/) and the cases of the tests, each with
+the option bytes its target reads first (see the comment at the top of fuzz/fuzz_<name>.cpp).
 
-    python3 fuzz/make_corpus.py        (writes fuzz/corpus/<name>/*)
+    python3 fuzz/make_corpus.py            every target (writes fuzz/corpus/<name>/*)
+    python3 fuzz/make_corpus.py ini paths  only those
 """
+import io
 import os
 import pty
+import stat
 import sys
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TERMS = {"ansi": ("ansi", 24), "vt100": ("vt100", 24), "scoansi": ("scoansi", 25), "ibm3151": ("ibm3151", 24)}
@@ -96,16 +103,182 @@ def write(name, file, data):
 
 
 E = b"\x1b"
-for name, (term, rows) in TERMS.items():
-    write(name, "form_redraw", capture(term, rows, form))
-    write(name, "colour_screen", capture(term, rows, colours))
-    tunnel = E + b"[85;3i" + b"MENU1|Customers|Orders|Reports\r\n" + E + b"[86;1i"
-    tunnel += E + b"[85;21iPlease confirm the order" + E + b"[86;1i"
-    if name == "ibm3151":
-        prints = b"\x1bH\x1bJReport follows\r\n\x10\x12" + b"LINE 1\r\nLINE 2\x0c" + b"\x10\x14Done"
-    else:
-        prints = E + b"[H" + E + b"[2JReport follows\r\n" + E + b"[5iLINE 1\r\nLINE 2\x0c" + E + b"[4iDone"
-    write(name, "media_copy", prints + tunnel)
-    write(name, "queries", E + b"[6n" + E + b"[c" + E + b"[?3h" + E + b"[?6h" + E + b"[?6l" + E + b"[?3l"
-          + E + b"[2h" + E + b"[2l" + E + b"[5n" + E + b"[0c")
+ROOT = os.path.dirname(HERE)
+
+
+def emulators():
+    for name, (term, rows) in TERMS.items():
+        write(name, "form_redraw", capture(term, rows, form))
+        write(name, "colour_screen", capture(term, rows, colours))
+        tunnel = E + b"[85;3i" + b"MENU1|Customers|Orders|Reports\r\n" + E + b"[86;1i"
+        tunnel += E + b"[85;21iPlease confirm the order" + E + b"[86;1i"
+        if name == "ibm3151":
+            prints = b"\x1bH\x1bJReport follows\r\n\x10\x12" + b"LINE 1\r\nLINE 2\x0c" + b"\x10\x14Done"
+        else:
+            prints = E + b"[H" + E + b"[2JReport follows\r\n" + E + b"[5iLINE 1\r\nLINE 2\x0c" + E + b"[4iDone"
+        write(name, "media_copy", prints + tunnel)
+        write(name, "queries", E + b"[6n" + E + b"[c" + E + b"[?3h" + E + b"[?6h" + E + b"[?6l" + E + b"[?3l"
+              + E + b"[2h" + E + b"[2l" + E + b"[5n" + E + b"[0c")
+
+
+def read(*parts):
+    with open(os.path.join(ROOT, *parts), "rb") as f:
+        return f.read()
+
+
+def demohost(emulation):
+    return read("tests", "fixtures", "demohost", emulation, "customer_screen")
+
+
+EMULATION_INDEX = {"ansi": 0, "vt100": 1, "scoansi": 2, "ibm3151": 3}
+IAC, DONT, DO, WONT, WILL, SB, SE = 255, 254, 253, 252, 251, 250, 240
+
+
+def telnet():
+    """Host sessions as they come over the wire: negotiation, then the screen with 0xFF doubled."""
+    hello = bytes([IAC, DO, 24, IAC, WILL, 1, IAC, WILL, 3, IAC, DO, 3, IAC, SB, 24, 1, IAC, SE])
+    for emulation in EMULATION_INDEX:
+        screen = demohost(emulation).replace(b"\xff", b"\xff\xff")
+        binary = bytes([IAC, DO, 0, IAC, WILL, 0]) if emulation in ("scoansi", "ibm3151") else b""
+        write("telnet", "session_" + emulation, bytes([EMULATION_INDEX[emulation]]) + hello + binary + screen)
+    odd = bytes([IAC, NOP, IAC, GA, 7, IAC, DO, 39, IAC, WILL, 31, IAC, WONT, 1, IAC, DONT, 24]) + b"a\r\0b\r\0\0"
+    write("telnet", "refusals_and_padding", b"\x00" + odd)
+    write("telnet", "long_subnegotiation", b"\x00" + bytes([IAC, SB, 24]) + b"x" * 1100 + bytes([IAC, IAC, IAC, SE]) + b"after")
+    own = bytes([IAC, WILL, 24, IAC, DO, 1]) + b"\n"
+    write("telnet", "own_requests", b"\x04" + own + bytes([IAC, DO, 24, IAC, WILL, 1, IAC, SB, 24, 1, IAC, SE]))
+
+
+NOP, GA = 241, 249
+
+
+def road():
+    """Screens through the whole road: header (terminal, families, finder, colour, xattr, blocks)."""
+    for emulation, index in EMULATION_INDEX.items():
+        # 25 rows; fields by colour 112 and underlined ones by extended attribute 16, as the demo runs.
+        header = bytes([index | 4, 0, 4 | 64, 112, 16, 11])
+        write("road", "demohost_" + emulation, header + demohost(emulation))
+        for seed in ("form_redraw", "colour_screen"):
+            body = read("fuzz", "corpus", emulation, seed)
+            write("road", seed + "_" + emulation, bytes([index, 0, 4, 0xFF, 127, 6]) + body)
+    boxes = b"\332\304\304\277\r\n\263ab\263\r\n\300\304\304\331\r\n-- x - ---"
+    write("road", "box_and_lines", bytes([0, 0, 4, 0xFF, 127, 11]) + boxes)
+    write("road", "corvane_lines", bytes([0, 1, 4, 0xFF, 127, 11]) + b"\354\361\361\353\r\n\370  \370\r\n\355\361\361\352")
+    write("road", "brackets", bytes([8, 0, 3, 0xFF, 127, 11]) + b"[ ]" + b"Name: [          ]  Code: [    ]\r\n")
+    write("road", "unibol_fields", bytes([0, 0, 4 | 16, 0xFF, 127, 11]) + b"F;3;20;10;0;5;20;8;1\n" + demohost("ansi"))
+    write("road", "zebrin_fields", bytes([0, 128, 4, 0xFF, 127, 11]) + b"4;21;6;1;0;5;21;30;2;1\n" + demohost("ansi"))
+    write("road", "wide_132", bytes([1 | 8, 4, 4 | 32, 112, 16, 3]) + E + b"[?3h" + demohost("vt100"))
+
+
+def packets():
+    """Streams with in-band packets: header (type, switches a, b, c), then the host bytes."""
+    command = b"abc(@VERSION@)def(@EMAIL,a@b,c@)((@X@)(@A@@)B@)"
+    write("packets", "command", bytes([0, 0, 0, 1]) + command)
+    write("packets", "unibol", bytes([2, 0, 0, 1]) + E + b"[?-" + E + b"[?1;2+" + E + b"[?w1data%" +
+          E + b"(:\x08\x08" + E + b"):1234567" + E * 5 + b"[c")
+    write("packets", "press_to_continue", bytes([1, 0, 0, 5]) + b"Press ENTER To Continue\xff\xfemqinit\xfe\xff")
+    write("packets", "zebrin", bytes([0, 0, 0, 3]) + E + b"M!" + b"x" * 20 + E + b"X\x01abc\x03" + E + b"X\x12\x00\xfe")
+    write("packets", "families", bytes([3 | 8, 0xFF, 0x3F, 5]) + b"<OK>" + E + b"[4m" + b"^^^" + b"\n|UWx|")
+    write("packets", "lookup_title", bytes([0, 0, 0x80, 1]) + b"lookup #\n" + demohost("ansi"))
+    write("packets", "demohost", bytes([0, 0, 0, 4]) + demohost("vt100"))
+
+
+def ini():
+    """Ini files with writes after the NUL: kind (0 set, 1 delete, 2 erase, 3 number; bit 4 an
+    existing section, bit 5 an existing key), then the names and value as lines."""
+    handmade = (b"; settings\r\n[Main]\r\n  FontSize = 9 \r\nCaption=\"Selvane  \"\r\n\r\n; colours follow\r\n"
+                b"[Colours]\r\nBack=$FF\t; blue\r\n\r\n\r\n")
+    write("ini", "handmade", handmade + b"\0" + b"\x00Main\nWidth\n80\n" + b"\x31\x00\x00" + b"\x02Colours\n")
+    write("ini", "demo_default", read("demo", "Default.ini") + b"\0" + b"\x30\x01\x02 new value \n\x03New\nN\n\xff\xff\xff\xfe")
+    write("ini", "demo_keyboard", read("demo", "Keyboard.ini") + b"\0" + b"\x11\x00\x05" + b"\x12\x00")
+    write("ini", "bom_duplicates", b"\xef\xbb\xbf[A]\nx=1\nX=2\n[a]\ny=3\r[B]\rz='q'" + b"\0" + b"\x00a\ny\n4\n\x00B\nw\n\"5\"\n")
+    write("ini", "no_line_end", b"[S]\nk=v" + b"\0" + b"\x00S\nk2\nv2\n\x00T\nk\nv\n")
+
+
+def key_tokens():
+    """Options, an optional Delete and Enter sequence, key map lines, an empty line, the text."""
+    lines = [l for l in read("demo", "Keyboard.ini").split(b"\r\n" if b"\r\n" in read("demo", "Keyboard.ini") else b"\n")
+             if b"=" in l and not l.startswith(b";")][:23]
+    keymap = b"\n".join(lines) + b"\n\n"
+    text = b"<CR><LF><BS><UP>x<TAB><ESC><DEL><END><HOME><LEFT><DOWN><pgdn><PgUp><SPACE><ENTER><RIGHT><ctrl>a"
+    write("key_tokens", "demo_keys", b"\x00" + keymap + text + b"<F1><F12><F13><CTRL>Q")
+    write("key_tokens", "unibol", b"\x01" + keymap + b"<CMD1><CMD24><ENTER><ROLLUP><FLDADV>abc<CMD25>")
+    write("key_tokens", "shifted", b"\x1b" + b"\x7f\n\x1b\x1b\n" + b"Up=38,6,<ESC>[1;2A\nF1=112,6,<CTRL>B\n\n" + b"<UP><F1><DEL><ENTER>")
+    write("key_tokens", "plain", b"\x00\nno tokens here at all")
+
+
+def variables():
+    """Options (bit 0 names with case, bit 2 repeat counts), name=value lines, an empty line, the text."""
+    write("variables", "nested", b"\x00User=smith\nHome=<APPDIR>\\home\\%%user%%\nLoop=%%Loop%%\n\n"
+          b"cd %%Home%% as %%USER%% %%Loop%% %%undefined%% %%%x%%")
+    write("variables", "case", b"\x01Name=A\nNAME=B\n\n%%Name%%%%NAME%%%%name%%")
+    write("variables", "growth", b"\x04Big=\x3f%%Big%%%%Big%%\n\n%%Big%%")
+    write("variables", "empty", b"\x00Gone=\n\n%%Gone%%")
+
+
+def pattern():
+    """Option 0: a pattern line and a text; option 1: items (count, then kind, a, b each) and a text."""
+    cases = [
+        (b"^[0-9][0-9]*)[ \\*]", b"12) Name"),
+        (b" [0-9][0-9]*)[ \\*]", b"  1) One  22)*Two"),
+        (b"[0-9][0-9]*[\\.] ", b"Field 12. Name"),
+        (b"%%[^%][^%]*%%", b"a %%x%% b %%%% c %%y"),
+        (b"<F[1-9][0-9]*>", b"<F0><F12>"),
+        (b"[a-", b"unclosed class"),
+        (b"\\**x", b"***x"),
+        (b"[]]*[^]", b"]]]a"),
+        (b"*?#", b"ab1"),
+        (b"a*b?c", b"xxaYbZc"),
+    ]
+    for i, (p, t) in enumerate(cases):
+        write("pattern", "raw_%02d" % i, b"\x00" + p + b"\n" + t)
+    write("pattern", "items", b"\x01\x00\x04" + b"\x05ab\x01az\x06\x30\x39\x03x\x00" + b"aabz9x")
+    write("pattern", "anchored_items", b"\x01\x01\x02" + b"\x04\x2a\x00\x07^\x00" + b"**^^")
+
+
+def paths():
+    """A name below the tree's root, a line end, the folder (empty: the root)."""
+    names = [b"Alpha\\BETA.txt", b"in\\gamma\\DELTA.INI", b"out\\secret.txt", b"runfiles\\VKEYS.TXT\nRunFiles",
+             b"caf\xe9\\secret.txt", b"dangling", b"Alpha\\Up\\x\nalpha", b"..\\outside", b"loop\\x",
+             b"CAF\xc3\xa9\\MENU.HTM\nCaf\xc3\xa9", b"C:\\windows", b"Alpha\\.\\gamma\\", b"out\\x\nout",
+             b"in\\x\x00..\\..\\y"]
+    for i, name in enumerate(names):
+        write("paths", "name_%02d" % i, name)
+
+
+def zip_bytes(entries):
+    """entries: (name, data, link); a link entry is stored with the link mode bits."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data, link in entries:
+            info = zipfile.ZipInfo(name, (2024, 1, 2, 3, 4, 6))
+            info.create_system = 3
+            info.external_attr = ((stat.S_IFLNK | 0o777) if link else (stat.S_IFREG | 0o644)) << 16
+            if name.endswith("/"):
+                info.external_attr = (stat.S_IFDIR | 0o755) << 16
+            z.writestr(info, data)
+    return out.getvalue()
+
+
+def package():
+    """Option 1: a zip archive the target enciphers; option 0: the package file as it stands."""
+    good = [("Default.ini", b"[Application]\r\n", False), ("runfiles/", b"", False),
+            ("runfiles/menu.htm", b"<html></html>", False)]
+    write("package", "good", b"\x01" + zip_bytes(good))
+    write("package", "windows_names", b"\x01" + zip_bytes([("RunFiles\\Keys.ini", b"[A]", False), ("./x.txt", b"x", False)]))
+    write("package", "climbs_out", b"\x01" + zip_bytes([("../evil.txt", b"x", False)]))
+    write("package", "absolute", b"\x01" + zip_bytes([("/tmp/evil.txt", b"x", False)]))
+    write("package", "link", b"\x01" + zip_bytes([("escape", b"../..", True), ("escape/x", b"x", False)]))
+    corrupt = bytearray(zip_bytes(good))
+    corrupt[40] ^= 0xFF
+    write("package", "corrupt", b"\x01" + bytes(corrupt))
+    write("package", "not_a_zip", b"\x01this is no zip archive")
+    write("package", "raw_blocks", b"\x00" + bytes(range(64)))
+    write("package", "raw_short", b"\x00" + b"12345")
+
+
+TARGETS = {"emulators": emulators, "telnet": telnet, "road": road, "packets": packets, "ini": ini,
+           "key_tokens": key_tokens, "variables": variables, "pattern": pattern, "paths": paths,
+           "package": package}
+for name in sys.argv[1:] or list(TARGETS):
+    TARGETS[name]()
 print("corpus written to", os.path.join(HERE, "corpus"))

@@ -15,7 +15,10 @@ export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
 ctest --preset "$preset" --output-on-failure -j "$(nproc)"
 
-# A short run of every emulator fuzz target (their seed corpora are already replayed by the tests).
+# A short run of every fuzz target (their saved corpora are already replayed by the tests): the
+# emulators 20 seconds each, the parsers 10.
 if [ "${SELVANE_SKIP_FUZZ:-0}" != "1" ]; then
-  FUZZ_SECONDS="${FUZZ_SECONDS:-20}" bash scripts/fuzz.sh
+  FUZZ_SECONDS="${FUZZ_SECONDS:-20}" bash scripts/fuzz.sh ansi vt100 scoansi ibm3151
+  FUZZ_SECONDS="${FUZZ_PARSER_SECONDS:-10}" bash scripts/fuzz.sh telnet road packets ini key_tokens variables \
+    pattern paths package
 fi

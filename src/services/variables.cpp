@@ -57,6 +57,8 @@ void SetQLvariable(const std::string& name, const std::string& value)
 bool ExpandQLvariables(std::string& text)
 {
     const size_t limit = text.size() + MaxQLvariableExpansionGrowth;
+    const size_t workLimit = MaxQLvariableExpansionWork + 64 * text.size();
+    size_t work = 0;  // bytes the rounds so far rewrote
     bool found = false;
     int searchPos = 1;
     for (int round = 0; round < MaxExpansionRounds; ++round) {
@@ -84,6 +86,11 @@ bool ExpandQLvariables(std::string& text)
                 if (LogState.LoggingEnabled) toLog("Error:QLvariableExpansionTooLong=" + name);
                 break;
             }
+        }
+        work += text.size();
+        if (work > workLimit) {
+            if (LogState.LoggingEnabled) toLog("Error:QLvariableExpansionTooLong=" + name);
+            break;
         }
         // The search position stays, so placeholders inside the value are expanded by the next rounds.
         text = pf::StringReplace(text, placeholder, value, true, false);

@@ -17,6 +17,11 @@ struct QLvariableType
 // Growth allowed to one expansion: the expanded text may be at most this many bytes longer than the text
 // given. A value that holds its own placeholder twice would otherwise double the text on every round.
 constexpr int MaxQLvariableExpansionGrowth = 64 * 1024;
+// Work allowed to one expansion: the bytes its rounds rewrite in all may be at most this many more than
+// 64 times the text given. Each round rewrites the whole text, so a value that holds its own placeholder
+// once (or a cycle of values) and grows the text a little every round would otherwise cost its 1000
+// rounds over a text near the growth limit: a freeze a host could cause with one variable.
+constexpr int MaxQLvariableExpansionWork = 1024 * 1024;
 
 struct TVariablesState
 {
@@ -38,9 +43,9 @@ bool GetQLvariable(const std::string& name, std::string& value);
 void SetQLvariable(const std::string& name, const std::string& value);
 // Replaces %%name%% placeholders of defined variables by their values, in place, re-expanding values that
 // hold placeholders themselves. Undefined placeholders stay. Stops after 1000 rounds, when a round would
-// change nothing, or when the text would grow by more than MaxQLvariableExpansionGrowth (the text is then
-// kept as expanded so far and "Error:QLvariableExpansionTooLong" is logged). True when any placeholder,
-// defined or not, was found.
+// change nothing, or when the text would grow by more than MaxQLvariableExpansionGrowth or the rounds
+// would pass MaxQLvariableExpansionWork (the text is then kept as expanded so far and
+// "Error:QLvariableExpansionTooLong" is logged). True when any placeholder, defined or not, was found.
 bool ExpandQLvariables(std::string& text);
 
 void ResetVariablesForTests();

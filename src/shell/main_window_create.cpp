@@ -94,7 +94,8 @@ void AddPrintScreenToSystemMenu(TGUIform& form)
          {std::pair{"Print &Screen", SysCmdPrintScreen}, std::pair{"&Print Window", SysCmdPrintWindow}}) {
         QAction* item = form.SystemMenu->addAction(QString::fromLatin1(caption));
         item->setData(command);
-        QObject::connect(item, &QAction::triggered, &form, [command] { MainWindowSysCommand(command); });
+        // Captured by copy under a name of its own: clang before 16 cannot capture a structured binding.
+        QObject::connect(item, &QAction::triggered, &form, [id = command] { MainWindowSysCommand(id); });
     }
 }
 

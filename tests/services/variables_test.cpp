@@ -140,6 +140,24 @@ TEST_F(VariablesTest, SelfDoublingValueIsBounded)
         ASSERT_EQ(inner.substr(i, 5), "%%A%%") << i;
 }
 
+TEST_F(VariablesTest, AValueThatHoldsItsPlaceholderOnceStopsAtTheWorkLimit)
+{
+    // Each round adds 200 bytes and rewrites the whole text: the growth limit alone would let some 300
+    // rounds rewrite ten megabytes; the work limit stops them after about a hundred.
+    SetQLvariable("Grow", std::string(200, 'g') + "%%Grow%%");
+    std::string text = "[%%Grow%%]";
+    EXPECT_TRUE(ExpandQLvariables(text));
+    const std::size_t rounds = (text.size() - std::string("[%%Grow%%]").size()) / 200;
+    EXPECT_GT(rounds, 50u);
+    EXPECT_LT(rounds, 150u);
+    std::size_t rewritten = 0;
+    for (std::size_t r = 0; r < rounds; ++r)
+        rewritten += std::string("[%%Grow%%]").size() + 200 * r;
+    EXPECT_LE(rewritten, static_cast<std::size_t>(MaxQLvariableExpansionWork) + 64 * 10);
+    // Kept as expanded so far: the value's bytes, then the placeholder still standing.
+    EXPECT_EQ(text, "[" + std::string(200 * rounds, 'g') + "%%Grow%%]");
+}
+
 TEST_F(VariablesTest, LoopsThatChangeNothingOrCycleEnd)
 {
     SetQLvariable("Self", "%%Self%%");

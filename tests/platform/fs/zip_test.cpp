@@ -86,6 +86,12 @@ TEST(IsInsideFolder, OnlyNamesThatStayBelowTheFolder)
     dir.MakeDir("rootother");
     std::filesystem::create_directory_symlink(dir / "outside", dir / "root/out");
     std::filesystem::create_directory_symlink(dir / "root/sub", dir / "root/in");
+    // Links whose targets do not exist (yet): writing through one creates its target.
+    std::filesystem::create_symlink("../outside/new.txt", dir / "root/dangling");
+    std::filesystem::create_symlink("sub/new.txt", dir / "root/dangling_in");
+    std::filesystem::create_symlink("loop", dir / "root/loop");
+    // A Windows-1252 name, as hosts write them: no UTF-8.
+    std::filesystem::create_directory_symlink(dir / "outside", dir / "root/caf\xe9");
     const std::string root = dir / "root";
     struct Case
     {
@@ -107,6 +113,11 @@ TEST(IsInsideFolder, OnlyNamesThatStayBelowTheFolder)
         {dir / "outside/a.zip", false},
         {"/etc/passwd", false},
         {"", false},
+        {root + "/dangling", false},     // the target it would create lies outside
+        {root + "/dangling_in", true},   // and this one inside
+        {root + "/loop", false},         // nothing the system could open
+        {root + "/caf\xe9/a.zip", false},  // a link that leads out under a name that is no UTF-8
+        {root + "/out" + std::string(1, '\0') + "x/a.zip", false},  // the system would open the link
     };
     for (const Case& c : cases)
         EXPECT_EQ(pf::IsInsideFolder(c.name, root), c.inside) << c.name;

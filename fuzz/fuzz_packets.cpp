@@ -1,0 +1,109 @@
+// libFuzzer target: the in-band packet matcher (TGUIform::CheckPackets) over the packet table the
+// emulator set-up writes (DefinePacketTable, DefineZebrinPackets) for an application type and family
+// switches taken from the input; then every host byte goes through the matcher as the data arrival
+// feeds it. After every byte each definition's match state must be one the matcher can be in (indexes
+// inside their strings and the data buffer, the count within the length limit), and every completed
+// packet's text fits its buffer.
+#include "fuzz_app.h"
+#include "fuzz_support.h"
+#include "fuzz_targets.h"
+
+#include "hostcmd/packet_handlers.h"
+#include "hostcmd/packets.h"
+#include "services/gui_form.h"
+#include "services/logging.h"
+#include "services/app_type.h"
+#include "services/packet_table_setup.h"
+#include "services/records/families.h"
+#include "services/records/packet_table.h"
+
+#include <string>
+
+namespace {
+
+void CheckState(int n, const tMyPacket& p)
+{
+    auto what = [n] { return "packet " + std::to_string(n) + ": "; };
+    FUZZ_CHECK(p.pState == 0 || p.pState == 1, what() + "state " + std::to_string(p.pState) + " after a byte");
+    FUZZ_CHECK(p.pDataNdx >= 1 && p.pDataNdx <= MaxPacketData + 1, what() + "data index " + std::to_string(p.pDataNdx));
+    FUZZ_CHECK(p.pStart.empty() || (p.pStartNdx >= 1 && p.pStartNdx <= static_cast<int>(p.pStart.size())),
+               what() + "start index " + std::to_string(p.pStartNdx));
+    FUZZ_CHECK(p.pState == 0 || p.pEndByCount || p.pEnd.empty() ||
+                   (p.pEndNdx >= 1 && p.pEndNdx <= static_cast<int>(p.pEnd.size())),
+               what() + "end index " + std::to_string(p.pEndNdx));
+    FUZZ_CHECK(p.pCount >= 0, what() + "negative count");
+    // While the start is sought the count holds the start bytes matched, and one more carried over from a
+    // broken partial match; once collecting, the limit holds.
+    FUZZ_CHECK(p.pState == 1 || p.pCount <= static_cast<int>(p.pStart.size()) + 1, what() + "count past the start");
+    FUZZ_CHECK(p.pState == 0 || p.pMaxLength <= 0 || p.pCount <= p.pMaxLength, what() + "count past the limit");
+}
+
+}  // namespace
+
+void FuzzPacketsInit()
+{
+    selvane::fuzz::EnsureApplication();
+}
+
+void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)
+{
+    ResetFamiliesForTests();
+    ResetFamilySettingsForTests();
+    ResetPacketsForTests();
+    ResetPacketHandlersForTests();
+
+    selvane::fuzz::TInput input(data, size);
+    const std::uint8_t type = input.Byte();
+    const std::uint8_t a = input.Byte(), b = input.Byte(), c = input.Byte();
+    TFamilySwitches& f = Families;
+    f.AppTypeCode = type % 8;
+    f.UseProgressOkBtn = input.Bit(type, 3);
+    f.Pelkapp = input.Bit(a, 0);
+    f.KelmarSwitch = input.Bit(a, 1);
+    f.CorvaneSwitch = input.Bit(a, 2);
+    f.Mirlowapp = input.Bit(a, 3);
+    f.HanvorSwitch = input.Bit(a, 4);
+    f.UseCSforYesNoMsgs = input.Bit(a, 5);
+    f.MarliskSwitch = input.Bit(a, 6);
+    f.Trequaapp = input.Bit(a, 7);
+    f.ProgressNT = input.Bit(b, 0);
+    f.QueskSwitch = input.Bit(b, 1);
+    f.Pevra2 = input.Bit(b, 2);
+    f.HalbekSwitch = input.Bit(b, 3);
+    f.EnableHalbekabortMsg = input.Bit(b, 4);
+    f.WyndSwitch = input.Bit(b, 5);
+    f.SwitchesReloaded = input.Bit(b, 6);
+    if (input.Bit(b, 7)) {
+        // A browse-lookup title from the input, as [Application] GenericBrowseLookupStr gives it.
+        FamilySettings.GenericBrowseLookupStr = input.Until('\n').substr(0, 64);
+        f.UseGenericBrowseLookup = !FamilySettings.GenericBrowseLookupStr.empty();
+    }
+    LogState.LoggingEnabled = input.Bit(c, 0);
+    DefinePacketTable();
+    if (input.Bit(c, 1)) DefineZebrinPackets();
+    // The packets the table leaves off are switched on by the screens that need them: all of them here.
+    if (input.Bit(c, 2))
+        for (int n = 1; n <= MaxPackets; ++n)
+            if (!MyPacket(n).pStart.empty()) MyPacket(n).pEnabled = true;
+
+    int completed = 0;
+    PacketHandlers.OnDispatch = [&completed](int handler, const tMyPacket& source) {
+        FUZZ_CHECK(PacketHasHandler(handler), "dispatched to packet " + std::to_string(handler) + " without a handler");
+        FUZZ_CHECK(PacketData(source).size() <= static_cast<std::size_t>(MaxPacketData), "packet text past its buffer");
+        ++completed;
+    };
+    const std::string stream = input.Rest();
+    const selvane::fuzz::TInputMainWindow form;
+    for (char ch : stream) {
+        Packets.StuffChar = static_cast<unsigned char>(ch);
+        form->CheckPackets();
+        for (int n = 1; n <= MaxPackets; ++n)
+            if (MyPacket(n).pEnabled) CheckState(n, MyPacket(n));
+    }
+    FUZZ_CHECK(completed <= static_cast<int>(stream.size()) * MaxPackets, "more packets than bytes");
+    LogState.LoggingEnabled = false;
+    ResetPacketsForTests();
+    ResetPacketHandlersForTests();
+}
+
+SELVANE_FUZZ_ENTRY(FuzzPacketsInit, FuzzPacketsOne)
