@@ -33,6 +33,22 @@ std::string Joined(const std::string& folder, const std::string& part)
     return folder == "/" ? "/" + part : folder + "/" + part;
 }
 
+// An absolute path without empty or "." components and without a closing slash, so that a folder
+// written "a/b/" and a name "a//b/c" compare by their components.
+std::string Tidied(const std::string& path)
+{
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < path.size()) {
+        std::size_t slash = path.find('/', pos);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string part = path.substr(pos, slash - pos);
+        if (!part.empty() && part != ".") out += "/" + part;
+        pos = slash + 1;
+    }
+    return out.empty() ? std::string("/") : out;
+}
+
 // The absolute path the system reaches under a POSIX name, worked on as bytes (names need not be
 // UTF-8): the longest existing part with every link followed; then, where the next component is a link
 // whose target does not exist yet, that target (creating the file creates it there), again and again;
@@ -87,9 +103,11 @@ bool IsInsideFolder(const std::string& name, const std::string& folder)
     const std::string n = ResolveName(name);
     const std::string f = ResolveName(folder);
     if (n.empty() || f.empty() || HasParentStep(n) || HasParentStep(f)) return false;
-    const std::string realName = ReachedPath(n);
-    const std::string realFolder = ReachedPath(f);
-    if (realName.empty() || realFolder.empty()) return false;
+    const std::string reachedName = ReachedPath(n);
+    const std::string reachedFolder = ReachedPath(f);
+    if (reachedName.empty() || reachedFolder.empty()) return false;
+    const std::string realName = Tidied(reachedName);
+    const std::string realFolder = Tidied(reachedFolder);
     if (realName == realFolder) return true;
     const std::string prefix = realFolder == "/" ? realFolder : realFolder + "/";
     return realName.compare(0, prefix.size(), prefix) == 0;

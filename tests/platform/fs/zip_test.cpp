@@ -121,6 +121,13 @@ TEST(IsInsideFolder, OnlyNamesThatStayBelowTheFolder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(pf::IsInsideFolder(c.name, root), c.inside) << c.name;
+
+    // A folder not made yet, written with its closing separator, as the settings give folders.
+    const std::string later = root + "\\pages\\";
+    EXPECT_TRUE(pf::IsInsideFolder(root + "\\pages\\help.htm", later));
+    EXPECT_TRUE(pf::IsInsideFolder(root + "/pages//help.htm", later));
+    EXPECT_TRUE(pf::IsInsideFolder(root + "/pages", later));
+    EXPECT_FALSE(pf::IsInsideFolder(root + "/pagesother/help.htm", later));
 }
 
 }  // namespace
