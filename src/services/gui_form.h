@@ -256,6 +256,8 @@ public:
     void EnableCurrentCDEForm();
     // Navigation (not built yet; navigation/nav_services.cpp).
     void ClearNavObjects();
+    // The mouse moved over the navigation side: the highlighted navigation entry is un-highlighted.
+    void PanelLeftMouseMove();
     void ClearHeaderObjects();
     void BuildNavFromTE(int firstRow, int lastRow);
     void DisplayAsOutlineFromTE();

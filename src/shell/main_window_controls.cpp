@@ -59,27 +59,33 @@ QScrollArea* ScrollBox(QWidget* parent, const char* name, TISGGradient*& gradien
     return box;
 }
 
-// A plain panel has no click of its own: a left-button release inside it is the click.
-class TPanelClick : public QObject
+// A plain panel has no click or mouse-move event of its own: a left-button release inside it is the
+// click; with the mouse tracked, every move over it is a move.
+class TPanelMouse : public QObject
 {
 public:
-    TPanelClick(QWidget* panel, std::function<void()> onClick) : QObject(panel), onClick_(std::move(onClick))
+    enum Kind { Click, Move };
+    TPanelMouse(QWidget* panel, Kind kind, std::function<void()> handler)
+        : QObject(panel), kind_(kind), handler_(std::move(handler))
     {
+        if (kind == Move) panel->setMouseTracking(true);
         panel->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease) {
+        if (kind_ == Move && event->type() == QEvent::MouseMove) handler_();
+        if (kind_ == Click && event->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             auto* panel = static_cast<QWidget*>(watched);
             if (mouse->button() == Qt::LeftButton && panel->rect().contains(mouse->position().toPoint()))
-                onClick_();
+                handler_();
         }
         return false;
     }
 
 private:
-    std::function<void()> onClick_;
+    Kind kind_;
+    std::function<void()> handler_;
 };
 
 // The panel colours the program starts with: navy in the centre, grey at the edges.
@@ -149,7 +155,10 @@ void CreateMainWindowControls(TGUIform& form)
     CreateTerminal1Window(form);
     form.PanelRightBottom = new QWidget(form.ISGGradientRight);
     form.PanelRightBottom->setObjectName(QStringLiteral("PanelRightBottom"));
-    new TPanelClick(form.PanelRightBottom, [&form] { PanelRightBottomClick(form); });
+    new TPanelMouse(form.PanelRightBottom, TPanelMouse::Click, [&form] { PanelRightBottomClick(form); });
+    // The navigation side's moves: its gradient fills the scroll box's view, and a move the gradient
+    // leaves goes on to the box, so watching the gradient alone hears each move once.
+    new TPanelMouse(form.ISGGradientLeft, TPanelMouse::Move, [&form] { form.PanelLeftMouseMove(); });
 
     // Left and top run from the edge colour to the centre colour, the right side back again.
     form.ISGGradientLeft->SetStartColor(EdgeColour);

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolBar>
@@ -362,6 +363,17 @@ TEST_F(MainWindowCommandsTest, HelpDocumentsGoToTheViewerWindow)
     UsersGuide1Click(form);
     Tutorial1Click(form);
     EXPECT_EQ(std::count(reached.begin(), reached.end(), std::string("THTMLForm.Show")), 2);
+}
+
+TEST_F(MainWindowCommandsTest, AMoveOverTheNavigationSideUnhighlights)
+{
+    TGUIform form;
+    form.resize(800, 600);
+    form.GUIFormResize();
+    QTest::mouseMove(form.ISGGradientLeft, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), QPointF(6, 6), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.ISGGradientLeft, &move);
+    EXPECT_GE(std::count(reached.begin(), reached.end(), std::string("TGUIform.PanelLeftMouseMove")), 1);
 }
 
 TEST_F(MainWindowCommandsTest, ShowBrowserShowsTheMenuBrowser)
