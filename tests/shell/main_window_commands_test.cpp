@@ -21,6 +21,7 @@
 #include "session/trigger_settings.h"
 #include "session/update_curr_screen.h"
 #include "shell/main_window_commands.h"
+#include "shell/main_window_init.h"
 #include "shell/main_window_layout.h"
 #include "shell/startup.h"
 
@@ -129,6 +130,31 @@ TEST_F(MainWindowCommandsTest, NormalLabelFontIsWrittenAsKeysAndTheHeaderIsTwoPo
     EXPECT_TRUE(Pending.NavigationScreenReady_pending);
     EXPECT_EQ(MainWindowLayout.NavCharWidth,
               QFontMetrics(form.NavFont->font()).horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 26);
+}
+
+// What the commands write is what the next session start reads back.
+TEST_F(MainWindowCommandsTest, WrittenLabelAndTerminalFontsAreReadBack)
+{
+    {
+        TGUIform form;
+        AnswerFont(pf::TChooseResult::Ok, Font("DejaVu Serif", 22, false, true), QColor(0, 0x80, 0));
+        Selections_Normal1Click(form);
+        Selections_Hilight1Click(form);
+        // The font text keeps the size in points: 16 pixels are 12 points exactly.
+        AnswerFont(pf::TChooseResult::Ok, Font("DejaVu Sans Mono", 16, false, false), QColor(0, 0, 0));
+        TerminalFont1Click(form);
+    }
+    TerminalFontDesc = TFontDesc();
+    TGUIform next;
+    LoadIniFonts(next, ConfigIni());
+    for (QLabel* label : {next.NavFont, next.HiliteFont}) {
+        EXPECT_EQ(label->font().family(), QStringLiteral("DejaVu Serif"));
+        EXPECT_EQ(label->font().pixelSize(), 22);
+        EXPECT_TRUE(label->font().italic());
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
+    }
+    EXPECT_EQ(TerminalFontDesc.Name, "DejaVu Sans Mono");
+    EXPECT_EQ(TerminalFontDesc.Height, -16);
 }
 
 // Cancelled or failed, the navigation font is measured again and the menu rebuilt all the same; a failed
