@@ -592,21 +592,25 @@ TEST_F(DELayoutTest, LargeScreenSettingsComeFromTheFormsSize)
 TEST_F(DELayoutTest, SizeFilesAreCopiedOnceEachTimeTheDirectionChanges)
 {
     WriteAppFile("runfiles/largescreen/fileList.txt", "menu.htm\r\n");
+    WriteAppFile("runfiles/largescreen/menu.htm", "large");
+    const std::string copied = AppPath("runfiles/menu.htm");
     TDataEntryForm& f = Create();
     f.SwitchToLargeScreenSettings();
-    EXPECT_EQ(Count("TGUIform.CopyFiles"), 1);
+    EXPECT_EQ(ReadWholeFile(copied), "large");
     EXPECT_TRUE(DEForm.LargeScreenFilesCopied);
     EXPECT_FALSE(DEForm.SmallScreenFilesCopied);
+    // A copy is made once per switch: the file changed since stays.
+    WriteAppFile("runfiles/menu.htm", "changed");
     f.SwitchToLargeScreenSettings();
-    EXPECT_EQ(Count("TGUIform.CopyFiles"), 1);
+    EXPECT_EQ(ReadWholeFile(copied), "changed");
     // No small-screen folder: nothing copied, but the flags change all the same.
     f.SwitchToSmallScreenSettings();
-    EXPECT_EQ(Count("TGUIform.CopyFiles"), 1);
+    EXPECT_EQ(ReadWholeFile(copied), "changed");
     EXPECT_TRUE(DEForm.SmallScreenFilesCopied);
     EXPECT_FALSE(DEForm.LargeScreenFilesCopied);
     f.SwitchToSmallScreenSettings();
     f.SwitchToLargeScreenSettings();
-    EXPECT_EQ(Count("TGUIform.CopyFiles"), 2);
+    EXPECT_EQ(ReadWholeFile(copied), "large");
 }
 
 TEST_F(DELayoutTest, ASizeSwitchWithoutItsColourFileKeepsTheUsersColours)

@@ -323,7 +323,7 @@ TEST_F(SessionStartTest, IniVariables1Table)
         form.LoadIniVariables1();
         const TIniVariables1& v = IniVariables1;
         EXPECT_EQ(v.UseTransparentDisableUIForm, c.transparent);
-        EXPECT_EQ(v.HourGlassOnFileTransfer, c.hourGlass);
+        EXPECT_EQ(SessionSettings.HourGlassOnFileTransfer, c.hourGlass);
         EXPECT_EQ(v.AllowView, c.allowView);
         EXPECT_EQ(IdleMachine.ShowDateTimeInDE, c.dateTime);
         EXPECT_EQ(v.FlatToolbarBtns, c.flat);

@@ -28,6 +28,9 @@
 #include "screen/lookup_panel.h"
 #include "screen/trequa_hybrid.h"
 #include "screen/trimbel_menu.h"
+#include "services/input_blocking.h"
+#include "services/screen_capture.h"
+#include "shell/main_window_commands.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
 #include "services/config_files.h"
@@ -130,6 +133,9 @@ void ShellFixture::SetUp()
     ResetLoginPromptsForTests();
     ResetMenuTemplatesForTests();
     ResetHtmlActionsForTests();
+    ResetInputBlockingForTests();
+    ResetScreenCaptureForTests();
+    ResetMainWindowColoursForTests();
 }
 
 void ShellFixture::TearDown()

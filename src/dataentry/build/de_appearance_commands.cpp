@@ -11,3 +11,13 @@ void DEUpdateDEEditFont132()
 {
     NotYetBuilt("TDataEntryForm.UpdateDEEditFont132");
 }
+
+void DEUpdateDEfont()
+{
+    NotYetBuilt("TDataEntryForm.UpdateDEfont");
+}
+
+void DESet3dBordersChecked(bool)
+{
+    NotYetBuilt("TDataEntryForm.N3dBorders1.Checked");
+}

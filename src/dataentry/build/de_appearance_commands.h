@@ -6,3 +6,7 @@
 void DEUpdateDE132font();
 // TDataEntryForm.UpdateDEEditFont132: the condensed-mode edit-field font chosen in the font dialog.
 void DEUpdateDEEditFont132();
+// TDataEntryForm.UpdateDEfont: the 80-column screen font chosen in the font dialog.
+void DEUpdateDEfont();
+// The check mark of the form's "3d Borders" menu item.
+void DESet3dBordersChecked(bool checked);
