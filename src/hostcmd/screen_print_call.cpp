@@ -1,6 +1,5 @@
 // The print step after a window capture: the screen-print program shows the saved image, or the
 // desktop's browser shows its page.
-#include "platform/app/process.h"
 #include "platform/app/shell_open.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
@@ -9,38 +8,57 @@
 #include "services/gui_form.h"
 #include "services/logging.h"
 #include "services/message_boxes.h"
+#include "services/records/families.h"
 
 namespace {
 
-void ShowStartFailure(int code, const std::string& name)
+void Log(const std::string& line)
+{
+    if (LogState.LoggingEnabled) toLog(line);
+}
+
+std::string StartFailureText(int code, const std::string& name)
 {
     switch (code) {
-    case pf::ShellFileNotFound: ShowMessageText("File Not Found: " + name); break;
-    case pf::ShellPathNotFound: ShowMessageText("Path Not Found: " + name); break;
-    case pf::ShellAccessDenied: ShowMessageText("Access Denied: " + name); break;
-    default: ShowMessageText("Out of Memory: " + name); break;
+    case 2: return "File Not Found: " + name;
+    case 3: return "Path Not Found: " + name;
+    case 5: return "Access Denied: " + name;
+    case 8: return "Out of Memory: " + name;
+    case 26: return "Sharing Violation: " + name;
+    case 27: return "The file name association is incomplete or invalid: " + name;
+    case 31: return "There is no application associated with the given file name extension: " + name;
+    default: return "Invalid Run Request: \rError Code = " + std::to_string(code);
     }
+}
+
+// The classic shell results: 32 and below are failures.
+void ReportStart(int result, const std::string& name)
+{
+    if (result > 32) return;
+    Log("CallQLscreenPrint6-EFresult=" + std::to_string(result));
+    ShowMessageText(StartFailureText(result, name));
 }
 
 }  // namespace
 
 void TGUIform::CallQLscreenPrint()
 {
+    Log("CallQLscreenPrint1");
     const pf::TIniFile& ini = ConfigIni();
-    if (ini.ReadString("Application", "showPrintScreenInDefaultBrowser", "False") == "True") {
-        const std::string page = pf::AppDir() + "\\runfiles\\WindowImage.htm";
-        const int result = pf::ShellOpen(pf::ResolveName(page));
-        if (result <= 32) ShowStartFailure(result, page);
+    if (ini.ReadString("Application", "showPrintScreenInDefaultBrowser", "") != "True") {
+        const std::string preview =
+            ini.ReadString("Application", "showPrintPreviewForm", Families.WyndSwitch ? "False" : "True");
+        Log("CallQLscreenPrint4_" + preview);
+        const std::string program = pf::AppDir() + "\\QLscreenPrint";
+        // The program gets its one argument as it stands; no shell reads it.
+        const int result = pf::ShellExecuteFile(pf::ResolveName(program), {"Preview=" + preview});
+        Log("CallQLscreenPrint5");
+        ReportStart(result, program);
         return;
     }
-    const std::string program = pf::AppDir() + "\\QLscreenPrint";
-    const std::string path = pf::ResolveName(program);
-    const std::vector<std::string> args = {"Preview=" +
-                                           ini.ReadString("Application", "showPrintPreviewForm", "True")};
-    if (!pf::FileExists(path)) {
-        ShowStartFailure(pf::ShellFileNotFound, program);
-        return;
-    }
-    // The program gets its one argument as it stands; no shell reads it.
-    if (!pf::StartProgram(path, args)) ShowStartFailure(pf::ShellAccessDenied, program);
+    Log("CallQLscreenPrint2");
+    const std::string page = pf::AppDir() + "\\runfiles\\WindowImage.htm";
+    const int result = pf::ShellOpen(pf::ResolveName(page));
+    Log("CallQLscreenPrint3");
+    ReportStart(result, "ExecuteFile(" + page);
 }

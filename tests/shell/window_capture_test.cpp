@@ -138,6 +138,33 @@ TEST_F(WindowCaptureTest, RequestOnlyLeavesTheImageOnTheClipboard)
     EXPECT_FALSE(printer.Ran());
 }
 
+// "Preview=" carries the setting as read; without it the Wynd family previews nothing.
+TEST_F(WindowCaptureTest, ThePreviewArgumentIsTheSettingAsRead)
+{
+    struct Case
+    {
+        const char* config;
+        bool wynd;
+        const char* argument;
+    };
+    const Case cases[] = {
+        {"", false, "Preview=True"},
+        {"", true, "Preview=False"},
+        {"[Application]\r\nshowPrintPreviewForm=True\r\n", true, "Preview=True"},
+        {"[Application]\r\nshowPrintPreviewForm=maybe\r\n", false, "Preview=maybe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.config) + (c.wynd ? " wynd" : ""));
+        WriteConfig(c.config);
+        Families.WyndSwitch = c.wynd;
+        RecordingProgram printer("QLscreenPrint", 0, dir.path().toStdString());
+        window.CallQLscreenPrint();
+        ASSERT_TRUE(pf::WaitForStartedPrograms(5000));
+        EXPECT_EQ(printer.Arguments(), std::vector<std::string>{c.argument});
+    }
+    Families.WyndSwitch = false;
+}
+
 TEST_F(WindowCaptureTest, AMissingPrintProgramIsTold)
 {
     DialogRecorder boxes;
