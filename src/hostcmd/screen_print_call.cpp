@@ -1,5 +1,6 @@
 // The print step after a window capture: the screen-print program shows the saved image, or the
 // desktop's browser shows its page.
+#include "navigation/html_link_actions.h"
 #include "platform/app/shell_open.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
@@ -17,26 +18,12 @@ void Log(const std::string& line)
     if (LogState.LoggingEnabled) toLog(line);
 }
 
-std::string StartFailureText(int code, const std::string& name)
-{
-    switch (code) {
-    case 2: return "File Not Found: " + name;
-    case 3: return "Path Not Found: " + name;
-    case 5: return "Access Denied: " + name;
-    case 8: return "Out of Memory: " + name;
-    case 26: return "Sharing Violation: " + name;
-    case 27: return "The file name association is incomplete or invalid: " + name;
-    case 31: return "There is no application associated with the given file name extension: " + name;
-    default: return "Invalid Run Request: \rError Code = " + std::to_string(code);
-    }
-}
-
 // The classic shell results: 32 and below are failures.
 void ReportStart(int result, const std::string& name)
 {
     if (result > 32) return;
     Log("CallQLscreenPrint6-EFresult=" + std::to_string(result));
-    ShowMessageText(StartFailureText(result, name));
+    ShowMessageText(ExecuteFileErrorText(result, name, "Invalid Run Request: \r"));
 }
 
 }  // namespace
