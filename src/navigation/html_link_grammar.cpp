@@ -116,6 +116,15 @@ std::string DecodeLinkEscapes(const std::string& keys)
     return pf::StringReplace(text, "%3e", ">", true, false);
 }
 
+// Text that may stand in a data-tunnel entry: no "^", no control character.
+bool TunnelEntryText(const std::string& text)
+{
+    return std::none_of(text.begin(), text.end(), [](char ch) {
+        const auto u = static_cast<unsigned char>(ch);
+        return ch == '^' || u < 0x20 || u == 0x7f;
+    });
+}
+
 bool PasswordKind(const pf::THtmlControl& c)
 {
     return c.Kind == "password";
@@ -560,10 +569,18 @@ THtmlOutcome HtmlDataTunnelSubmit(const pf::THtmlSubmit& submit, const THtmlPage
         return out;
     }
     out.Handled = true;
+    act.Log("SWHTMLFormSubmit");
+    if (submit.Results.empty()) return out;
     bool secret = false;
     std::string packet = "\x1b[85;26i";
     for (std::size_t i = 0; i < submit.Results.size(); ++i) {
         const auto& [name, value] = submit.Results[i];
+        // The host splits the packet at "^" and ends it at ESC: an entry holding either, or another
+        // control character, would change what the host reads, so the submit is refused whole.
+        if (!TunnelEntryText(name) || !TunnelEntryText(value)) {
+            act.Log("SWHTMLFormSubmit-refused:" + name);
+            return out;
+        }
         if (i > 0) packet += "^";
         packet += name + "=" + value;
         for (const pf::THtmlControl& c : submit.Controls)
@@ -580,7 +597,7 @@ THtmlOutcome HtmlControlClick(THtmlWindow window, const pf::THtmlObjectClick& cl
     THtmlOutcome out;
     TActions act(out);
     const pf::THtmlControl& c = click.Control;
-    if (window == THtmlWindow::MenuBrowser) {
+    if (window == THtmlWindow::MenuBrowser || window == THtmlWindow::DEBackgroundView) {
         if (pf::UpperCase(c.OnClick) != "SEND") return out;
         out.Handled = true;
         if (!act.Trusted(page, "ONCLICK")) return out;
