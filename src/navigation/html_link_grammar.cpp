@@ -82,6 +82,15 @@ public:
         out_.Handled = true;
         return false;
     }
+    // What runs or opens a file: not for a page whose markup the host wrote either.
+    bool TrustedToRun(const THtmlPage& page, const std::string& form)
+    {
+        if (!Trusted(page, form)) return false;
+        if (!page.HostText) return true;
+        Log("HTMLclick_refused:" + form + ";hostpage=" + page.File);
+        out_.Handled = true;
+        return false;
+    }
     THtmlOutcome& Outcome() { return out_; }
 
 private:
@@ -253,7 +262,7 @@ bool LocalFileLink(const std::string& url, const std::string& upper, const TFile
         std::string target = url.substr(0, upper.find(ExternalMark));
         if (rule.ExpandExternal) target = ExpandHtmlLinkName(target, page.File);
         act.Outcome().Handled = true;
-        if (!act.Trusted(page, ExternalMark)) return true;
+        if (!act.TrustedToRun(page, ExternalMark)) return true;
         if (target.size() > HtmlLinkPathMax) {
             act.Log("HTMLclick_refused:PathTooLong=" + std::to_string(target.size()));
             return true;
@@ -275,7 +284,7 @@ bool LocalFileLink(const std::string& url, const std::string& upper, const TFile
     else
         return false;  // a page, an image, a text: the view loads it
     act.Outcome().Handled = true;
-    if (!act.Trusted(page, ext)) return true;
+    if (!act.TrustedToRun(page, ext)) return true;
     if (url.size() > HtmlLinkPathMax || expanded.size() > HtmlLinkPathMax) {
         act.Log("HTMLclick_refused:PathTooLong=" + std::to_string(std::max(url.size(), expanded.size())));
         return true;
@@ -376,7 +385,7 @@ THtmlOutcome Tail(const std::string& link, const THtmlPage& page, bool external,
         const int externalAt = pf::Pos(ExternalMark, upper);
         if (external && externalAt > 0) {
             out.Handled = true;
-            if (act.Trusted(page, ExternalMark))
+            if (act.TrustedToRun(page, ExternalMark))
                 act.Add(THtmlActionKind::OpenDocument, pf::Copy(link, 1, externalAt - 1));
             return out;
         }
@@ -471,7 +480,7 @@ THtmlOutcome HtmlLinkClick(THtmlWindow window, const pf::THtmlLink& link, const 
         const std::string trimmed = pf::Trim(url);
         if (StartsWith(pf::UpperCase(trimmed), "EXECUTE:")) {
             out.Handled = true;
-            if (!act.Trusted(page, "EXECUTE:")) return out;
+            if (!act.TrustedToRun(page, "EXECUTE:")) return out;
             std::string file = pf::TrimLeft(trimmed.substr(8));
             std::string params;
             const std::size_t blank = file.find(' ');

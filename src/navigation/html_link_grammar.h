@@ -23,6 +23,10 @@ struct THtmlPage
 {
     std::string File;    // the page shown: the program-style file name it was loaded as, or its URL
     bool Local = false;  // the program loaded it from a file, not from a URL the user followed
+    // The page's markup came from the host (a page the host sent or named, filled in by the program):
+    // its send links act, but no link on it runs or opens a file ("EXECUTE:", "#EXTERNAL", ".EXE" and the
+    // other file actions).
+    bool HostText = false;
 };
 
 // The page was loaded by the program from the application folder or the HTML folder.

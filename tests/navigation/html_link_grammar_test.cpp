@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 namespace {
@@ -253,6 +255,30 @@ TEST_F(HtmlLinkGrammarTest, OnlyThePrograms_OwnPagesTypeIntoTheHostOrRunAnything
         EXPECT_EQ(Describe(HtmlLinkClick(THtmlWindow::MenuBrowser, Link("mailto:a@b.org"), stranger, {})),
                   Lines{"url mailto:a@b.org"});
     }
+}
+
+TEST_F(HtmlLinkGrammarTest, APageTheHostWroteSendsKeysButRunsNothing)
+{
+    THtmlPage hostPage = page;
+    hostPage.HostText = true;
+    for (const THtmlWindow window : {THtmlWindow::DEViewLinkClick, THtmlWindow::DEBackgroundView}) {
+        for (const std::string href : {"prog.exe x", "ding.wav", "clip.avi", "FILE:doc.pdf#EXTERNAL",
+                                       "http://x.org/#EXTERNAL"}) {
+            const THtmlOutcome o = HtmlLinkClick(window, Link(href), hostPage, {});
+            EXPECT_TRUE(o.Handled) << href;
+            EXPECT_EQ(Describe(o), Lines{}) << href;
+            EXPECT_NE(Describe(o, true).back().find("log HTMLclick_refused:"), std::string::npos) << href;
+        }
+        const Lines sent = Describe(HtmlLinkClick(window, Link("SEND=1"), hostPage, {}));
+        EXPECT_NE(std::find(sent.begin(), sent.end(), "send 1"), sent.end());
+    }
+    const THtmlOutcome execute =
+        HtmlLinkClick(THtmlWindow::DEBackgroundView, Link("EXECUTE:calc.exe"), hostPage, {});
+    EXPECT_TRUE(execute.Handled);
+    EXPECT_EQ(Describe(execute), Lines{});
+    // The same links on the program's own page act.
+    EXPECT_EQ(Describe(HtmlLinkClick(THtmlWindow::DEBackgroundView, Link("EXECUTE:calc.exe"), page, {})),
+              Lines{"execute calc.exe | "});
 }
 
 TEST_F(HtmlLinkGrammarTest, PagesOfTheProgramsFolders)
