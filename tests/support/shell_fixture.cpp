@@ -59,6 +59,7 @@
 #include "session/session_timers.h"
 #include "session/terminal_buffer.h"
 #include "session/trigger_settings.h"
+#include "dataentry/build/de_html_views.h"
 #include "shell/main_window_layout.h"
 #include "shell/startup.h"
 
@@ -130,6 +131,7 @@ void ShellFixture::SetUp()
     ResetLoginPromptsForTests();
     ResetMenuTemplatesForTests();
     ResetHtmlActionsForTests();
+    ResetDEHtmlViewsForTests();
 }
 
 void ShellFixture::TearDown()
