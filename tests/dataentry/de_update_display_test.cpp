@@ -596,18 +596,7 @@ TEST_F(UpdateDisplayTest, PelkLoginPageComesFromTheRunfiles)
     EXPECT_EQ(boxes.Last().text, "BGHTMLViewerFileNotFound: c:\\quillon\\html\\pelk-login.htm");
     ASSERT_NE(DEHtmlViews(), nullptr);
     EXPECT_TRUE(DEHtmlViews()->BackgroundHTMLViewer->isHidden());
-
-    // With the page in the runfiles it is shown on DEPanel2, under the name the program shows; the stand-in
-    // loader reports a failure, which shows the load error.
-    WriteAppFile("runfiles/pelk-login.htm", "<html></html>");
-    SetScreenRow(10, "again");
-    reached.clear();
-    Pass();
-    EXPECT_EQ(CountLogged("BGHTMLViewer.LoadFromFile=c:\\quillon\\html\\pelk-login.htm"), 1);
-    EXPECT_FALSE(DEHtmlViews()->BackgroundHTMLViewer->isHidden());
-    EXPECT_EQ(DEHtmlViews()->BackgroundHTMLViewer->parentWidget(), DEForm.DEPanels[2]);
-    ASSERT_EQ(boxes.Count(), 2);
-    EXPECT_EQ(boxes.Last().text, "There was a problem loading file: c:\\quillon\\html\\pelk-login.htm");
+    // With the page in the runfiles it is loaded into the real view: html_system_tests.
 }
 
 TEST_F(UpdateDisplayTest, RulkChoiceOverAVisibleMenuChecksForSubWindows)

@@ -56,7 +56,16 @@ constexpr const char* SubWindowPage = "\\runfiles\\menuSubWindow.htm";
 class TAlignToPanel : public QObject
 {
 public:
-    TAlignToPanel(QWidget* view, int topHeight) : QObject(view), view_(view), topHeight_(topHeight) {}
+    static constexpr const char* Name = "AlignToPanel";
+    TAlignToPanel(QWidget* view, int topHeight) : QObject(view), view_(view), topHeight_(topHeight)
+    {
+        setObjectName(Name);
+    }
+    // The view's own, when it has one (the class has no meta-object of its own, so it is found by name).
+    static TAlignToPanel* Of(QWidget* view)
+    {
+        return static_cast<TAlignToPanel*>(view->findChild<QObject*>(Name, Qt::FindDirectChildrenOnly));
+    }
     void SetTopHeight(int h)
     {
         topHeight_ = h;
@@ -255,7 +264,7 @@ TmyPanel* Panel1()
 // A view made a child of a display panel, kept over its client area (topHeight -1) or along its top.
 void PutOnPanel(pf::THtmlView* view, QWidget* panel, int topHeight)
 {
-    auto* align = view->findChild<TAlignToPanel*>(QString(), Qt::FindDirectChildrenOnly);
+    TAlignToPanel* align = TAlignToPanel::Of(view);
     if (view->parentWidget() != panel) {
         if (align && view->parentWidget()) view->parentWidget()->removeEventFilter(align);
         view->setParent(panel);
