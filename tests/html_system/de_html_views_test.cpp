@@ -1,6 +1,8 @@
 // The data-entry form's HTML views over the real engine: the background and header views placed over the
 // screen panel for 80 and 132 columns, the list-form sub-window built from tunnel text and what the host
 // receives from its links and its submit, the Pelk log-in page in the background view.
+#include "dataentry/de_views_form.h"
+#include "engine_calls.h"
 #include "navigation/html_link_fixture.h"
 
 #include "dataentry/build/data_entry_form.h"
@@ -27,9 +29,8 @@
 
 namespace {
 
+using namespace engine_calls;
 using namespace html_link_test;
-
-constexpr int Limit = 30000;
 
 class DEHtmlViewsTest : public HtmlLinkHostFixture
 {
@@ -37,15 +38,7 @@ protected:
     void SetUp() override
     {
         HtmlLinkHostFixture::SetUp();
-        ResetDEFormForTests();
-        DELayout.DECharWidth = 9;
-        DELayout.DERowHeight = 20;
-        DELayout.DERowPadding = 20;
-        SetScreenText({"CUSTOMER MAINTENANCE"});
-        form = std::make_unique<TDataEntryForm>();
-        form->FormCreate();
-        if (form->DockBar) form->DockBar->setFixedHeight(27);
-        form->resize(800, 600);
+        form = NewFormForHtmlViews();
         form->show();
     }
     void TearDown() override
@@ -59,24 +52,6 @@ protected:
         TDEHtmlViews* v = DEHtmlViews();
         EXPECT_NE(v, nullptr);
         return *v;
-    }
-    // Runs an action that loads a page into the view and waits for it.
-    template <class Action> bool Loads(pf::THtmlView* view, Action action)
-    {
-        QSignalSpy finished(view, &pf::THtmlView::LoadFinished);
-        action();
-        return finished.wait(Limit) && finished.first().first().toBool();
-    }
-    QVariant Js(pf::THtmlView* view, const QString& script)
-    {
-        QVariant out;
-        bool done = false;
-        view->findChild<QWebEngineView*>()->page()->runJavaScript(script, [&](const QVariant& v) {
-            out = v;
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, Limit)) << script.toStdString();
-        return out;
     }
     static QRect Fill(QWidget* panel) { return QRect(0, 0, panel->width(), panel->height()); }
 

@@ -1,6 +1,7 @@
 // A page the template pass made from host screen text, shown in a real HTML view bound to the link
 // grammar: clicked links and submitted forms reach the grammar as written in the page, and the host
 // receives exactly the keys and the tunnel packet; the same page from elsewhere sends and runs nothing.
+#include "engine_calls.h"
 #include "navigation/html_link_fixture.h"
 
 #include "navigation/html_templates.h"
@@ -21,9 +22,8 @@
 
 namespace {
 
+using namespace engine_calls;
 using namespace html_link_test;
-
-constexpr int Limit = 30000;  // the engine starts slowly on a loaded machine
 
 class HtmlViewBindingTest : public HtmlLinkHostFixture
 {
@@ -77,21 +77,10 @@ protected:
     }
     bool Load(const std::string& file)
     {
-        QSignalSpy finished(view.get(), &pf::THtmlView::LoadFinished);
-        if (!view->LoadFile(file)) return false;
-        return finished.wait(Limit) && finished.first().first().toBool();
+        bool found = false;
+        return Loads(view.get(), [&] { found = view->LoadFile(file); }) && found;
     }
-    QVariant Js(const QString& script)
-    {
-        QVariant out;
-        bool done = false;
-        view->findChild<QWebEngineView*>()->page()->runJavaScript(script, [&](const QVariant& v) {
-            out = v;
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, Limit)) << script.toStdString();
-        return out;
-    }
+    QVariant Js(const QString& script) { return engine_calls::Js(view.get(), script); }
     void ClickLink(int n)
     {
         const std::size_t before = hrefs.size();

@@ -715,17 +715,12 @@ bool DEBuildMenuSubWindowFrom(const std::string& tunnelText)
     return true;
 }
 
-bool DEReceiveMenuSubWindowFrom(std::string text)
+std::size_t DEReceivedSubWindowPlace(std::string& text, int& row, int& col, int& width, int& height)
 {
-    Log("ReceiveMenuSubWindow");
-    DEFormState.HTMLClickPending = false;
-    int row = 4, col = 25, width = 55, height = 15;
+    row = 4, col = 25, width = 55, height = 15;
     std::size_t p = text.find("<html>");
     if (p == std::string::npos) p = text.find("<HTML>");
-    if (p == std::string::npos) {
-        Log("Invalid-HTML-SubWindowMenu");
-        return false;
-    }
+    if (p == std::string::npos) return p;
     std::size_t i = 0;
     while (i < p && !(text[i] >= '0' && text[i] <= '9') && text[i] != ' ') {
         text[i] = ' ';
@@ -739,12 +734,24 @@ bool DEReceiveMenuSubWindowFrom(std::string text)
                    std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == ' '; });
         };
         if (f.size() >= 4 && digits(f[0]) && digits(f[1]) && digits(f[2]) && digits(f[3])) {
-            bool ok = true;
-            row = FieldNumber(f[0], ok);
-            col = FieldNumber(f[1], ok);
-            width = FieldNumber(f[2], ok);
-            height = FieldNumber(f[3], ok);
+            bool ok[4] = {};
+            const int n[4] = {FieldNumber(f[0], ok[0]), FieldNumber(f[1], ok[1]), FieldNumber(f[2], ok[2]),
+                              FieldNumber(f[3], ok[3])};
+            if (ok[0] && ok[1] && ok[2] && ok[3]) row = n[0], col = n[1], width = n[2], height = n[3];
         }
+    }
+    return p;
+}
+
+bool DEReceiveMenuSubWindowFrom(std::string text)
+{
+    Log("ReceiveMenuSubWindow");
+    DEFormState.HTMLClickPending = false;
+    int row = 0, col = 0, width = 0, height = 0;
+    const std::size_t p = DEReceivedSubWindowPlace(text, row, col, width, height);
+    if (p == std::string::npos) {
+        Log("Invalid-HTML-SubWindowMenu");
+        return false;
     }
     QRect rect;
     if (!DEScreenRectangle(row, col, width, height, rect)) return false;

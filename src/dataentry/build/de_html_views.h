@@ -67,6 +67,10 @@ void DEActivateSWHTML();
 // shown) when the text's numbers are not numbers, the template cannot be read or the page not written.
 bool DEBuildMenuSubWindowFrom(const std::string& tunnelText);
 bool DEReceiveMenuSubWindowFrom(std::string tunnelText);
+// The place of an HTML sub-window from the host: "row^column^width^height^" before its "<html>" (one or
+// two digits for the row), else row 4, column 25, 55 wide and 15 high; characters before the first digit
+// or blank are blanked in the text. The position of "<html>" (or "<HTML>"), npos when there is none.
+std::size_t DEReceivedSubWindowPlace(std::string& text, int& row, int& col, int& width, int& height);
 
 // TDataEntryForm.ShowMenuInDEform(file): a menu page in the background view behind an emptied form.
 void DEShowMenuInDEformFile(const std::string& fileName);
