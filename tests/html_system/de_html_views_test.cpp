@@ -9,8 +9,11 @@
 #include "dataentry/build/de_html_views.h"
 #include "dataentry/build/de_panel.h"
 #include "dataentry/build/de_idle_services.h"
+#include "platform/app/timer.h"
 #include "platform/html/html_view.h"
+#include "platform/fs/app_folder.h"
 #include "services/app_type.h"
+#include "services/paths.h"
 #include "services/records/current_screen.h"
 #include "services/records/de_layout.h"
 #include "services/records/families.h"
@@ -63,7 +66,11 @@ TEST_F(DEHtmlViewsTest, BackgroundAndHeaderViewsCoverThePanelFor80And132Columns)
     TmyPanel* p1 = DEForm.DEPanels[1];
     ASSERT_NE(p1, nullptr);
     p1->setGeometry(12, 30, 748, 488);
-    WriteAppFile("runfiles/menu.htm", "<html><body><a href=\"SEND=1\">one</a></body></html>");
+    WriteAppFile("runfiles/menu.htm",
+                 "<html><body><a href=\"SEND=1\">one</a><p id=\"inc\"><!--#include file=\"part.htm\"--></p>"
+                 "</body></html>");
+    WriteAppFile("html/part.htm", "from the include");
+    Folders.HTMLFolder = pf::AppDir() + "\\html\\";
     WriteAppFile("runfiles/header.htm", "<html><body>Header</body></html>");
     Families.HTMLheaderForDEActive = true;
     FamilySettings.HTMLheaderForDEFile = "header.htm";
@@ -80,6 +87,9 @@ TEST_F(DEHtmlViewsTest, BackgroundAndHeaderViewsCoverThePanelFor80And132Columns)
     EXPECT_TRUE(v.TopViewer->isVisible());
     EXPECT_EQ(v.BackgroundHTMLViewer->geometry(), QRect(0, 0, 748, 488));
     EXPECT_EQ(v.TopViewer->geometry(), QRect(0, 0, 748, 40));
+    // The background view's page has its include commands expanded from the HTML folder.
+    EXPECT_EQ(Js(v.BackgroundHTMLViewer, "document.getElementById('inc').textContent").toString(),
+              QStringLiteral("from the include"));
 
     form->Mode132Char();
     ASSERT_EQ(p1->width(), 792);
@@ -166,6 +176,29 @@ TEST_F(DEHtmlViewsTest, TheListSubWindowIsAHostPageWhoseLinksAndSubmitReachTheHo
     ASSERT_TRUE(QTest::qWaitFor([&] { return submits == 2; }, Limit));
     EXPECT_EQ(TakeSent(), "");
     EXPECT_TRUE(Logged("SWHTMLFormSubmit-refused:qty"));
+}
+
+TEST_F(DEHtmlViewsTest, ThePagesActiveControlGetsTheFocusOnceItIsShown)
+{
+    WriteAppFile("runfiles/focus.htm",
+                 "<html><body><form><input type=\"hidden\" name=\"ActiveControl\" value=\"qty\">"
+                 "<input name=\"cust\"><input name=\"qty\"></form></body></html>");
+    TDEHtmlViews& v = Views();
+    DEShowMenuSWpanel(10, 10, 400, 200, true);
+    DELoadMenuSWpanelFile(RunFiles() + "focus.htm");
+    EXPECT_FALSE(DEFormState.HTMLinputFieldExists);  // until the page is in
+    pf::TTimer* timer = DEActiveControlTimer();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timer->Enabled(); }, Limit));
+    EXPECT_TRUE(DEFormState.HTMLinputFieldExists);
+    EXPECT_TRUE(Logged("TDataEntryFormActiveControl-found"));
+    EXPECT_EQ(timer->Interval(), 200);
+
+    DEActiveControlTimerTimer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->Enabled(); }, Limit));
+    EXPECT_TRUE(Logged("SWHTML.FormControlList.Count=3"));
+    EXPECT_TRUE(Logged("DataEntryForm.SetFocus2-i=2"));
+    EXPECT_EQ(Js(v.SWHTML, "document.activeElement.name").toString(), QStringLiteral("qty"));
 }
 
 TEST_F(DEHtmlViewsTest, ThePelkLogInPageIsShownOnTheSecondPanel)
