@@ -106,6 +106,12 @@ TEST_F(DEHtmlViewsTest, BackgroundAndHeaderViewsCoverThePanelFor80And132Columns)
     EXPECT_FALSE(v.BackgroundHTMLViewer->isVisible());
     v.BackgroundMenu1->trigger();
     EXPECT_TRUE(v.BackgroundHTMLViewer->isVisible());
+    DEBackgroundMenu1Click();
+    EXPECT_FALSE(v.BackgroundMenu1->isChecked());
+    EXPECT_FALSE(v.BackgroundHTMLViewer->isVisible());
+    DEBackgroundMenu1Click();
+    EXPECT_TRUE(v.BackgroundMenu1->isChecked());
+    EXPECT_TRUE(v.BackgroundHTMLViewer->isVisible());
     EXPECT_FALSE(v.BackgroundHTMLViewer->Loading());
 }
 

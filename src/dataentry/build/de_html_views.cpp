@@ -332,7 +332,10 @@ TDEHtmlViews* DEHtmlViews()
     v.BackgroundMenu1 = new QAction(QStringLiteral("Background Menu"), form);
     v.BackgroundMenu1->setObjectName("BackgroundMenu1");
     v.BackgroundMenu1->setCheckable(true);
-    QObject::connect(v.BackgroundMenu1, &QAction::triggered, form, [] { DEBackgroundMenu1Click(); });
+    // Choosing the item has toggled its check already; the view follows it.
+    QObject::connect(v.BackgroundMenu1, &QAction::triggered, form, [](bool checked) {
+        if (TDEHtmlViews* views = DEHtmlViews()) views->BackgroundHTMLViewer->setVisible(checked);
+    });
     if (!s.ActiveControlTimer) {
         s.ActiveControlTimer = std::make_unique<pf::TTimer>();
         s.ActiveControlTimer->SetEnabled(false);
@@ -482,8 +485,8 @@ void DEBackgroundMenu1Click()
 {
     TDEHtmlViews* v = DEHtmlViews();
     if (!v) return;
-    // The action has toggled itself when the user chose it; the view follows its new state.
-    const bool show = v->BackgroundMenu1->isChecked();
+    const bool show = !v->BackgroundMenu1->isChecked();
+    v->BackgroundMenu1->setChecked(show);
     v->BackgroundHTMLViewer->setVisible(show);
 }
 
