@@ -313,7 +313,7 @@ TEST_F(DEWindowTest, ShowSetsTheTitleTheButtonsAndHidesTheRestingPlaces)
     f.show();
     EXPECT_EQ(pf::Application().Title(), QString("Kept"));
     EXPECT_FALSE(f.ToolButtonVisible(f.AppearanceBtn));
-    EXPECT_TRUE(Reached("TDataEntryForm.ShowEmbeddedHTML"));
+    EXPECT_TRUE(Logged("ShowEmbeddedHTML"));
 }
 
 // ---- close -----------------------------------------------------------------------------------------

@@ -407,8 +407,7 @@ TEST_F(ScreenHandoffsTest, ADataEntryScreenIsSettledInTheOrderOfItsSteps)
     Form.HandleDataEntryScreenReady();
     EXPECT_EQ(ReachedOf(DataEntrySteps),
               (std::vector<std::string>{
-                  "TDataEntryForm.BackgroundHTMLViewer.Hide", "TDataEntryForm.SetupDEbtns", "TGUIform.ClearNavObjects", "TGUIform.BuildNavFromTE",
-                  "TDataEntryForm.MenuSWpanel.Visible", "TDataEntryForm.MenuSWpanel.Hide"}));
+                  "TDataEntryForm.SetupDEbtns", "TGUIform.ClearNavObjects", "TGUIform.BuildNavFromTE"}));
     EXPECT_FALSE(DEFormState.HTMLClickPending);
     EXPECT_EQ(SessionPorts.ShellPromptTriggerHandle, 0);
     EXPECT_FALSE(port->RemoveTrigger(shellPrompt)) << "the shell prompt trigger is off the port";

@@ -62,6 +62,7 @@
 #include "session/session_timers.h"
 #include "session/terminal_buffer.h"
 #include "session/trigger_settings.h"
+#include "dataentry/build/de_html_views.h"
 #include "shell/main_window_layout.h"
 #include "shell/startup.h"
 
@@ -136,6 +137,7 @@ void ShellFixture::SetUp()
     ResetInputBlockingForTests();
     ResetScreenCaptureForTests();
     ResetMainWindowColoursForTests();
+    ResetDEHtmlViewsForTests();
 }
 
 void ShellFixture::TearDown()
