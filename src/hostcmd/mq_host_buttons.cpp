@@ -1,5 +1,6 @@
 #include "hostcmd/mq_host_buttons.h"
 
+#include "services/gui_form.h"
 #include "services/not_yet_built.h"
 
 bool mqHostButtonCell(int, int& row, int& col, int& subWindow)
@@ -7,4 +8,14 @@ bool mqHostButtonCell(int, int& row, int& col, int& subWindow)
     NotYetBuilt("HostButtons row, column and sub-window");
     row = col = subWindow = 0;
     return false;
+}
+
+void mqBtnClick(int)
+{
+    NotYetBuilt("TMQmsgForm.mqBtnClick");
+}
+
+void TGUIform::PrinterSetup1Click()
+{
+    NotYetBuilt("TGUIform.PrinterSetup1Click");
 }

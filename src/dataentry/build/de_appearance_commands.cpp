@@ -11,3 +11,13 @@ void DEUpdateDEEditFont132()
 {
     NotYetBuilt("TDataEntryForm.UpdateDEEditFont132");
 }
+
+void DEColorsBtnClick()
+{
+    NotYetBuilt("TDataEntryForm.ColorsBtnClick");
+}
+
+void DEHideFieldNumbersChanged()
+{
+    NotYetBuilt("TDataEntryForm.HideFieldNumbersChanged");
+}

@@ -6,3 +6,7 @@
 void DEUpdateDE132font();
 // TDataEntryForm.UpdateDEEditFont132: the condensed-mode edit-field font chosen in the font dialog.
 void DEUpdateDEEditFont132();
+// TDataEntryForm.ColorsBtnClick: the fonts and colours editor.
+void DEColorsBtnClick();
+// TDataEntryForm.HideFieldNumbersChanged: the form rebuilt after HideFieldNumbers changed.
+void DEHideFieldNumbersChanged();

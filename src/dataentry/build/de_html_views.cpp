@@ -58,3 +58,8 @@ void DEActivateSWHTML()
 {
     NotYetBuilt("TDataEntryForm.SWHTML active");
 }
+
+void DETemplateClick(int)
+{
+    NotYetBuilt("TDataEntryForm.TemplateClick");
+}

@@ -25,3 +25,5 @@ void DELoadMenuSWpanelFile(const std::string& fileName);
 void DELoadMenuSWpanelOutlinePage();
 void DEBringMenuSWpanelToFront();
 void DEActivateSWHTML();
+// TDataEntryForm.Template1Click .. Template3Click: template set n (1..3) applied.
+void DETemplateClick(int n);

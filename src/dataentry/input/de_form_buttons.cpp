@@ -14,11 +14,6 @@ void TGUIform::InitDEbtnsInfo()
     NotYetBuilt("TGUIform.InitDEbtnsInfo");
 }
 
-void TGUIform::SetupPopupMenuObject()
-{
-    NotYetBuilt("TGUIform.SetupPopupMenuObject");
-}
-
 void TGUIform::InitNavLabels()
 {
     NotYetBuilt("TGUIform.InitNavLabels");
