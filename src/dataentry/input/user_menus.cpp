@@ -91,30 +91,6 @@ QMenuBar* OwnBar(TDataEntryForm& form, QPointer<QMenuBar>& bar, const char* name
     return bar;
 }
 
-// A copy of a menu's actions under another menu: caption, shortcut, check, name with "Copy", enabled,
-// and the same click (the copy triggers the original).
-void CopyActions(const QList<QAction*>& from, QWidget& to, QObject& owner)
-{
-    for (QAction* a : from) {
-        auto* copy = new QAction(a->text(), &owner);
-        copy->setObjectName(a->objectName() + "Copy");
-        copy->setShortcut(a->shortcut());
-        copy->setCheckable(a->isCheckable());
-        copy->setChecked(a->isChecked());
-        copy->setEnabled(a->isEnabled());
-        copy->setSeparator(a->isSeparator());
-        copy->setIcon(a->icon());
-        if (QMenu* sub = a->menu()) {
-            auto* subCopy = new QMenu(a->text(), &to);
-            CopyActions(sub->actions(), *subCopy, owner);
-            copy->setMenu(subCopy);
-        } else {
-            QObject::connect(copy, &QAction::triggered, a, &QAction::trigger);
-        }
-        to.addAction(copy);
-    }
-}
-
 void FreeObjects(std::vector<QPointer<QAction>>& objects)
 {
     // Submenus first go with their actions' menus; every object is the form's.
@@ -252,10 +228,7 @@ void DEupdateDEmenu(const std::string& arg)
         QMenuBar* user = OwnBar(*form, m.UserDefinedMenu, "UserDefinedMenu");
         QMenuBar* temp = OwnBar(*form, m.TempMainMenu, "TempMainMenu");
         // The copy keeps a usable menu bar on the form while the user menu is rebuilt.
-        for (QAction* a : temp->actions())
-            delete a;
-        temp->clear();
-        CopyActions(user->actions(), *temp, *temp);
+        CopyMenuItems(user, temp);
         ShowMenuBar(*form, temp);
         FreeObjects(m.MainObjects);
         user->clear();
