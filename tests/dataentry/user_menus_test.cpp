@@ -280,6 +280,8 @@ TEST_F(UserMenusTest, DesignedButtonsSendTheirKeys)
     form->mqBrowseBtn->setEnabled(true);
     form->mqBrowseBtn->click();  // Lookup sends only for the Kelmar family
     EXPECT_EQ(Sent(), "");
+    IndexSearchBtnClick();
+    EXPECT_EQ(Sent(), "\r");
 }
 
 TEST_F(UserMenusTest, SaveSendsAChangedActiveFieldFirst)

@@ -297,6 +297,11 @@ void mqSystemBtnClick(int tag)
 
 // ---- the designed buttons and menu items --------------------------------------------------------------
 
+void IndexSearchBtnClick()
+{
+    Send("\r");
+}
+
 void DECreateFileMenu(TDataEntryForm& form)
 {
     if (!form.MainMenu1) return;

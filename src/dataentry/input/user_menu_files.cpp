@@ -33,8 +33,9 @@ int KeyOfLine(const std::string& line, const std::vector<const char*>& keys, std
     return -1;
 }
 
-bool IsToolbarHeader(const std::string& line)
+bool IsToolbarHeader(const std::string& line, std::string& text)
 {
+    text.clear();
     return line.find("[Button") != std::string::npos;
 }
 
@@ -50,6 +51,37 @@ bool MenuItemHeader(const std::string& line, std::string& text)
     return true;
 }
 
+// One section or item: its header's text and its keys (index into the key list, value) in file order.
+struct TBlock
+{
+    std::string Header;
+    std::vector<std::pair<int, std::string>> Keys;
+};
+
+// A header that is not the file's last line opens a block; the first line after it without a key ends
+// the block and is looked at as the next header. Lines outside blocks are skipped.
+std::vector<TBlock> ReadBlocks(const std::vector<std::string>& lines, const std::vector<const char*>& keys,
+                               int max, bool (*isHeader)(const std::string& line, std::string& text))
+{
+    std::vector<TBlock> blocks;
+    std::size_t i = 0;
+    while (i < lines.size() && static_cast<int>(blocks.size()) < max) {
+        TBlock block;
+        if (!isHeader(lines[i], block.Header) || i + 1 >= lines.size()) {
+            ++i;
+            continue;
+        }
+        std::string value;
+        for (++i; i < lines.size(); ++i) {
+            const int key = KeyOfLine(lines[i], keys, value);
+            if (key < 0) break;
+            block.Keys.emplace_back(key, value);
+        }
+        blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
 }  // namespace
 
 std::string ExpandMenuSendText(const std::string& text)
@@ -63,18 +95,9 @@ std::vector<TToolbarSection> ParseToolbarLines(const std::vector<std::string>& l
 {
     static const std::vector<const char*> keys = {"ENABLED=", "GLYPH=", "CAPTION=", "HINT=", "SEND="};
     std::vector<TToolbarSection> sections;
-    std::size_t i = 0;
-    while (i < lines.size() && static_cast<int>(sections.size()) < MaxToolbarSections) {
-        if (!IsToolbarHeader(lines[i]) || i + 1 >= lines.size()) {
-            ++i;
-            continue;
-        }
+    for (const TBlock& block : ReadBlocks(lines, keys, MaxToolbarSections, IsToolbarHeader)) {
         TToolbarSection s;
-        ++i;
-        std::string value;
-        for (; i < lines.size(); ++i) {
-            const int key = KeyOfLine(lines[i], keys, value);
-            if (key < 0) break;
+        for (const auto& [key, value] : block.Keys) {
             switch (key) {
             case 0: s.Enabled = pf::UpperCase(value) == "TRUE"; break;
             case 1: s.Glyph = value; break;
@@ -90,26 +113,17 @@ std::vector<TToolbarSection> ParseToolbarLines(const std::vector<std::string>& l
 
 menuItemsInfoArrayType ParseUserMenuLines(const std::vector<std::string>& lines, const TPictureResolver& picture)
 {
-    static const std::vector<const char*> keys = {"ENABLED=",  "SEND=", "INTERNAL=", "EXTERNAL=",
-                                                  "EMAIL=",    "WWW=",  "BITMAP=",   "GLYPH="};
+    static const std::vector<const char*> keys = {"ENABLED=", "SEND=", "INTERNAL=", "EXTERNAL=",
+                                                  "EMAIL=",   "WWW=",  "BITMAP=",   "GLYPH="};
     menuItemsInfoArrayType items;
-    std::size_t i = 0;
-    std::string text;
-    while (i < lines.size() && static_cast<int>(items.size()) < MaxUserMenuItems) {
-        if (!MenuItemHeader(lines[i], text) || i + 1 >= lines.size()) {
-            ++i;
-            continue;
-        }
+    for (const TBlock& block : ReadBlocks(lines, keys, MaxUserMenuItems, MenuItemHeader)) {
         menuItemInfoType item;
+        const std::string& text = block.Header;
         const std::size_t first = text.find_first_not_of('^');
         const std::size_t carets = first == std::string::npos ? text.size() : first;
         item.Level = 1 + static_cast<int>(std::min<std::size_t>(carets, 10));
         item.Caption = text.substr(carets);
-        ++i;
-        std::string value;
-        for (; i < lines.size(); ++i) {
-            const int key = KeyOfLine(lines[i], keys, value);
-            if (key < 0) break;
+        for (const auto& [key, value] : block.Keys) {
             switch (key) {
             case 0: item.Enabled = value.empty() || value[0] == 'T' || value[0] == 't'; break;
             case 1: item.SendStr = ExpandMenuSendText(value); break;

@@ -93,14 +93,14 @@ QMenuBar* OwnBar(TDataEntryForm& form, QPointer<QMenuBar>& bar, const char* name
 
 void FreeObjects(std::vector<QPointer<QAction>>& objects)
 {
-    // Submenus first go with their actions' menus; every object is the form's.
+    // An item with sub-items is its menu's own action: freeing the menu frees it too.
     for (QPointer<QAction>& a : objects) {
         if (!a) continue;
-        if (QMenu* sub = a->menu()) {
-            a->setMenu(nullptr);
-            delete sub;
-        }
-        delete a.data();
+        QMenu* menu = a->menu();
+        if (menu && menu->menuAction() == a)
+            delete menu;
+        else
+            delete a.data();
     }
     objects.clear();
 }
@@ -127,7 +127,6 @@ void BuildItems(TDataEntryForm& form, QWidget& top, const menuItemsInfoArrayType
             menu->setObjectName(QString("UserMenu%1").arg(i));
             menus[i] = menu;
             action = menu->menuAction();
-            action->setParent(&form);
         } else {
             action = new QAction(caption, &form);
         }

@@ -59,5 +59,7 @@ void HideToolbarBtn(QToolButton* button);
 // The designed toolbar buttons and File menu items get their handlers (the form's creation calls it once
 // the family's buttons are made).
 void DEWireToolbarButtons(TDataEntryForm& form);
+// TDataEntryForm.IndexSearchBtnClick: "Start Search" sends a carriage return.
+void IndexSearchBtnClick();
 // Adds the designed File menu ("&Printer Setup", "Print &Screen") to MainMenu1.
 void DECreateFileMenu(TDataEntryForm& form);
