@@ -16,11 +16,13 @@
 #include "support/dialog_recorder.h"
 #include "support/recording_program.h"
 
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QUrl>
 
 #include <fstream>
 
@@ -441,6 +443,45 @@ TEST_F(UserMenusTest, InternalCommandsSwitchesAndTheirStore)
     Families.HideFieldNumbers = before;
 }
 
+// Receives the mail and web links the desktop is asked to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher()
+    {
+        for (const char* scheme : {"mailto", "http"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+    }
+    ~UrlCatcher() override
+    {
+        for (const char* scheme : {"mailto", "http"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    std::vector<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls.push_back(url); }
+};
+
+TEST_F(UserMenusTest, MailAndWebItemsOpenWithTheDesktopAndSendNothing)
+{
+    UrlCatcher desktop;
+    menuItemInfoType item;
+    item.EMailStr = "sales@example.org?cc=x@y.z";
+    item.WWWStr = "not used";
+    item.SendStr = "not sent";
+    main->handleMenuChoice(item);
+    item.EMailStr.clear();
+    item.WWWStr = "www.example.org/a b";
+    main->handleMenuChoice(item);
+    ASSERT_EQ(desktop.urls.size(), 2u);
+    EXPECT_EQ(desktop.urls[0].scheme(), "mailto");
+    // The address is one recipient: its "?" cannot add a field.
+    EXPECT_EQ(desktop.urls[0].toString(QUrl::FullyEncoded).toStdString(), "mailto:sales@example.org%3Fcc%3Dx@y.z");
+    EXPECT_EQ(desktop.urls[1].toString(QUrl::FullyEncoded).toStdString(), "http://www.example.org/a%20b");
+    EXPECT_EQ(Sent(), "");
+}
+
 TEST_F(UserMenusTest, AnExternalProgramStartsWithAnArgumentListInItsFolder)
 {
     RecordingProgram program("tool", 0, pf::AppDir());
@@ -513,3 +554,5 @@ TEST_F(UserMenusTest, AMenuFromOutsideTheInstallationStartsNoProgram)
 }
 
 }  // namespace
+
+#include "user_menus_test.moc"

@@ -9,6 +9,7 @@
 #include "navigation/browse_idle_steps.h"
 #include "navigation/html_link_actions.h"
 #include "platform/app/application.h"
+#include "platform/app/mail_client.h"
 #include "platform/ini/ini_file.h"
 #include "platform/app/process.h"
 #include "platform/app/shell_open.h"
@@ -23,7 +24,6 @@
 #include "services/forms_windows.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
-#include "services/mail_zip.h"
 #include "services/message_boxes.h"
 #include "services/paths.h"
 #include "services/records/families.h"
@@ -343,7 +343,8 @@ void TGUIform::handleMenuChoice(const menuItemInfoType& item)
         else
             toLog("Refused_EXTERNAL_NotAnInstallationFile=" + item.ExternalStr);
     } else if (!item.EMailStr.empty()) {
-        OpenWithDesktop(MailtoLink(item.EMailStr, "", "", ""));
+        // The address is one part of the link: nothing in it can add a field.
+        OpenWithDesktop("mailto:" + pf::MailtoEncode(pf::FromCp1252(pf::Trim(item.EMailStr)).toStdString(), true));
     } else if (!item.WWWStr.empty()) {
         const std::string url = WebUrl(item.WWWStr);
         if (url.empty())
