@@ -159,6 +159,21 @@ TEST_F(UserMenusTest, MenuItemsHaveTheirLevelsCaptionsAndKeys)
     EXPECT_EQ(ParseUserMenuLines(many, NoPicture).size(), 300u);
 }
 
+TEST_F(UserMenusTest, MalformedLinesGiveOnlyWhatTheyHold)
+{
+    const std::string nul("SEND=a\0b", 8);
+    const auto items = ParseUserMenuLines({"[", "]", "[]", "[^^^^]", nul, "SEND=", "[x", "ENABLED=T", "[]]", ""},
+                                          NoPicture);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Level, 5);  // carets only: an empty caption
+    EXPECT_EQ(items[0].Caption, "");
+    EXPECT_EQ(items[0].SendStr, "");  // the later SEND= wins
+    EXPECT_EQ(items[1].Caption, "]");
+    EXPECT_TRUE(ParseToolbarLines({"[Button", "SEND=", std::string(100000, 'x')}).size() == 1);
+    EXPECT_TRUE(ParseToolbarLines({}).empty());
+    EXPECT_TRUE(UserMenuParents({}).size() == 1);
+}
+
 TEST_F(UserMenusTest, ParentsAreTheNearestEarlierSmallerLevelAndNoItemIsItsOwn)
 {
     const auto levels = [](std::initializer_list<int> ls) {
