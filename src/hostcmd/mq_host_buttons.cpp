@@ -1,6 +1,5 @@
 #include "hostcmd/mq_host_buttons.h"
 
-#include "services/gui_form.h"
 #include "services/not_yet_built.h"
 
 bool mqHostButtonCell(int, int& row, int& col, int& subWindow)
@@ -15,7 +14,8 @@ void mqBtnClick(int)
     NotYetBuilt("TMQmsgForm.mqBtnClick");
 }
 
-void TGUIform::PrinterSetup1Click()
+bool mqKeyboardBtn(int)
 {
-    NotYetBuilt("TGUIform.PrinterSetup1Click");
+    NotYetBuilt("TMQmsgForm.mqKeyboardBtn");
+    return false;
 }

@@ -5,6 +5,9 @@
 // false, leaving the three at 0, when the host has defined no such button.
 bool mqHostButtonCell(int n, int& row, int& col, int& subWindow);
 
-// TMQmsgForm.mqBtnClick: host button n (0..49, 1000 the persistent Cancel) pressed: its keystrokes, or the
-// active field's content with the button's field-leave message, go to the host (not built yet).
+// TMQmsgForm.mqBtnClick: host button n's keystrokes go to the host, or the active field's content with
+// the button's field-leave message (1000 is the persistent Cancel button).
 void mqBtnClick(int n);
+// TMQmsgForm.mqKeyboardBtn: true when a field is active and host button n's keystrokes are all printable
+// or CR; they are then typed into the active field.
+bool mqKeyboardBtn(int n);

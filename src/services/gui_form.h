@@ -361,7 +361,7 @@ public:
     std::string HostPassword;
     bool HostPasswordReady = false;
     void LowLevelPWDformShowModal();
-    // The printer set-up dialog (not built yet; hostcmd/mq_host_buttons.cpp).
+    // The printer set-up dialog (not built yet; hostcmd/dialog_steps.cpp).
     void PrinterSetup1Click();
     // What the single log-in dialog took (hostcmd/single_id_password_form.cpp).
     std::string UserID;
