@@ -24,6 +24,7 @@
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/trigger_settings.h"
+#include "support/form_answerer.h"
 #include "support/screen_fixture.h"
 
 #include <QApplication>
@@ -547,10 +548,13 @@ TEST_F(DELayoutTest, TheAppearanceMenuSwitchesColumnsAndSizes)
 
     MenuItem("CondensedModeFont1")->trigger();
     MenuItem("CondensedModeEditFieldFont1")->trigger();
+    FormAnswerer dialogs;  // the cursor button dialog closed with Done
+    dialogs.QueueClick("DoneBtn");
     MenuItem("Dimensions1")->trigger();
     EXPECT_EQ(Count("TDataEntryForm.UpdateDE132font"), 1);
     EXPECT_EQ(Count("TDataEntryForm.UpdateDEEditFont132"), 1);
-    EXPECT_EQ(Count("TCursorBtnPropertiesForm.ShowModal"), 1);
+    ASSERT_EQ(dialogs.Count(), 1);
+    EXPECT_EQ(dialogs.Captions()[0], "Cursor Button Properties");
 }
 
 // ---- Screen sizes ------------------------------------------------------------------------------------

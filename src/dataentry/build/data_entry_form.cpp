@@ -8,6 +8,7 @@
 #include "dataentry/input/de_navigation.h"
 #include "dataentry/input/de_field_send.h"
 #include "dataentry/input/de_window_neighbours.h"
+#include "dataentry/input/user_menus.h"
 #include "platform/app/application.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
@@ -320,6 +321,7 @@ void TDataEntryForm::CreateDesignComponents()
     MainMenu1 = AddComponent(new QMenu(this), "MainMenu1");
     DateMenuItem = MainMenu1->addAction("[Date]");
     DateMenuItem->setObjectName("DateMenuItem");
+    DECreateFileMenu(*this);
     theCFMaskEdit = AddComponent(new pf::TMaskEdit(ISGGradient1), "theCFMaskEdit");
     theCFMaskEdit->hide();
     DEWireCFMaskEdit(theCFMaskEdit);
@@ -455,6 +457,7 @@ void TDataEntryForm::FormCreate()
     DEWireFormKeys(*this);
     // 17.
     if (MainWindowSettings.addPrintScreenToSystemMenu) AddPrintItemsToSystemMenu();
+    DEWireToolbarButtons(*this);
     // 18. A model never filled: a blank screen, shown once.
     if (Screen.CurrScreenChars(1, 1) == 0) {
         for (int r = 1; r <= Screen.ScreenRows; ++r)

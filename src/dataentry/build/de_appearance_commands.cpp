@@ -21,3 +21,13 @@ void DESet3dBordersChecked(bool)
 {
     NotYetBuilt("TDataEntryForm.N3dBorders1.Checked");
 }
+
+void DEColorsBtnClick()
+{
+    NotYetBuilt("TDataEntryForm.ColorsBtnClick");
+}
+
+void DEHideFieldNumbersChanged()
+{
+    NotYetBuilt("TDataEntryForm.HideFieldNumbersChanged");
+}

@@ -10,3 +10,7 @@ void DEUpdateDEEditFont132();
 void DEUpdateDEfont();
 // The check mark of the form's "3d Borders" menu item.
 void DESet3dBordersChecked(bool checked);
+// TDataEntryForm.ColorsBtnClick: the fonts and colours editor.
+void DEColorsBtnClick();
+// TDataEntryForm.HideFieldNumbersChanged: the form rebuilt after HideFieldNumbers changed.
+void DEHideFieldNumbersChanged();

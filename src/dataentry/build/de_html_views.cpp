@@ -807,3 +807,8 @@ bool DEEmbeddedPanelVisible()
     TDEHtmlViews* v = DEHtmlViews();
     return v && v->EmbeddedPanel->isVisible();
 }
+
+void DETemplateClick(int)
+{
+    NotYetBuilt("TDataEntryForm.TemplateClick");
+}

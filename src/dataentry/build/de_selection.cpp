@@ -16,3 +16,13 @@ void DEPanelMouseDownSelection(int, int, int)
 {
     NotYetBuilt("TDataEntryForm.DEPanelMouseDown selection");
 }
+
+void DEcopySelectedDEformToClipboard(bool)
+{
+    NotYetBuilt("TDataEntryForm.copySelectedDEformToClipboard");
+}
+
+void DEpasteClipboardToTerminal()
+{
+    NotYetBuilt("TDataEntryForm.pasteClipboardToTerminal");
+}

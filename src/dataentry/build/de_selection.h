@@ -9,3 +9,7 @@ void DEClearDEformSelection();
 // The selection half of TDataEntryForm.DEPanelMouseDown: a press at (x, y) in the client pixels of a
 // display panel starts a selection or clears the one shown.
 void DEPanelMouseDownSelection(int panelTag, int x, int y);
+// TDataEntryForm.copySelectedDEformToClipboard: the mouse selection's text to the clipboard, each line
+// trimmed when asked; pasteClipboardToTerminal: the clipboard's text to the host.
+void DEcopySelectedDEformToClipboard(bool trim);
+void DEpasteClipboardToTerminal();

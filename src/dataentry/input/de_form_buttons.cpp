@@ -1,6 +1,7 @@
 // What the main window's initialisation step asks of the data-entry form's buttons and menus (not built
 // yet).
 #include "dataentry/build/data_entry_form.h"
+#include "dataentry/input/de_input_services.h"
 #include "services/gui_form.h"
 #include "services/not_yet_built.h"
 
@@ -14,12 +15,12 @@ void TGUIform::InitDEbtnsInfo()
     NotYetBuilt("TGUIform.InitDEbtnsInfo");
 }
 
-void TGUIform::SetupPopupMenuObject()
-{
-    NotYetBuilt("TGUIform.SetupPopupMenuObject");
-}
-
 void TGUIform::InitNavLabels()
 {
     NotYetBuilt("TGUIform.InitNavLabels");
+}
+
+void DEFreeButtonSlots()
+{
+    NotYetBuilt("TDataEntryForm button slots free");
 }
