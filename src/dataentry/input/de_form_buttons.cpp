@@ -4,16 +4,6 @@
 #include "services/gui_form.h"
 #include "services/not_yet_built.h"
 
-void TDataEntryForm::InitDEbtnComponentIndexes()
-{
-    NotYetBuilt("TDataEntryForm.InitDEbtnComponentIndexes");
-}
-
-void TGUIform::InitDEbtnsInfo()
-{
-    NotYetBuilt("TGUIform.InitDEbtnsInfo");
-}
-
 void TGUIform::SetupPopupMenuObject()
 {
     NotYetBuilt("TGUIform.SetupPopupMenuObject");
