@@ -14,6 +14,8 @@
 
 #include "platform/ini/ini_file.h"
 
+#include <QPushButton>
+
 namespace {
 
 class ButtonsTest : public KeysFixture
@@ -468,6 +470,54 @@ TEST(StripMenus, TwoItemsSeparatedByBlanksMakeAStripMenu)
     EXPECT_EQ(end, 76);  // the scan from column 79 stops at column 80 - start
     EXPECT_FALSE(FindStripMenu("Customer name: Smith", start, end));
     EXPECT_FALSE(FindStripMenu("", start, end));
+}
+
+}  // namespace
+
+namespace {
+
+class GraphicButtonsTest : public ButtonsTest
+{
+};
+
+TEST_F(GraphicButtonsTest, BitmapButtonsShowTheirPictureOrTheirLabelAndShareTheFormsWidth)
+{
+    DEButtons.UseGraphicButtons = true;
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    WriteAppFile("runfiles/readme.txt", "");
+    ASSERT_TRUE(picture.save(QString::fromStdString(AppPath("runfiles/save.png"))));
+    DEButtonDefs.DEbtns.resize(60);
+    DEInitDEbtnComponentIndexes();
+    TDEbtnInfoType& a = DEButtonDefs.DEbtns[1];
+    a.Label = "save.png";
+    a.Hint = "Save";
+    TDEbtnInfoType& b = DEButtonDefs.DEbtns[2];
+    b.Label = "missing.png";
+    EnableNextDEbtn(1);
+    EnableNextDEbtn(2);
+    auto* first = qobject_cast<QPushButton*>(DEbtnSlotButton(1));
+    auto* second = qobject_cast<QPushButton*>(DEbtnSlotButton(2));
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->icon().isNull());
+    EXPECT_EQ(first->text(), QString());
+    EXPECT_EQ(first->toolTip(), QString("Save"));
+    EXPECT_NE(DEButtons.DEbtnsComponents[1].GlyphFile.find("save.png"), std::string::npos);
+    EXPECT_TRUE(second->icon().isNull());
+    EXPECT_EQ(second->text(), QString("missing.png"));
+    EXPECT_EQ(DEButtons.DEbtnsComponents[2].GlyphFile, "nil");
+    EXPECT_TRUE(Logged("TBitBtn-file not found:missing.png"));
+
+    form->resize(800, 600);
+    DEForm.DEPanel1Height = 500;
+    LayoutBtns(2);
+    const int column = form->width() / 2;
+    EXPECT_EQ(first->pos(), QPoint((column - 64) / 2, 464));
+    EXPECT_EQ(second->pos(), QPoint((column - 64) / 2 + column, 464));
+    EXPECT_FALSE(first->isHidden());
+    DEButtonDefs.DEbtns[1].SendText = "s";
+    first->click();
+    EXPECT_EQ(Sent(), "s");
 }
 
 }  // namespace

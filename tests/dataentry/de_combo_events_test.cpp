@@ -548,3 +548,21 @@ TEST_F(ZipCodeTest, FiveAndFourDigitFieldsWithOneGapCellArePairs)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ComboEventsTest, WithTheMessageProtocolAChosenValueGoesAsTheFieldLeaveMessage)
+{
+    HostMessages.MQMsgRawMode = false;
+    pf::TIncComboBox* c = ComboField(1, 5, 11, 6, Colours, "RED");
+    c->SetItemIndexQuietly(0);
+    InputFields.ActiveFieldNdx = 1;
+    DECombo.SavedItemIndex = 0;
+    reached.clear();
+    Pick(c, 1);
+    EXPECT_TRUE(Reached("mqFieldLeaveMsg"));
+    EXPECT_EQ(Sent(), "") << "no terminal bytes for a protocol host";
+    EXPECT_TRUE(DEFieldFocus.IncComboClosedUp);
+}
+
+}  // namespace

@@ -422,8 +422,14 @@ void DEIncComboXEnter(pf::TIncComboBox* sender)
     }
     DECombo.SavedItemIndex = sender->ItemIndex();
     DEFieldFocus.ComboBoxChanged = false;
-    if (!InUpdateMode("IncComboXEnter")) return;
     const int ndx = ComponentOf(sender);
+    // The active field's combo is entered when the host has put its cursor there: the host is taking
+    // input in it, so there is no update mode to ask for.
+    const int own = FieldOfSpecial(ndx);
+    if (!TrigSettings.DEeditMode && own != 0 &&
+        (own == InputFields.ActiveFieldNdx || own == DEFocus.ActivatingField))
+        return;
+    if (!InUpdateMode("IncComboXEnter")) return;
     if (TrigSettings.DEeditMode) {
         for (int i = 1; i <= InputFields.BevelCount && i <= MaxBevels; ++i)
             if (InputFields.Bevels[i].SpecialNdx == ndx) InputFields.ActiveFieldNdx = i;
