@@ -13,6 +13,7 @@
 #include "services/records/families.h"
 #include "services/records/main_window_settings.h"
 #include "services/records/session_settings.h"
+#include "services/screen_capture.h"
 #include "support/dialog_recorder.h"
 #include "support/recording_program.h"
 
@@ -453,7 +454,8 @@ TEST_F(UserMenusTest, InternalCommandsSwitchesAndTheirStore)
     EXPECT_TRUE(Reached("TDataEntryForm.HideFieldNumbersChanged"));
     item.InternalStr = "<PRINTWINDOW>";
     main->handleMenuChoice(item);
-    EXPECT_TRUE(Reached("TIntroForm.RequestScreenCapture"));
+    EXPECT_TRUE(ScreenCapture.CapturePending);  // the window, not the whole screen
+    EXPECT_FALSE(ScreenCapture.CaptureKeyMode);
     EXPECT_EQ(Sent(), "");  // an internal command sends nothing more
     Families.HideFieldNumbers = before;
 }

@@ -3,6 +3,8 @@
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_idle_services.h"
+#include "dataentry/input/de_buttons.h"
+#include "dataentry/input/de_combo_events.h"
 #include "dataentry/input/de_field_events.h"
 #include "dataentry/input/de_keys.h"
 #include "dataentry/input/de_navigation.h"
@@ -333,6 +335,8 @@ void TDataEntryForm::CreateDesignComponents()
     QadrikMenuTimer->SetInterval(3000);
     QadrikMenuTimer->OnTimer = [this] { DEQadrikMenuTimerTimer(*QadrikMenuTimer); };
 
+    DECreatePopupEditors(*this);
+    DECreateSlotButtons(*this);
     SystemMenu = new QMenu(this);
     SystemMenu->setObjectName("SystemMenu");
     auto* systemKeys = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
@@ -568,6 +572,7 @@ void TDataEntryForm::InitComponents()
         if (!combo) continue;
         IncComboSlots[n].ComponentNdx = ComponentIndex(combo);
         DEWireIncComboMouse(combo);
+        DEWireIncComboEvents(combo);
         DEAttachFieldPopup(combo->lineEdit());
         combo->setFocusPolicy(Qt::ClickFocus);
         combo->hide();

@@ -5,22 +5,7 @@
 #include "services/gui_form.h"
 #include "services/not_yet_built.h"
 
-void TDataEntryForm::InitDEbtnComponentIndexes()
-{
-    NotYetBuilt("TDataEntryForm.InitDEbtnComponentIndexes");
-}
-
-void TGUIform::InitDEbtnsInfo()
-{
-    NotYetBuilt("TGUIform.InitDEbtnsInfo");
-}
-
 void TGUIform::InitNavLabels()
 {
     NotYetBuilt("TGUIform.InitNavLabels");
-}
-
-void DEFreeButtonSlots()
-{
-    NotYetBuilt("TDataEntryForm button slots free");
 }
