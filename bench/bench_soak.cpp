@@ -93,6 +93,7 @@ public:
     }
 
     std::atomic<unsigned long long> Sent{0};  // payload bytes, before the IAC doubling
+    std::atomic<bool> Finished{false};  // everything sent
     std::atomic<bool> Done{false};
     std::atomic<bool> Failed{false};
 
@@ -138,8 +139,10 @@ private:
             }
             Sent += Recordings[k].size();
         }
-        shutdown(s, SHUT_WR);
-        // The client closes once it has everything; until then what it sends is read and dropped.
+        // The client closes once it has everything; until then what it sends is read and dropped. The host
+        // does not close first: a port that sees the host go closes at once, and what it still held for
+        // the paused reader would count as lost.
+        Finished = true;
         while (read(s, sink, sizeof sink) > 0) {
         }
         close(s);
@@ -252,7 +255,7 @@ int main(int argc, char** argv)
         } else if (elapsed() - lastProgressAt > 30) {
             stalled = true;
         }
-        if ((host.Done && fromRing >= host.Sent && toTerminal >= host.Sent) || stalled || host.Failed) {
+        if ((host.Finished && fromRing >= host.Sent && toTerminal >= host.Sent) || stalled || host.Failed) {
             port->Close();
             app.quit();
         }

@@ -6,6 +6,7 @@
 #include "services/screen_stack.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -70,16 +71,24 @@ int AtLeastOne(int n)
 // Commands that neither move the cursor nor edit the cells: a wrap held on the last column survives
 // them, as on a VT100 (a change of rendition between the last two characters of a line is common).
 // Text written by WriteString takes care of the wrap itself.
-bool KeepsPendingWrap(unsigned char code)
+// Looked up once per command: a table by code.
+constexpr std::array<bool, 256> MakeKeepsPendingWrap()
 {
     namespace ec = pf::ecmd;
-    static constexpr unsigned char Keep[] = {
-        ec::SetMode,     ec::ResetMode, ec::SetAttributes,  ec::SaveCursor,   ec::DeviceStatusReport,
-        ec::WriteString, ec::Bell,      ec::CursorReport,   ec::TabControl,   ec::Identify,
-        ec::SetTabStop,  ec::TabClear,  ec::SetVerticalTab, ec::AutoWrapOn,   ec::AutoWrapOff,
-        ec::Columns132,  ec::Columns80, ec::SendPosition,   ec::TakeSnapshot,
-    };
-    return std::find(std::begin(Keep), std::end(Keep), code) != std::end(Keep);
+    std::array<bool, 256> keep{};
+    for (unsigned char code : {ec::SetMode, ec::ResetMode, ec::SetAttributes, ec::SaveCursor,
+                               ec::DeviceStatusReport, ec::WriteString, ec::Bell, ec::CursorReport,
+                               ec::TabControl, ec::Identify, ec::SetTabStop, ec::TabClear, ec::SetVerticalTab,
+                               ec::AutoWrapOn, ec::AutoWrapOff, ec::Columns132, ec::Columns80,
+                               ec::SendPosition, ec::TakeSnapshot})
+        keep[code] = true;
+    return keep;
+}
+constexpr std::array<bool, 256> KeepsPendingWrapTable = MakeKeepsPendingWrap();
+
+bool KeepsPendingWrap(unsigned char code)
+{
+    return KeepsPendingWrapTable[code];
 }
 
 }  // namespace

@@ -156,13 +156,7 @@ constexpr TTransitionTable Transitions = MakeTransitions();
 
 }  // namespace
 
-void TAnsiParser::Reset()
-{
-    State = Ground;
-    Clear();
-}
-
-void TAnsiParser::Clear()
+[[gnu::always_inline]] inline void TAnsiParser::Clear()
 {
     FinalByte = 0;
     PrivateMarker = 0;
@@ -172,6 +166,12 @@ void TAnsiParser::Clear()
     ParamValues[0] = 0;
     Params = 0;
     DropDigits = false;
+}
+
+void TAnsiParser::Reset()
+{
+    State = Ground;
+    Clear();
 }
 
 void TAnsiParser::Collect(unsigned char byte)
