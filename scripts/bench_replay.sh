@@ -16,7 +16,7 @@ root=$PWD
 dir=${1:-/tmp/streams}
 mb=${2:-32}
 repeat=${3:-5}
-shared=${BENCH_SHARED:-$root/../../shared/bench}
+shared=${BENCH_SHARED:-$root/../shared/bench}
 [ -d "$shared" ] || shared=/work/shared/bench
 
 for s in plain dense sgr; do
