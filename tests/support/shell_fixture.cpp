@@ -3,6 +3,7 @@
 #include "customforms/cde_message_forms.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_handoff_services.h"
+#include "dataentry/build/de_selection.h"
 #include "dataentry/input/de_input_services.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/mq_session_setup.h"
@@ -115,6 +116,7 @@ void ShellFixture::SetUp()
     ResetRawTerminalForTests();
     ResetMenuPagesForTests();
     ResetDEFormStateForTests();
+    ResetDESelectionForTests();
     ResetTypeAheadForTests();
     ResetMainWindowSettingsForTests();
     ResetTriggerSettingsForTests();

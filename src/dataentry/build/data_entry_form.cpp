@@ -3,6 +3,7 @@
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_idle_services.h"
+#include "dataentry/build/de_selection.h"
 #include "dataentry/input/de_field_events.h"
 #include "dataentry/input/de_keys.h"
 #include "dataentry/input/de_navigation.h"
@@ -548,7 +549,16 @@ void TDataEntryForm::InitComponents()
             p->setFont(DEQFont(a.DEScreenFont));
             p->BevelWidth = a.PanelBevelWidth;
             p->hide();
-            connect(p, &TmyPanel::MouseDown, this, [p](int x, int y) { DEPanelMouseDown(p, x, y); });
+            connect(p, &TmyPanel::MouseDown, this,
+                    [p](int x, int y, Qt::MouseButton b, Qt::MouseButtons held) { DEPanelMouseDown(p, x, y, b, held); });
+            if (DESettings.allowDEpanelCopyPaste) {
+                connect(p, &TmyPanel::MouseUp, this, [](int x, int y, Qt::MouseButton b, Qt::MouseButtons held) {
+                    DEPanelMouseUp(b, held, x, y);
+                });
+                connect(p, &TmyPanel::MouseMove, this, [p](int x, int y, Qt::MouseButtons held) {
+                    DEPanelMouseMove(p->property("Tag").toInt(), p->pos(), held, x, y);
+                });
+            }
             connect(p, &TmyPanel::Click, this, [p] { DEPanelClick(p); });
             if (n == 1 && Families.KelmarSwitch) connect(p, &TmyPanel::DblClick, this, [] { dePanelDblClick(); });
         }

@@ -729,6 +729,21 @@ void DERedrawPanel(int panelNo)
     panel->update();
 }
 
+void DEDrawScreenCell(int row, int col, TColor text, TColor back)
+{
+    TmyPanel* panel = PanelControl(1);
+    if (!panel) return;
+    QRect r = DECellRect(1, row, col);
+    r.setHeight(DEForm.DELayoutRowHeight);
+    {
+        TCellPainter painter(1, panel, TCellPainter::TPass::Panel);
+        painter.Select(row, col);
+        painter.SetColours(back, text);
+        painter.ExtTextOut(r, r.left(), r.top(), Screen.CurrScreenChars(row, col), true);
+    }
+    panel->update(r);
+}
+
 void DERedrawAllPanels()
 {
     for (int p = 1; p <= DEPanelCount; ++p)
