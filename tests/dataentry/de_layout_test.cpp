@@ -24,6 +24,7 @@
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/trigger_settings.h"
+#include "support/form_answerer.h"
 #include "support/screen_fixture.h"
 
 #include <QApplication>
@@ -36,6 +37,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <QDialog>
+
 #include <vector>
 
 namespace {
@@ -545,11 +548,14 @@ TEST_F(DELayoutTest, TheAppearanceMenuSwitchesColumnsAndSizes)
     MenuItem("SmallScreen1")->trigger();
     EXPECT_EQ(f.size(), QSize(800, 600));
 
+    // The two condensed fonts are chosen in the font dialog (cancelled here).
+    FormAnswerer dialogs;
+    dialogs.Queue([](QDialog& d) { d.reject(); });
+    dialogs.Queue([](QDialog& d) { d.reject(); });
     MenuItem("CondensedModeFont1")->trigger();
     MenuItem("CondensedModeEditFieldFont1")->trigger();
+    EXPECT_EQ(dialogs.Captions(), (std::vector<QString>{"Font", "Font"}));
     MenuItem("Dimensions1")->trigger();
-    EXPECT_EQ(Count("TDataEntryForm.UpdateDE132font"), 1);
-    EXPECT_EQ(Count("TDataEntryForm.UpdateDEEditFont132"), 1);
     EXPECT_EQ(Count("TCursorBtnPropertiesForm.ShowModal"), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "dataentry/build/data_entry_form.h"
 
 #include "dataentry/build/de_appearance.h"
+#include "dataentry/build/de_appearance_commands.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_idle_services.h"
 #include "dataentry/build/de_selection.h"
@@ -114,6 +115,7 @@ void ResetDEFormForTests()
     DEForm = TDEFormState{};
     DESettings = TDESettings{};
     ResetDEAppearance();
+    ResetDEAppearanceCommandsForTests();
     TheForm = nullptr;
 }
 
@@ -454,6 +456,7 @@ void TDataEntryForm::FormCreate()
     // 16.
     InitComponents();
     DEWireFormKeys(*this);
+    DEWireAppearanceCommands(*this);
     // 17.
     if (MainWindowSettings.addPrintScreenToSystemMenu) AddPrintItemsToSystemMenu();
     // 18. A model never filled: a blank screen, shown once.

@@ -33,6 +33,11 @@ void TDataEntryForm::ShowBackgroundImage()
     NotYetBuilt("TDataEntryForm.BackgroundImage");
 }
 
+void TDataEntryForm::HideBackgroundImage()
+{
+    NotYetBuilt("TDataEntryForm.DataEntryBackgroundImageOff");
+}
+
 void TDataEntryForm::ShowPageInMenuView(const std::string&)
 {
     NotYetBuilt("TDataEntryForm.MenuView.LoadFile");

@@ -474,11 +474,8 @@ TGradBtn* CursorButtonOn(TmyPanel* panel)
         b->SetBtnFrameSize(0);
         b->SetBeginColor(DEAppearance.CursorBtnColor);
         b->SetEndColor(DEAppearance.CursorBtnColor);
-        b->SetFontColor(clWhite);
-        QFont font(QStringLiteral("Courier New"));
-        font.setPixelSize(15);
-        font.setBold(true);
-        b->setFont(font);
+        b->SetFontColor(static_cast<TColor>(DEAppearance.CursorBtnFont.Color));
+        b->setFont(DEQFont(DEAppearance.CursorBtnFont));
         DEPaint.CursorBtn = b;
     } else if (b->parentWidget() != panel) {
         b->setParent(panel);
