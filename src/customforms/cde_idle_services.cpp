@@ -8,6 +8,18 @@ int CDEFormInFrontIndex()
     return 0;
 }
 
+QWidget* CDEFormInFrontWindow()
+{
+    NotYetBuilt("CDEForms[CDEFormNdx]");
+    return nullptr;
+}
+
+bool MarkCDEFocusToDocPending(QWidget*)
+{
+    NotYetBuilt("TCDEForm.SetFocusToDocPending");
+    return false;
+}
+
 bool CDEFormInFrontFocusable()
 {
     NotYetBuilt("TCDEForm.CanFocus");

@@ -4,6 +4,12 @@
 
 // CDEFormNdx: the index of the custom form in front, 0 for the main custom form (or none).
 int CDEFormInFrontIndex();
+// The custom form in front as a window, when it exists and is visible; null otherwise.
+class QWidget;
+QWidget* CDEFormInFrontWindow();
+// When the custom form shows a document view: its set-focus-to-document-pending flag is set (the form
+// moves the focus to the document when it next can) and the answer is true.
+bool MarkCDEFocusToDocPending(QWidget* form);
 // The form in front is visible and can take the focus; give it the focus.
 bool CDEFormInFrontFocusable();
 void CDEFormInFrontSetFocus();

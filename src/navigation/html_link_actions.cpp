@@ -218,7 +218,7 @@ void ResetHtmlActionsForTests()
     if (q.Timer) q.Timer->SetEnabled(false);
 }
 
-std::string ExecuteFileErrorText(int code, const std::string& file)
+std::string ExecuteFileErrorText(int code, const std::string& file, const std::string& otherPrefix)
 {
     switch (code) {
     case 2: return "File Not Found: " + file;
@@ -228,7 +228,7 @@ std::string ExecuteFileErrorText(int code, const std::string& file)
     case 26: return "Sharing Violation: " + file;
     case 27: return "The file name association is incomplete or invalid: " + file;
     case 31: return "There is no application associated with the given file name extension: " + file;
-    default: return "Error Code = " + std::to_string(code);
+    default: return otherPrefix + "Error Code = " + std::to_string(code);
     }
 }
 

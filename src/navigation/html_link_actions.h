@@ -29,5 +29,6 @@ void ResetHtmlActionsForTests();
 // Runs a program with its parameters or opens a document with the desktop (the shell call without a
 // verb); a failure is shown with the file's name. The parameters become the program's argument list.
 void executeTheFile(const std::string& file, const std::string& parameters);
-// The message for a failed shell call of executeTheFile (code 32 or less).
-std::string ExecuteFileErrorText(int code, const std::string& file);
+// The message for a failed shell call (code 32 or less); a code without a text of its own gives
+// otherPrefix + "Error Code = " + the number.
+std::string ExecuteFileErrorText(int code, const std::string& file, const std::string& otherPrefix = "");

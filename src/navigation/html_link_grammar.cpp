@@ -82,6 +82,15 @@ public:
         out_.Handled = true;
         return false;
     }
+    // What runs or opens a file: not for a page whose markup the host wrote either.
+    bool TrustedToRun(const THtmlPage& page, const std::string& form)
+    {
+        if (!Trusted(page, form)) return false;
+        if (!page.HostText) return true;
+        Log("HTMLclick_refused:" + form + ";hostpage=" + page.File);
+        out_.Handled = true;
+        return false;
+    }
     THtmlOutcome& Outcome() { return out_; }
 
 private:
@@ -114,6 +123,15 @@ std::string DecodeLinkEscapes(const std::string& keys)
     std::string text = pf::StringReplace(keys, "%20", " ", true, false);
     text = pf::StringReplace(text, "%3c", "<", true, false);
     return pf::StringReplace(text, "%3e", ">", true, false);
+}
+
+// Text that may stand in a data-tunnel entry: no "^", no control character.
+bool TunnelEntryText(const std::string& text)
+{
+    return std::none_of(text.begin(), text.end(), [](char ch) {
+        const auto u = static_cast<unsigned char>(ch);
+        return ch == '^' || u < 0x20 || u == 0x7f;
+    });
 }
 
 bool PasswordKind(const pf::THtmlControl& c)
@@ -244,7 +262,7 @@ bool LocalFileLink(const std::string& url, const std::string& upper, const TFile
         std::string target = url.substr(0, upper.find(ExternalMark));
         if (rule.ExpandExternal) target = ExpandHtmlLinkName(target, page.File);
         act.Outcome().Handled = true;
-        if (!act.Trusted(page, ExternalMark)) return true;
+        if (!act.TrustedToRun(page, ExternalMark)) return true;
         if (target.size() > HtmlLinkPathMax) {
             act.Log("HTMLclick_refused:PathTooLong=" + std::to_string(target.size()));
             return true;
@@ -266,7 +284,7 @@ bool LocalFileLink(const std::string& url, const std::string& upper, const TFile
     else
         return false;  // a page, an image, a text: the view loads it
     act.Outcome().Handled = true;
-    if (!act.Trusted(page, ext)) return true;
+    if (!act.TrustedToRun(page, ext)) return true;
     if (url.size() > HtmlLinkPathMax || expanded.size() > HtmlLinkPathMax) {
         act.Log("HTMLclick_refused:PathTooLong=" + std::to_string(std::max(url.size(), expanded.size())));
         return true;
@@ -367,7 +385,7 @@ THtmlOutcome Tail(const std::string& link, const THtmlPage& page, bool external,
         const int externalAt = pf::Pos(ExternalMark, upper);
         if (external && externalAt > 0) {
             out.Handled = true;
-            if (act.Trusted(page, ExternalMark))
+            if (act.TrustedToRun(page, ExternalMark))
                 act.Add(THtmlActionKind::OpenDocument, pf::Copy(link, 1, externalAt - 1));
             return out;
         }
@@ -462,7 +480,7 @@ THtmlOutcome HtmlLinkClick(THtmlWindow window, const pf::THtmlLink& link, const 
         const std::string trimmed = pf::Trim(url);
         if (StartsWith(pf::UpperCase(trimmed), "EXECUTE:")) {
             out.Handled = true;
-            if (!act.Trusted(page, "EXECUTE:")) return out;
+            if (!act.TrustedToRun(page, "EXECUTE:")) return out;
             std::string file = pf::TrimLeft(trimmed.substr(8));
             std::string params;
             const std::size_t blank = file.find(' ');
@@ -560,10 +578,18 @@ THtmlOutcome HtmlDataTunnelSubmit(const pf::THtmlSubmit& submit, const THtmlPage
         return out;
     }
     out.Handled = true;
+    act.Log("SWHTMLFormSubmit");
+    if (submit.Results.empty()) return out;
     bool secret = false;
     std::string packet = "\x1b[85;26i";
     for (std::size_t i = 0; i < submit.Results.size(); ++i) {
         const auto& [name, value] = submit.Results[i];
+        // The host splits the packet at "^" and ends it at ESC: an entry holding either, or another
+        // control character, would change what the host reads, so the submit is refused whole.
+        if (!TunnelEntryText(name) || !TunnelEntryText(value)) {
+            act.Log("SWHTMLFormSubmit-refused:" + name);
+            return out;
+        }
         if (i > 0) packet += "^";
         packet += name + "=" + value;
         for (const pf::THtmlControl& c : submit.Controls)
@@ -580,7 +606,7 @@ THtmlOutcome HtmlControlClick(THtmlWindow window, const pf::THtmlObjectClick& cl
     THtmlOutcome out;
     TActions act(out);
     const pf::THtmlControl& c = click.Control;
-    if (window == THtmlWindow::MenuBrowser) {
+    if (window == THtmlWindow::MenuBrowser || window == THtmlWindow::DEBackgroundView) {
         if (pf::UpperCase(c.OnClick) != "SEND") return out;
         out.Handled = true;
         if (!act.Trusted(page, "ONCLICK")) return out;

@@ -23,6 +23,10 @@ struct THtmlPage
 {
     std::string File;    // the page shown: the program-style file name it was loaded as, or its URL
     bool Local = false;  // the program loaded it from a file, not from a URL the user followed
+    // The page's markup came from the host (a page the host sent or named, filled in by the program):
+    // its send links act, but no link on it runs or opens a file ("EXECUTE:", "#EXTERNAL", ".EXE" and the
+    // other file actions).
+    bool HostText = false;
 };
 
 // The page was loaded by the program from the application folder or the HTML folder.
@@ -103,10 +107,13 @@ THtmlOutcome HtmlUpdatedFields(const std::vector<pf::THtmlControl>& controls, co
 THtmlOutcome HtmlBrowserSubmit(const pf::THtmlSubmit& submit, const THtmlPage& page,
                                const THtmlLinkSwitches& switches);
 
-// The data-entry HTML views' form submit: one data-tunnel packet of the submitted name=value entries.
+// The data-entry HTML views' form submit: one data-tunnel packet of the submitted name=value entries
+// joined by "^" (nothing for an empty submit). A name or value holding "^" or a control character is
+// refused, logged "SWHTMLFormSubmit-refused:" with the name, and nothing is sent.
 THtmlOutcome HtmlDataTunnelSubmit(const pf::THtmlSubmit& submit, const THtmlPage& page);
 
-// A click on a form control with an ONCLICK attribute: in the menu browser an ONCLICK of "SEND" sends a
+// A click on a form control with an ONCLICK attribute: in the menu browser and the data-entry background
+// view an ONCLICK of "SEND" sends a
 // radio button's value; in the HTML pop-up an ONCLICK holding "SEND=" sends the keys after it. Handled
 // is true when the click sent (or was refused).
 THtmlOutcome HtmlControlClick(THtmlWindow window, const pf::THtmlObjectClick& click, const THtmlPage& page,

@@ -2,7 +2,7 @@
 // Pages made from the HTML templates of the runfiles folder: a template is copied line by line into the
 // page, a builder changes or drops each line, and the lines of its repeat block are written once per item.
 // Host and file text goes into a page only through HtmlEscape, so the builder's own markup is the only
-// markup on the page.
+// markup on the page. Both writers run the one template pass of html_templates.h (WriteTemplatePass).
 #include "services/text_helpers.h"
 
 #include <functional>
@@ -22,6 +22,6 @@ bool WriteTemplatePage(const std::string& templ, const std::string& page, const 
 // The same with the repeat block: the lines strictly between the line holding "<!-- repeat start -->" and
 // the next line holding "<!-- repeat end -->" are written in the block's place once for each item 1 to
 // `items`, through `block`; the two marker lines are not written. A block whose end marker is missing
-// runs to the end of the template. Every other line goes through `line`.
+// runs to the end of the template, its last line included. Every other line goes through `line`.
 bool WriteRepeatTemplatePage(const std::string& templ, const std::string& page, int items,
                              const TTemplateLine& line, const TRepeatLine& block);

@@ -51,7 +51,7 @@ TTemplateResult ApplyTemplate(TTextFile& templ, const TTemplatePass& pass, std::
             afterSubstitution = true;
         }
         if (!afterSubstitution && pass.EveryLine) pass.EveryLine(line);
-        if (!Holds(line, RepeatStartMarker)) {
+        if (!pass.RepeatBlock || !Holds(line, RepeatStartMarker)) {
             if (!pass.OtherLine || pass.OtherLine(line)) WriteLine(page, line);
             continue;
         }
@@ -99,6 +99,29 @@ TTemplateResult RunTemplatePass(const std::string& templateFile, const std::stri
     } catch (...) {
         Log("Error:TemplatePass-" + templateFile);
         return TTemplateResult::TemplateError;
+    }
+}
+
+bool WriteTemplatePass(const std::string& templateFile, const std::string& pageFile, const TTemplatePass& pass)
+{
+    try {
+        TTextFile templ;
+        bool ok = false;
+        assignAndResetTextFile(templ, templateFile, ok);
+        if (!ok) {
+            toLog("TemplateNotRead-" + templateFile);
+            return false;
+        }
+        std::string page;
+        const TTemplateResult result = ApplyTemplate(templ, pass, page);
+        templ.Close();
+        if (result != TTemplateResult::Written) return false;
+        if (pf::WriteFileBytes(pageFile, page)) return true;
+        toLog("PageNotWritten-" + pageFile);
+        return false;
+    } catch (...) {
+        Log("Error:TemplatePass-" + templateFile);
+        return false;
     }
 }
 

@@ -28,6 +28,8 @@ constexpr int MaxRepeatBlockLines = 30;
 // What a builder gives the pass: its switches and its rules.
 struct TTemplatePass
 {
+    // The repeat block is honoured; without it the marker lines are lines like any other.
+    bool RepeatBlock = true;
     // Screen text substitution: from the line after one holding "Legacy-Substitute", the "##R" row;column;
     // length "##" fields outside the repeat block are replaced by the screen's text, HTML-escaped.
     bool ScreenSubstitution = false;
@@ -59,6 +61,10 @@ TTemplateResult RunTemplatePass(const std::string& templateFile, const std::stri
                                 const TTemplatePass& pass);
 // The pass over an open template into page text (CR LF after every line): what RunTemplatePass writes.
 TTemplateResult ApplyTemplate(TTextFile& templ, const TTemplatePass& pass, std::string& page);
+// The same pass for builders that leave an old page as it is when the template cannot be read: nothing
+// is written then, and the failure is logged "TemplateNotRead-" with the template's name; a page that
+// cannot be written is logged "PageNotWritten-". True when the page was written whole.
+bool WriteTemplatePass(const std::string& templateFile, const std::string& pageFile, const TTemplatePass& pass);
 
 // Placeholders: every occurrence, case-sensitive, left to right, the value never scanned again. An empty
 // value removes the placeholder.

@@ -3,6 +3,11 @@
 #include "services/not_yet_built.h"
 #include "services/subsystem_calls.h"
 
+void TGUIform::PanelLeftMouseMove()
+{
+    NotYetBuilt("TGUIform.PanelLeftMouseMove");
+}
+
 void TGUIform::ClearNavObjects()
 {
     NotYetBuilt("TGUIform.ClearNavObjects");

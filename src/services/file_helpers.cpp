@@ -7,7 +7,10 @@
 #include "platform/text/strings.h"
 #include "services/logging.h"
 #include "services/message_boxes.h"
-#include "services/not_yet_built.h"
+#include "platform/app/application.h"
+#include "platform/fs/confined_names.h"
+#include "services/records/session_settings.h"
+#include "services/text_files.h"
 #include "services/paths.h"
 
 #include <fstream>
@@ -101,7 +104,34 @@ int PlayProductVideo()
 
 void BeforeWinsockClose() {}
 
-void CopyFiles(const std::string&, const std::string&)
+void CopyFiles(const std::string& fromFolder, const std::string& toFolder)
 {
-    NotYetBuilt("TGUIform.CopyFiles");
+    auto log = [](const std::string& text) {
+        if (LogState.LoggingEnabled) toLog(text);
+    };
+    const bool hourglass = SessionSettings.HourGlassOnFileTransfer;
+    if (hourglass) pf::Application().SetWaitCursor(true);
+    log("CopyFiles=" + fromFolder + "_to_" + toFolder);
+    const std::string listName = fromFolder + "\\fileList.txt";
+    const std::string runfiles = pf::AppDir() + "\\runfiles";
+    TTextFile list;
+    bool ok = false;
+    if (pf::FileExists(pf::ResolveName(listName))) assignAndResetTextFile(list, listName, ok);
+    if (!ok) {
+        log(listName + "-DoesNotExist");
+    } else {
+        while (!list.Eof()) {
+            const std::string name = pf::Trim(list.ReadLn());
+            if (name.empty()) continue;
+            const std::string source = fromFolder + "\\" + name;
+            const std::string target = runfiles + "\\" + name;
+            // The list names files of its own folder; a name that leads out of it, or out of runfiles
+            // on the way in, is not copied.
+            const bool confined = pf::IsInsideFolder(source, fromFolder) && pf::IsInsideFolder(target, runfiles);
+            if (!confined || !pf::CopyFile(pf::ResolveName(source), pf::ResolveName(target), false))
+                log("ErrorCopying-" + source);
+        }
+        list.Close();
+    }
+    if (hourglass) pf::Application().SetWaitCursor(false);
 }

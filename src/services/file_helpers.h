@@ -33,6 +33,9 @@ int PlayProductVideo();
 // Called just before the network port is closed.
 void BeforeWinsockClose();
 
-// TGUIform.CopyFiles: each file that <from folder>\fileList.txt lists is copied into the application
-// folder's runfiles folder (not built yet).
+// TGUIform.CopyFiles: each file that <from folder>\fileList.txt lists (one name a line, blanks around
+// it trimmed) is copied into the application folder's runfiles folder, replacing a file of that name;
+// the target folder is only logged. Never fails: a missing list, a name that leads out of either folder
+// and a failed copy are logged, and the others are copied. The hourglass shows meanwhile with
+// [Application] HourGlassOnFileTransfer.
 void CopyFiles(const std::string& fromFolder, const std::string& toFolder);

@@ -49,6 +49,11 @@ public:
     void snapAndSaveLogFile(const std::string& name, std::string& savedName);
     void ReportException(const TExceptionInfo& E, bool Silent);
 
+    // The print step of a window capture: the screen-print program started with "Preview=" and
+    // [Application] showPrintPreviewForm, or with showPrintScreenInDefaultBrowser the image's page opened
+    // by the desktop; a start that fails is told in a message (hostcmd/screen_print_call.cpp).
+    void CallQLscreenPrint();
+
     // The send path: the only way text reaches the host (session/send_path.cpp). False when the text
     // could not go out (the port is closed); secret text (a password) is traced as asterisks.
     bool OutputString(const std::string& text, bool secret = false);
@@ -251,6 +256,8 @@ public:
     void EnableCurrentCDEForm();
     // Navigation (not built yet; navigation/nav_services.cpp).
     void ClearNavObjects();
+    // The mouse moved over the navigation side: the highlighted navigation entry is un-highlighted.
+    void PanelLeftMouseMove();
     void ClearHeaderObjects();
     void BuildNavFromTE(int firstRow, int lastRow);
     void DisplayAsOutlineFromTE();

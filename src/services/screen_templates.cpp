@@ -107,7 +107,7 @@ bool ApplyScreenTemplate(const std::string& fileName, std::string& copyName)
     pf::TStringList filled;
     for (const std::string& templateLine : lines) {
         std::string line =
-            PosIgnoringCase("##R", templateLine) > 0 ? SubstituteScreenText(templateLine) : templateLine;
+            PosIgnoringCase("##R", templateLine) > 0 ? SubstituteScreenTextAsHtml(templateLine) : templateLine;
         ExpandQLvariables(line);
         filled.Add(line);
     }

@@ -3,12 +3,13 @@
 //
 // A template marks itself with "Legacy-Substitute" (any letter case) on one of its first three lines. In
 // it, "##R" row ";" column ";" length "##" stands for that many characters of the host screen row from that
-// column, inserted as the screen's own code page 437 bytes (no HTML escaping), and %%name%% for a program
-// variable.
+// column, and %%name%% for a program variable.
 #include <string>
 
 // While a session is connected and the file is a template: writes the filled copy beside it (menu.htm
-// gives menu-temp.htm), sets copyName and returns true. Otherwise, or when the copy cannot be written,
+// gives menu-temp.htm), sets copyName and returns true. The copy is always shown as an HTML page, so the
+// screen text goes in HTML-escaped (the screen's own code page 437 bytes otherwise): a host screen holding
+// "<" or "&" cannot add markup or script to it. Otherwise, or when the copy cannot be written,
 // false and copyName untouched.
 bool ApplyScreenTemplate(const std::string& fileName, std::string& copyName);
 

@@ -2,6 +2,7 @@
 // screen classification helpers.
 #include "session/data_arrival.h"
 
+#include "dataentry/build/de_idle_services.h"
 #include "dataentry/build/de_screen_services.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/packets.h"
@@ -451,7 +452,7 @@ void TGUIform::ApdTriggerData(uint16_t TriggerHandle)
         if (d.DEMenuPanelShown) {
             d.DEMenuPanelShown = false;
             toLog("MenuSWpanel.Hide1");
-            NotYetBuilt("TDataEntryForm.MenuSWpanel.Hide");
+            DEHideMenuSWpanel();
         }
         DETriggerReceived();
         return;

@@ -61,6 +61,7 @@ struct TDataArrivalState
     bool CDEDesignMode = false;      // the custom-form designer is active
     bool TunnelOpen = false;         // a data tunnel is open ...
     int TunnelType = 0;              // ... of this type
+    std::string TunnelDataText;      // ... and the text it delivered last
     bool RawTermMode = false;        // the raw terminal view is shown
     bool BrowseModeToggled = false;  // the menu browser was switched in or out
     bool BrowseFormInUse = false;    // the menu browser shows the menus

@@ -14,6 +14,7 @@
 #include "services/forms_windows.h"
 #include "services/gui_form.h"
 #include "services/records/logon_settings.h"
+#include "services/records/session_settings.h"
 #include "session/session_terminal.h"
 #include "shell/main_window_layout.h"
 #include "shell/startup.h"
@@ -111,7 +112,7 @@ void TGUIform::LoadIniVariables1()
 
     TIniVariables1& v = IniVariables1;
     v.UseTransparentDisableUIForm = isTrue("Application", "UseTransparentDisableUIForm", "True");
-    v.HourGlassOnFileTransfer =
+    SessionSettings.HourGlassOnFileTransfer =
         isTrue("Application", "HourGlassOnFileTransfer", Families.HalbekSwitch ? "False" : "True");
     v.AllowView = Families.WyndSwitch && isTrue("ComboBoxes", "AllowView", "False");
     // [Borders] ShowDateTimeInDE, whose default follows the Wynd family.

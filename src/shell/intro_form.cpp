@@ -18,6 +18,7 @@
 #include "services/forms_windows.h"
 #include "services/gui_form.h"
 #include "services/id_password_form.h"
+#include "services/input_blocking.h"
 #include "services/local_msg_server.h"
 #include "services/logging.h"
 #include "services/machine_facts.h"
@@ -28,6 +29,7 @@
 #include "services/records/main_window_settings.h"
 #include "services/records/session_state.h"
 #include "services/records/startup_values.h"
+#include "services/screen_capture.h"
 #include "services/shared_dialogs.h"
 #include "services/split_lists.h"
 #include "services/variables.h"
@@ -45,6 +47,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -163,6 +166,9 @@ void TIntroForm::InitBlankStrings()
 void TIntroForm::FormCreate()
 {
     // 1. The application's events.
+    pf::SetExceptionHandler([form = QPointer<TIntroForm>(this)](const std::exception* e) {
+        if (form) form->AppException(e);
+    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             AppActivate();
@@ -329,6 +335,14 @@ bool TIntroForm::HandleMessage(pf::TMessage& m)
     if (m.Msg == wm_ProceedToLogon && !m.FromPeer) {
         LogWhenEnabled("IntroForm.ProceedToLogon");
         LogOnBtnClick();
+        return true;
+    }
+    if (m.Msg == wm_EndInputBlocking && !m.FromPeer) {
+        EnableScreen();
+        return true;
+    }
+    if (m.Msg == wm_WindowImageCapture && !m.FromPeer) {
+        WindowImageCapture();
         return true;
     }
     if (m.Msg == wm_ActivateFirstInstance) {

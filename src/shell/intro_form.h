@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -56,7 +57,12 @@ public:
     // Opens the custom form designer (intro_form_neighbours.cpp).
     void DesignerBtnClick();
 
-    // The application's events and the focus logging (intro_form_capture.cpp).
+    // The window image capture (message wm_WindowImageCapture), the application's events and the focus
+    // logging (intro_form_capture.cpp).
+    void WindowImageCapture();
+    // The application-wide error handler: an exception that left an event handler goes to the main
+    // window's error report (not silent).
+    void AppException(const std::exception* e);
     void AppActivate();
     void AppDeactivate();
     void ActiveControlChange(QWidget* control);

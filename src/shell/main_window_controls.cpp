@@ -19,11 +19,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -56,6 +58,35 @@ QScrollArea* ScrollBox(QWidget* parent, const char* name, TISGGradient*& gradien
     box->setWidget(gradient);
     return box;
 }
+
+// A plain panel has no click or mouse-move event of its own: a left-button release inside it is the
+// click; with the mouse tracked, every move over it is a move.
+class TPanelMouse : public QObject
+{
+public:
+    enum Kind { Click, Move };
+    TPanelMouse(QWidget* panel, Kind kind, std::function<void()> handler)
+        : QObject(panel), kind_(kind), handler_(std::move(handler))
+    {
+        if (kind == Move) panel->setMouseTracking(true);
+        panel->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (kind_ == Move && event->type() == QEvent::MouseMove) handler_();
+        if (kind_ == Click && event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            auto* panel = static_cast<QWidget*>(watched);
+            if (mouse->button() == Qt::LeftButton && panel->rect().contains(mouse->position().toPoint()))
+                handler_();
+        }
+        return false;
+    }
+
+private:
+    Kind kind_;
+    std::function<void()> handler_;
+};
 
 // The panel colours the program starts with: navy in the centre, grey at the edges.
 const QColor CentreColour(0x00, 0x00, 0x80);
@@ -124,6 +155,10 @@ void CreateMainWindowControls(TGUIform& form)
     CreateTerminal1Window(form);
     form.PanelRightBottom = new QWidget(form.ISGGradientRight);
     form.PanelRightBottom->setObjectName(QStringLiteral("PanelRightBottom"));
+    new TPanelMouse(form.PanelRightBottom, TPanelMouse::Click, [&form] { PanelRightBottomClick(form); });
+    // The navigation side's moves: its gradient fills the scroll box's view, and a move the gradient
+    // leaves goes on to the box, so watching the gradient alone hears each move once.
+    new TPanelMouse(form.ISGGradientLeft, TPanelMouse::Move, [&form] { form.PanelLeftMouseMove(); });
 
     // Left and top run from the edge colour to the centre colour, the right side back again.
     form.ISGGradientLeft->SetStartColor(EdgeColour);
@@ -147,6 +182,22 @@ void CreateMainWindowControls(TGUIform& form)
     QObject::connect(exit, &QAction::triggered, &form, [&form] { ExitMenuClick(form); });
     form.PrintChecks1 = form.FileMenuItem->addAction(QStringLiteral("Print &Checks"));
     form.AppearanceMenuItem = bar->addMenu(QStringLiteral("&Appearance"));
+    auto command = [&form](QMenu* menu, const char* caption, void (*handler)(TGUIform&)) {
+        QAction* item = menu->addAction(QString::fromLatin1(caption));
+        QObject::connect(item, &QAction::triggered, &form, [&form, handler] { handler(form); });
+        return item;
+    };
+    QMenu* fonts = form.AppearanceMenuItem->addMenu(QStringLiteral("Fonts"));
+    command(fonts, "&Normal Labels", Selections_Normal1Click);
+    command(fonts, "&Selected Labels", Selections_Hilight1Click);
+    command(fonts, "Terminal Font", TerminalFont1Click);
+    command(fonts, "Data Entry Form Font", DataEntryFormFont1Click);
+    command(fonts, "Data Entry Condensed Font", DataEntryCondensedFont1Click);
+    command(fonts, "Report Window 80 Column Font", ReportWindow80ColumnFont1Click);
+    command(fonts, "Report Window 132 Column Font", ReportWindow132ColumnFont1Click);
+    QMenu* panelColours = form.AppearanceMenuItem->addMenu(QStringLiteral("Panel Colors"));
+    command(panelColours, "&Center", Center1Click);
+    command(panelColours, "&Edges", Edges1Click);
     QMenu* screenType = form.AppearanceMenuItem->addMenu(QStringLiteral("Menu Screen Type"));
     form.DualPanelView = screenType->addAction(QStringLiteral("Dual Panel View"));
     form.DualPanelView->setCheckable(true);
@@ -155,14 +206,19 @@ void CreateMainWindowControls(TGUIform& form)
     QObject::connect(form.DualPanelView, &QAction::triggered, &form, [&form] { DualPanelViewClick(form); });
     QObject::connect(form.SinglePanelView, &QAction::triggered, &form,
                      [&form] { SinglePanelViewClick(form); });
+    command(form.AppearanceMenuItem, "Set to &Defaults", SettoDefaults1Click);
     form.Large1 = form.AppearanceMenuItem->addAction(QStringLiteral("&Large"));
     form.Large1->setVisible(false);
     QObject::connect(form.Large1, &QAction::triggered, &form, [&form] { form.Large1Click(); });
     form.Small1 = form.AppearanceMenuItem->addAction(QStringLiteral("&Small"));
     form.Small1->setVisible(false);
     QObject::connect(form.Small1, &QAction::triggered, &form, [&form] { form.Small1Click(); });
+    command(form.AppearanceMenuItem, "SpeedButtons", SpeedButtons1Click);
+    command(form.AppearanceMenuItem, "Terminal Color", TerminalColor1Click);
     form.ReportsMenuItem = bar->addMenu(QStringLiteral("&Reports"));
     form.Video1 = bar->addMenu(QStringLiteral("&Video"));
+    form.Video1->menuAction()->setVisible(false);
+    QObject::connect(form.Video1->menuAction(), &QAction::triggered, &form, [&form] { Video1Click(form); });
     form.HelpMenuItem = bar->addMenu(QStringLiteral("&Help"));
     form.UsersGuide1 = form.HelpMenuItem->addAction(QStringLiteral("&User's Guide"));
     QObject::connect(form.UsersGuide1, &QAction::triggered, &form, [&form] { UsersGuide1Click(form); });
@@ -171,6 +227,12 @@ void CreateMainWindowControls(TGUIform& form)
     form.Configure1 = form.HelpMenuItem->addAction(QStringLiteral("&Configure Screens"));
     form.Configure1->setVisible(false);
     QObject::connect(form.Configure1, &QAction::triggered, &form, [&form] { Configure1Click(form); });
+    command(form.HelpMenuItem, "&Manuals", Manuals1Click)->setVisible(false);
+    command(form.HelpMenuItem, "&About", About1Click);
+    // The hidden top-level commands: their menus have no items, the menu's own click is the command.
+    QMenu* showBrowser = bar->addMenu(QStringLiteral("ShowBrowser"));
+    showBrowser->menuAction()->setVisible(false);
+    QObject::connect(showBrowser->menuAction(), &QAction::triggered, &form, [&form] { ShowBrowser1Click(form); });
 
     QObject::connect(form.SnapshotLogfileBtn, &QAction::triggered, &form,
                      [&form] { form.SnapshotLogfileBtnClick(); });

@@ -22,7 +22,6 @@ extern TMainWindowInit MainWindowInit;
 struct TIniVariables1
 {
     bool UseTransparentDisableUIForm = true;    // [Application]
-    bool HourGlassOnFileTransfer = true;        // [Application]; default off for the Halbek family
     bool AllowView = false;                     // [ComboBoxes], only with the Wynd family
     bool FlatToolbarBtns = true;                // [Borders] flatToolbarBtns
     bool SendFieldClickMsgOnEditClick = false;  // [Messages] sendFieldClickMsgOnEditClick

@@ -380,7 +380,7 @@ void TGUIform::Start()
     LogWhenEnabled("GUI-Start5.2");
     InitNavLabels();
     LogWhenEnabled("GUI-Start5.3");
-    if (IniVariables1.HourGlassOnFileTransfer) pf::Application().SetWaitCursor(true);
+    if (SessionSettings.HourGlassOnFileTransfer) pf::Application().SetWaitCursor(true);
 
     // NoInitThread comes from the log-on, which read [Initialization] NoThread.
     TMainWindowInit& init = MainWindowInit;

@@ -10,6 +10,7 @@
 #include "dataentry/build/de_selection.h"
 #include "hostcmd/host_messages.h"
 #include "platform/app/application.h"
+#include "platform/app/choose_dialogs.h"
 #include "platform/ini/ini_file.h"
 #include "screen/field_finders.h"
 #include "screen/finder_settings.h"
@@ -28,12 +29,9 @@
 #include "session/trigger_settings.h"
 #include "session/update_curr_screen.h"
 #include "support/dialog_recorder.h"
-#include "support/form_answerer.h"
 #include "support/screen_fixture.h"
 #include "screen/lookup_form_fixture.h"
 
-#include <QColorDialog>
-#include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +41,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -65,10 +64,14 @@ protected:
         ShowForm();
         PanelCellLayout();
         selvane::SetNotYetBuiltObserver([this](const char* r) { reached.emplace_back(r); });
+        pf::SetFontResponder([this](QFont& font, QColor& colour) { return Answer(&font, colour); });
+        pf::SetColorResponder([this](QColor& colour) { return Answer(nullptr, colour); });
     }
     void TearDown() override
     {
         selvane::SetNotYetBuiltObserver({});
+        pf::SetFontResponder({});
+        pf::SetColorResponder({});
         ResetDEAppearanceCommandsForTests();
         ResetDESelectionForTests();
         ResetDEPaintForTests();
@@ -78,26 +81,23 @@ protected:
     {
         return ConfigIni().ReadString(section, key, "<none>");
     }
-    // The next font dialog chooses this font; the next colour dialog this colour.
-    void ChooseFont(const QFont& font)
+    // The next font or colour dialog: chooses this font (keeping the colour) or colour, is cancelled, or
+    // cannot be shown.
+    void ChooseFont(const QFont& font) { answers.push_back({pf::TChooseResult::Ok, font, {}}); }
+    void ChooseColour(const QColor& colour) { answers.push_back({pf::TChooseResult::Ok, {}, colour}); }
+    void Cancel() { answers.push_back({pf::TChooseResult::Cancel, {}, {}}); }
+    void Fail() { answers.push_back({pf::TChooseResult::Failed, {}, {}}); }
+    pf::TChooseResult Answer(QFont* font, QColor& colour)
     {
-        answers.Queue([font](QDialog& d) {
-            auto& dialog = static_cast<QFontDialog&>(d);
-            dialog.setCurrentFont(font);
-            dialog.accept();
-        });
-    }
-    void ChooseColour(const QColor& colour)
-    {
-        answers.Queue([colour](QDialog& d) {
-            auto& dialog = static_cast<QColorDialog&>(d);
-            dialog.setCurrentColor(colour);
-            dialog.accept();
-        });
-    }
-    void Cancel()
-    {
-        answers.Queue([](QDialog& d) { d.reject(); });
+        ++dialogs;
+        if (answers.empty()) return pf::TChooseResult::Cancel;
+        const TAnswer a = answers.front();
+        answers.pop_front();
+        if (a.Result == pf::TChooseResult::Ok) {
+            if (font) *font = a.Font;
+            else colour = a.Colour;
+        }
+        return a.Result;
     }
     QAction* Item(const char* name) const
     {
@@ -117,7 +117,14 @@ protected:
         return f;
     }
 
-    FormAnswerer answers;
+    struct TAnswer
+    {
+        pf::TChooseResult Result;
+        QFont Font;
+        QColor Colour;
+    };
+    std::deque<TAnswer> answers;
+    int dialogs = 0;
     DialogRecorder boxes;
     std::vector<std::string> reached;
 };
@@ -237,6 +244,17 @@ TEST_F(DEAppearanceCommandsTest, TheColourCommandsStoreTheirColourAndCancelStore
     EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(form->PoolEdit(4)->palette().color(QPalette::Base), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(FinderSettings.EditFieldNormal, 0x563412u);
+
+    // A dialog that cannot be shown says so and changes nothing.
+    WriteConfig("");
+    Fail();
+    DEHiliteColor1Click();
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Color selection dialog failed to load."));
+    Fail();
+    DEFont1Click();
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Font selection dialog failed to load"));
+    EXPECT_EQ(ReadWholeFile(AppPath("Default.ini")), "");
+    EXPECT_EQ(DEAppearance.EditFieldHilite, 0x563412u);
 }
 
 TEST_F(DEAppearanceCommandsTest, TheFieldPopupsNormalColourColoursTheControlItWasOpenedOn)
@@ -383,14 +401,16 @@ TEST_F(DEAppearanceCommandsTest, ShowingFieldNumbersAgainClearsOnlyTheProgramsOw
 
 TEST_F(DEAppearanceCommandsTest, TheBackgroundCommandsStoreTheirSwitchAndRefreshTheForm)
 {
+    Pending.DataEntryScreenReady_Pending = false;
     Item("BackgroundImage1")->trigger();
     EXPECT_EQ(Ini("Images", "UseBackGroundImage"), "True");
-    EXPECT_TRUE(Reached("TDataEntryForm.BackgroundImage"));
+    EXPECT_TRUE(FinderSettings.UseBackGroundImage);
     EXPECT_TRUE(Item("BackgroundImage1")->isChecked());
-    FinderSettings.UseBackGroundImage = true;  // as switching the picture on leaves it
+    EXPECT_TRUE(Pending.DataEntryScreenReady_Pending) << "the full refresh";
     Item("BackgroundImage1")->trigger();
     EXPECT_EQ(Ini("Images", "UseBackGroundImage"), "False");
-    EXPECT_TRUE(Reached("TDataEntryForm.DataEntryBackgroundImageOff"));
+    EXPECT_FALSE(FinderSettings.UseBackGroundImage);
+    EXPECT_FALSE(Item("BackgroundImage1")->isChecked());
 
     // Transparent without a picture: the message, the check mark, opaque cells.
     Item("TransparentBackground1")->trigger();

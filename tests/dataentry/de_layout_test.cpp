@@ -2,6 +2,8 @@
 // 80/132-column switch, the two screen-size settings and user resizing.
 #include "services/log_test_support.h"
 
+#include "platform/app/choose_dialogs.h"
+
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_cell_maps.h"
@@ -24,7 +26,6 @@
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/trigger_settings.h"
-#include "support/form_answerer.h"
 #include "support/screen_fixture.h"
 
 #include <QApplication>
@@ -37,8 +38,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <QDialog>
-
 #include <vector>
 
 namespace {
@@ -549,12 +548,15 @@ TEST_F(DELayoutTest, TheAppearanceMenuSwitchesColumnsAndSizes)
     EXPECT_EQ(f.size(), QSize(800, 600));
 
     // The two condensed fonts are chosen in the font dialog (cancelled here).
-    FormAnswerer dialogs;
-    dialogs.Queue([](QDialog& d) { d.reject(); });
-    dialogs.Queue([](QDialog& d) { d.reject(); });
+    int fontDialogs = 0;
+    pf::SetFontResponder([&fontDialogs](QFont&, QColor&) {
+        ++fontDialogs;
+        return pf::TChooseResult::Cancel;
+    });
     MenuItem("CondensedModeFont1")->trigger();
     MenuItem("CondensedModeEditFieldFont1")->trigger();
-    EXPECT_EQ(dialogs.Captions(), (std::vector<QString>{"Font", "Font"}));
+    pf::SetFontResponder({});
+    EXPECT_EQ(fontDialogs, 2);
     MenuItem("Dimensions1")->trigger();
     EXPECT_EQ(Count("TCursorBtnPropertiesForm.ShowModal"), 1);
 }
@@ -598,21 +600,25 @@ TEST_F(DELayoutTest, LargeScreenSettingsComeFromTheFormsSize)
 TEST_F(DELayoutTest, SizeFilesAreCopiedOnceEachTimeTheDirectionChanges)
 {
     WriteAppFile("runfiles/largescreen/fileList.txt", "menu.htm\r\n");
+    WriteAppFile("runfiles/largescreen/menu.htm", "large");
+    const std::string copied = AppPath("runfiles/menu.htm");
     TDataEntryForm& f = Create();
     f.SwitchToLargeScreenSettings();
-    EXPECT_EQ(Count("TGUIform.CopyFiles"), 1);
+    EXPECT_EQ(ReadWholeFile(copied), "large");
     EXPECT_TRUE(DEForm.LargeScreenFilesCopied);
     EXPECT_FALSE(DEForm.SmallScreenFilesCopied);
+    // A copy is made once per switch: the file changed since stays.
+    WriteAppFile("runfiles/menu.htm", "changed");
     f.SwitchToLargeScreenSettings();
-    EXPECT_EQ(Count("TGUIform.CopyFiles"), 1);
+    EXPECT_EQ(ReadWholeFile(copied), "changed");
     // No small-screen folder: nothing copied, but the flags change all the same.
     f.SwitchToSmallScreenSettings();
-    EXPECT_EQ(Count("TGUIform.CopyFiles"), 1);
+    EXPECT_EQ(ReadWholeFile(copied), "changed");
     EXPECT_TRUE(DEForm.SmallScreenFilesCopied);
     EXPECT_FALSE(DEForm.LargeScreenFilesCopied);
     f.SwitchToSmallScreenSettings();
     f.SwitchToLargeScreenSettings();
-    EXPECT_EQ(Count("TGUIform.CopyFiles"), 2);
+    EXPECT_EQ(ReadWholeFile(copied), "large");
 }
 
 TEST_F(DELayoutTest, ASizeSwitchWithoutItsColourFileKeepsTheUsersColours)

@@ -8,6 +8,8 @@
 #include "dataentry/build/de_paint.h"
 #include "dataentry/build/de_selection.h"
 #include "dataentry/build/de_update_display.h"
+#include "dataentry/build/de_html_views.h"
+#include "platform/html/html_view.h"
 #include "dataentry/input/de_input_steps.h"
 #include "hostcmd/host_messages.h"
 #include "navigation/nav_menu_build.h"
@@ -323,9 +325,11 @@ TEST_F(UpdateDisplayTest, ExitsReachTheirNeighbours)
 {
     Shown();
     Families.HTMLDataEntryMode = true;
+    // The header view is looked at first: its page is missing, so the header goes off for the run.
+    Families.HTMLheaderForDEActive = true;
     Pass();
-    EXPECT_EQ(ReachedOf({"TDataEntryForm.CheckTopViewer", "MakeHTMLDataEntry"}),
-              (std::vector<std::string>{"TDataEntryForm.CheckTopViewer", "MakeHTMLDataEntry"}));
+    EXPECT_FALSE(Families.HTMLheaderForDEActive);
+    EXPECT_EQ(ReachedOf({"MakeHTMLDataEntry"}), (std::vector<std::string>{"MakeHTMLDataEntry"}));
 
     Families.HTMLDataEntryMode = false;
     Families.AppTypeCode = 4;
@@ -391,8 +395,7 @@ TEST_F(UpdateDisplayTest, AChangedScreenAsksItsNeighboursInOrder)
     MainWindow();
     SelectCell(2, 3);
     Pass();
-    const std::vector<std::string> order = {"TDataEntryForm.CheckTopViewer",
-                                            JovikRecogniser,
+    const std::vector<std::string> order = {JovikRecogniser,
                                             "TYNDialogForm and TYNXDialogForm.Hide",
                                             PopupFinder,
                                             FieldPass};
@@ -530,6 +533,7 @@ TEST_F(UpdateDisplayTest, OnlyAChangeInRowOneRewritesTheCaption)
 
 TEST_F(UpdateDisplayTest, PelkMenuWithoutFieldsBuildsTheMenuPage)
 {
+    CreateForm();  // the background view is the form's
     MainWindow();
     DialogRecorder boxes;
     Families.Pelkapp = true;
@@ -548,12 +552,13 @@ TEST_F(UpdateDisplayTest, PelkMenuWithoutFieldsBuildsTheMenuPage)
     EXPECT_TRUE(FinderSettings.PelkMenuShown);
     EXPECT_TRUE(DataArrival.AutoHTMLmenu);
     EXPECT_EQ(
-        ReachedOf({"TDataEntryForm.BackgroundHTMLViewer.Enabled", "TGUIform.ClearNavObjects",
-                   "TGUIform.ClearHeaderObjects", "TGUIform.BuildNavFromTE",
+        ReachedOf({"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects", "TGUIform.BuildNavFromTE",
                    "TGUIform.DisplayAsOutlineFromTE", "TGUIform.BuildHTMLMenu"}),
-        (std::vector<std::string>{"TDataEntryForm.BackgroundHTMLViewer.Enabled", "TGUIform.ClearNavObjects",
-                                  "TGUIform.ClearHeaderObjects", "TGUIform.BuildNavFromTE",
-                                  "TGUIform.DisplayAsOutlineFromTE", "TGUIform.BuildHTMLMenu"}));
+        (std::vector<std::string>{"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects",
+                                  "TGUIform.BuildNavFromTE", "TGUIform.DisplayAsOutlineFromTE",
+                                  "TGUIform.BuildHTMLMenu"}));
+    ASSERT_NE(DEHtmlViews(), nullptr);
+    EXPECT_TRUE(DEHtmlViews()->BackgroundHTMLViewer->isEnabled());
     const std::vector<std::string> log = LogTexts();
     const std::vector<std::string> steps = {"Pelkmenu.Before.BuildNavFromTE", "Pelkmenu.After.BuildNavFromTE",
                                             "Pelkmenu.After.DisplayAsOutlineFromTE",
@@ -574,6 +579,7 @@ TEST_F(UpdateDisplayTest, PelkMenuWithoutFieldsBuildsTheMenuPage)
 
 TEST_F(UpdateDisplayTest, PelkMenuWithFieldsDisablesTheBackgroundView)
 {
+    CreateForm();  // the background view is the form's
     Families.Pelkapp = true;
     UpdateDisplayAnswers.Pelkmenu = [](int& first, int& last, int& left, int& right) {
         first = 4, last = 18, left = 10, right = 70;
@@ -583,13 +589,15 @@ TEST_F(UpdateDisplayTest, PelkMenuWithFieldsDisablesTheBackgroundView)
     Shown();
     SetScreenRow(10, "Something new");
     Pass();
-    EXPECT_EQ(Reached("TDataEntryForm.BackgroundHTMLViewer.Enabled"), 1);
+    ASSERT_NE(DEHtmlViews(), nullptr);
+    EXPECT_FALSE(DEHtmlViews()->BackgroundHTMLViewer->isEnabled());
     EXPECT_EQ(Reached("TGUIform.BuildNavFromTE"), 0);
     EXPECT_FALSE(DataArrival.AutoHTMLmenu);
 }
 
 TEST_F(UpdateDisplayTest, PelkLoginPageComesFromTheRunfiles)
 {
+    CreateForm();  // the background view is the form's
     Families.Pelkapp = true;
     DialogRecorder boxes;
     Shown();
@@ -598,32 +606,22 @@ TEST_F(UpdateDisplayTest, PelkLoginPageComesFromTheRunfiles)
     EXPECT_EQ(CountLogged("BGHTMLViewerFileNotFound: c:\\quillon\\html\\pelk-login.htm"), 1);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "BGHTMLViewerFileNotFound: c:\\quillon\\html\\pelk-login.htm");
-    EXPECT_EQ(Reached("TDataEntryForm.BackgroundHTMLViewer.LoadFromFile"), 0);
-
-    // With the page in the runfiles it is shown on DEPanel2, under the name the program shows; the stand-in
-    // loader reports a failure, which shows the load error.
-    WriteAppFile("runfiles/pelk-login.htm", "<html></html>");
-    SetScreenRow(10, "again");
-    reached.clear();
-    Pass();
-    EXPECT_EQ(CountLogged("BGHTMLViewer.LoadFromFile=c:\\quillon\\html\\pelk-login.htm"), 1);
-    EXPECT_EQ(ReachedOf({"TDataEntryForm.BackgroundHTMLViewer.Show",
-                         "TDataEntryForm.BackgroundHTMLViewer.LoadFromFile"}),
-              (std::vector<std::string>{"TDataEntryForm.BackgroundHTMLViewer.Show",
-                                        "TDataEntryForm.BackgroundHTMLViewer.LoadFromFile"}));
-    ASSERT_EQ(boxes.Count(), 2);
-    EXPECT_EQ(boxes.Last().text, "There was a problem loading file: c:\\quillon\\html\\pelk-login.htm");
+    ASSERT_NE(DEHtmlViews(), nullptr);
+    EXPECT_TRUE(DEHtmlViews()->BackgroundHTMLViewer->isHidden());
+    // With the page in the runfiles it is loaded into the real view: html_system_tests.
 }
 
 TEST_F(UpdateDisplayTest, RulkChoiceOverAVisibleMenuChecksForSubWindows)
 {
+    CreateForm();  // the background view is the form's
     // The stand-in background view is never visible, so the menu branch ends the pass; a screen without
     // the prompt enables the view and goes on.
     Families.RulkSwitch = true;
     Shown();
     SetScreenRow(10, "Something new");
     Pass();
-    EXPECT_EQ(Reached("TDataEntryForm.BackgroundHTMLViewer.Enabled"), 1);
+    ASSERT_NE(DEHtmlViews(), nullptr);
+    EXPECT_TRUE(DEHtmlViews()->BackgroundHTMLViewer->isEnabled());
     EXPECT_EQ(CountLogged("UpdateDisplay-end"), 1);
     EXPECT_FALSE(DataArrival.MenuTriggerReceived);
 }

@@ -9,6 +9,8 @@
 #include "platform/app/application.h"
 #include "platform/ini/ini_file.h"
 #include "screen/finder_settings.h"
+#include "services/input_blocking.h"
+#include "services/screen_capture.h"
 #include "services/app_switches.h"
 #include "services/config_files.h"
 #include "services/forms_windows.h"
@@ -274,13 +276,9 @@ TEST_F(DEWindowTest, ShowSetsTheTitleTheButtonsAndHidesTheRestingPlaces)
     Startup.WindowTitle = "Branch 7";
     TDataEntryForm& f = Create();
     reached.clear();
-    // Whether the resting place had been asked for the focus when the overlay ended.
-    bool crpBeforeOverlayEnded = false;
-    selvane::SetNotYetBuiltObserver([this, &crpBeforeOverlayEnded](const char* routine) {
-        reached.emplace_back(routine);
-        if (std::string(routine) == "TIntroForm.HideTransparentForm")
-            crpBeforeOverlayEnded = Logged("ActivateCRP");
-    });
+    // An overlay blocking is on when the form comes.
+    InputBlocking.ScreenDisabled = true;
+    InputBlocking.InputDisabled = true;
     f.show();
     EXPECT_TRUE(Logged("TDataEntryForm.FormShow"));
     EXPECT_EQ(pf::Application().Title(), QString("Branch 7"));
@@ -290,9 +288,16 @@ TEST_F(DEWindowTest, ShowSetsTheTitleTheButtonsAndHidesTheRestingPlaces)
     EXPECT_EQ(f.CursorRestingPlace->x(), 3000);
     EXPECT_EQ(f.SavedKeyStrokesEdit->x(), 3000);
     // The overlay ends, the resting place takes the focus, then the pass runs.
-    ASSERT_TRUE(Reached("TIntroForm.HideTransparentForm"));
-    EXPECT_TRUE(Logged("ActivateCRP"));
-    EXPECT_FALSE(crpBeforeOverlayEnded);
+    EXPECT_FALSE(InputBlocking.ScreenDisabled);
+    const std::vector<std::string> lines = TextLogLines();
+    auto lineOf = [&lines](const std::string& text) {
+        return std::find_if(lines.begin(), lines.end(), [&text](const std::string& line) {
+            return line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+        });
+    };
+    ASSERT_NE(lineOf("HideTransparentForm"), lines.end());
+    ASSERT_NE(lineOf("ActivateCRP"), lines.end());
+    EXPECT_LT(lineOf("HideTransparentForm"), lineOf("ActivateCRP"));
     EXPECT_EQ(f.focusWidget(), f.CursorRestingPlace);
     EXPECT_FALSE(Reached("TDataEntryForm.ShowEmbeddedHTML"));
     f.hide();
@@ -308,7 +313,7 @@ TEST_F(DEWindowTest, ShowSetsTheTitleTheButtonsAndHidesTheRestingPlaces)
     f.show();
     EXPECT_EQ(pf::Application().Title(), QString("Kept"));
     EXPECT_FALSE(f.ToolButtonVisible(f.AppearanceBtn));
-    EXPECT_TRUE(Reached("TDataEntryForm.ShowEmbeddedHTML"));
+    EXPECT_TRUE(Logged("ShowEmbeddedHTML"));
 }
 
 // ---- close -----------------------------------------------------------------------------------------
@@ -396,12 +401,11 @@ TEST_F(DEWindowTest, SystemCommands)
         bool Handled;
         const char* Log;      // null: nothing logged
         const char* Reaches;  // null: nothing reached
+        bool Captures = false;  // a window capture is asked for
     };
     const TCase cases[] = {
-        {SC_PrintScreen, true, false, true, 1280, true, "DataEntryForm-SC_PRINTSCREEN",
-         "TIntroForm.RequestScreenCapture"},
-        {SC_PrintWindow + 3, true, false, true, 1280, true, "DataEntryForm-SC_PRINTWINDOW",
-         "TIntroForm.RequestScreenCapture"},
+        {SC_PrintScreen, true, false, true, 1280, true, "DataEntryForm-SC_PRINTSCREEN", nullptr, true},
+        {SC_PrintWindow + 3, true, false, true, 1280, true, "DataEntryForm-SC_PRINTWINDOW", nullptr, true},
         // Without the items the command goes to the default handling.
         {SC_PrintScreen, false, false, true, 1280, false, nullptr, nullptr},
         {SC_Minimize, true, false, true, 1280, true, "DataEntryForm-SC_MINIMIZE", nullptr},
@@ -428,6 +432,11 @@ TEST_F(DEWindowTest, SystemCommands)
         if (c.Reaches) {
             EXPECT_TRUE(Reached(c.Reaches));
         }
+        EXPECT_EQ(ScreenCapture.CapturePending, c.Captures);
+        if (c.Captures) {
+            EXPECT_EQ(ScreenCapture.CaptureKeyMode, c.Command == SC_PrintScreen);
+        }
+        ResetScreenCaptureForTests();
     }
     EXPECT_FALSE(Logged("DataEntryForm-SC_MAXIMIZE"));
 }

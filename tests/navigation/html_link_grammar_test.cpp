@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 namespace {
@@ -255,6 +257,30 @@ TEST_F(HtmlLinkGrammarTest, OnlyThePrograms_OwnPagesTypeIntoTheHostOrRunAnything
     }
 }
 
+TEST_F(HtmlLinkGrammarTest, APageTheHostWroteSendsKeysButRunsNothing)
+{
+    THtmlPage hostPage = page;
+    hostPage.HostText = true;
+    for (const THtmlWindow window : {THtmlWindow::DEViewLinkClick, THtmlWindow::DEBackgroundView}) {
+        for (const std::string href : {"prog.exe x", "ding.wav", "clip.avi", "FILE:doc.pdf#EXTERNAL",
+                                       "http://x.org/#EXTERNAL"}) {
+            const THtmlOutcome o = HtmlLinkClick(window, Link(href), hostPage, {});
+            EXPECT_TRUE(o.Handled) << href;
+            EXPECT_EQ(Describe(o), Lines{}) << href;
+            EXPECT_NE(Describe(o, true).back().find("log HTMLclick_refused:"), std::string::npos) << href;
+        }
+        const Lines sent = Describe(HtmlLinkClick(window, Link("SEND=1"), hostPage, {}));
+        EXPECT_NE(std::find(sent.begin(), sent.end(), "send 1"), sent.end());
+    }
+    const THtmlOutcome execute =
+        HtmlLinkClick(THtmlWindow::DEBackgroundView, Link("EXECUTE:calc.exe"), hostPage, {});
+    EXPECT_TRUE(execute.Handled);
+    EXPECT_EQ(Describe(execute), Lines{});
+    // The same links on the program's own page act.
+    EXPECT_EQ(Describe(HtmlLinkClick(THtmlWindow::DEBackgroundView, Link("EXECUTE:calc.exe"), page, {})),
+              Lines{"execute calc.exe | "});
+}
+
 TEST_F(HtmlLinkGrammarTest, PagesOfTheProgramsFolders)
 {
     Folders.HTMLFolder = "/srv/pages\\html\\";
@@ -428,8 +454,39 @@ TEST_F(HtmlLinkGrammarTest, DataEntryViewsSubmitOneTunnelPacket)
     submit.Controls = {Control("password", "pin", "12")};
     submit.Results.push_back({"pin", "12"});
     EXPECT_EQ(Describe(HtmlDataTunnelSubmit(submit, page)).front().substr(0, 5), "send ");
-    EXPECT_TRUE(HtmlDataTunnelSubmit(submit, page).Actions.front().Secret);
+    EXPECT_TRUE(HtmlDataTunnelSubmit(submit, page).Actions.back().Secret);
     EXPECT_EQ(Describe(HtmlDataTunnelSubmit(submit, remotePage)), Lines{});
+}
+
+TEST_F(HtmlLinkGrammarTest, ATunnelSubmitThatWouldChangeTheFrameIsRefused)
+{
+    struct Case
+    {
+        const char* Name;
+        std::vector<std::pair<std::string, std::string>> Results;
+        Lines Actions;
+    };
+    const std::vector<Case> cases = {
+        {"empty submit", {}, {}},
+        {"caret in a value", {{"a", "1"}, {"b", "x^c=2"}}, {}},
+        {"caret in a name", {{"a^b", "1"}}, {}},
+        {"escape in a value", {{"a", "1" + ESC + "[86;1i"}}, {}},
+        {"carriage return", {{"a", "1\r"}}, {}},
+        {"delete character", {{"a", "\x7f"}}, {}},
+        {"blanks and high letters pass", {{"a b", "\xe9 <x>"}}, {"send " + ESC + "[85;26ia b=\xe9 <x>" + ESC + "[86;1i"}},
+    };
+    for (const Case& c : cases) {
+        pf::THtmlSubmit submit;
+        submit.Results = c.Results;
+        const THtmlOutcome o = HtmlDataTunnelSubmit(submit, page);
+        EXPECT_TRUE(o.Handled) << c.Name;
+        EXPECT_EQ(Describe(o), c.Actions) << c.Name;
+        EXPECT_EQ(Describe(o, true).front(), "log SWHTMLFormSubmit") << c.Name;
+    }
+    pf::THtmlSubmit bad;
+    bad.Results = {{"pin", "1^2"}};
+    const Lines logged = Describe(HtmlDataTunnelSubmit(bad, page), true);
+    EXPECT_EQ(logged.back(), "log SWHTMLFormSubmit-refused:pin") << "the value is never logged";
 }
 
 TEST_F(HtmlLinkGrammarTest, ControlClicks)
@@ -455,6 +512,8 @@ TEST_F(HtmlLinkGrammarTest, ControlClicks)
          {"pending", "send Y\r"}},
         {THtmlWindow::PopupControlClick, with(Control("button", "b", ""), "go()"), {}},
         {THtmlWindow::MessageWindow, with(Control("radio", "r", "2"), "SEND"), {}},
+        {THtmlWindow::DEBackgroundView, with(Control("radio", "r", "2<CR>"), "Send"), {"send 2\r"}},
+        {THtmlWindow::DEBackgroundView, with(Control("checkbox", "c", "1"), "SEND"), {"send "}},
     };
     for (const Case& c : cases) {
         pf::THtmlObjectClick click;

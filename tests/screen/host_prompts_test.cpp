@@ -8,6 +8,7 @@
 #include "platform/app/application.h"
 #include "platform/text/qt_text.h"
 #include "screen/finder_settings.h"
+#include "services/input_blocking.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
 #include "services/controls/colours.h"
@@ -543,10 +544,12 @@ TEST_F(HostPromptsTest, BrenikReportMenuLaysOutItsButtons)
 TEST_F(HostPromptsTest, HalbekAbortOnlyWithNoWindowShowing)
 {
     ShowForm();
+    InputBlocking.ScreenDisabled = true;
+    InputBlocking.InputDisabled = true;
     main->handleHalbekAbort();
     EXPECT_EQ(dialogs.Count(), 0);
     EXPECT_TRUE(Logged("Ignore-HalbekAbort"));
-    EXPECT_EQ(Reached("TIntroForm.EnableScreen"), 1);
+    EXPECT_FALSE(InputBlocking.ScreenDisabled);  // the blocking ended
 
     form->hide();
     dialogs.QueueAnswer(pf::mrNo);

@@ -3,6 +3,7 @@
 #include "screen/trimbel_menu.h"
 
 #include "dataentry/build/data_entry_form.h"
+#include "dataentry/build/de_html_views.h"
 #include "lookup_form_fixture.h"
 #include "platform/app/virtual_keys.h"
 #include "platform/text/qt_text.h"
@@ -196,7 +197,7 @@ TEST_F(TrimbelMenuTest, FirstPassBuildsTheBarFromRowOne)
     EXPECT_EQ(form->menuWidget(), Bar());
     EXPECT_TRUE(Logged("FindTKmenu"));
     EXPECT_TRUE(Logged("MainMenuChanged"));
-    EXPECT_EQ(Reached("TDataEntryForm.ShowEmbeddedHTML"), 1);
+    EXPECT_TRUE(Logged("ShowEmbeddedHTML"));
     // Expanded by the module table; PR inside a word too, but not the lower-case pr; "Tail" runs up to
     // the last coloured column and gets no item; "MENU" stands before the first column.
     EXPECT_EQ(TopCaptions(),
@@ -337,18 +338,21 @@ TEST_F(TrimbelMenuTest, WithoutTheMenuTheEmbeddedPageGoesAndTheItemsStay)
 {
     DEFindTrimbelMenu();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ASSERT_NE(DEHtmlViews(), nullptr);
+    DEHtmlViews()->EmbeddedPanel->show();
     ShowScreen({"   no menu frame here"});
     DEFindTrimbelMenu();
-    EXPECT_EQ(Reached("TDataEntryForm.EmbeddedPanel.Hide"), 1);
+    EXPECT_TRUE(DEHtmlViews()->EmbeddedPanel->isHidden());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(Bar()->actions().size(), 5);
     EXPECT_EQ(TrimbelMenu.m1ndx, -1);
 
     // Another family: the same.
     Families.AppTypeCode = 1;
+    DEHtmlViews()->EmbeddedPanel->show();
     ShowScreen({NoBoxRow2});
     DEFindTrimbelMenu();
-    EXPECT_EQ(Reached("TDataEntryForm.EmbeddedPanel.Hide"), 2);
+    EXPECT_TRUE(DEHtmlViews()->EmbeddedPanel->isHidden());
     EXPECT_EQ(Bar()->actions().size(), 5);
 }
 

@@ -98,6 +98,17 @@ TEST_F(ScreenTemplatesTest, ApplyScreenTemplateWritesTheFilledCopy)
     EXPECT_NE(ReadWholeFile(name).find("##R1;11;8##"), std::string::npos);
 }
 
+TEST_F(ScreenTemplatesTest, TheCopyHoldsHostTextEscapedForThePage)
+{
+    SessionState.SessionConnected = true;
+    SetScreenRow(2, "<script>alert(1)</script> & \"q\"");
+    const std::string name = WriteAppFile("html/host.htm", "Legacy-Substitute\r\n<p>##R2;1;31##</p>\r\n");
+    std::string copy;
+    ASSERT_TRUE(ApplyScreenTemplate(name, copy));
+    EXPECT_EQ(ReadWholeFile(copy),
+              "Legacy-Substitute\r\n<p>&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;q&quot;</p>\r\n");
+}
+
 TEST_F(ScreenTemplatesTest, CopyNamesKeepTheExtensionAndItsCase)
 {
     SessionState.SessionConnected = true;

@@ -11,6 +11,7 @@
 #include "platform/app/window_link.h"
 #include "platform/fs/app_folder.h"
 #include "screen/finder_settings.h"
+#include "services/input_blocking.h"
 #include "services/app_switches.h"
 #include "services/forms_windows.h"
 #include "services/key_map.h"
@@ -406,8 +407,7 @@ TEST_F(ScreenHandoffsTest, ADataEntryScreenIsSettledInTheOrderOfItsSteps)
     Form.HandleDataEntryScreenReady();
     EXPECT_EQ(ReachedOf(DataEntrySteps),
               (std::vector<std::string>{
-                  "TDataEntryForm.BackgroundHTMLViewer.Hide", "TDataEntryForm.SetupDEbtns", "TGUIform.ClearNavObjects", "TGUIform.BuildNavFromTE",
-                  "TDataEntryForm.MenuSWpanel.Visible", "TDataEntryForm.MenuSWpanel.Hide"}));
+                  "TDataEntryForm.SetupDEbtns", "TGUIform.ClearNavObjects", "TGUIform.BuildNavFromTE"}));
     EXPECT_FALSE(DEFormState.HTMLClickPending);
     EXPECT_EQ(SessionPorts.ShellPromptTriggerHandle, 0);
     EXPECT_FALSE(port->RemoveTrigger(shellPrompt)) << "the shell prompt trigger is off the port";
@@ -656,8 +656,11 @@ TEST_F(ScreenHandoffsTest, ACopyDataBlockDeliveredToTheMainWindowIsHostOutputFro
 
 TEST_F(ScreenHandoffsTest, TheFilterMatchesEachMessageOnceAndMarksOnlyWhatThePartSays)
 {
+    InputBlocking.ScreenDisabled = true;
+    InputBlocking.InputDisabled = true;
     EXPECT_FALSE(Filter({wm_EnableScreen}));
-    EXPECT_EQ(Reached("TIntroForm.EnableScreen"), 1);
+    EXPECT_FALSE(InputBlocking.ScreenDisabled);
+    EXPECT_FALSE(InputBlocking.InputDisabled);
     EXPECT_TRUE(Filter({wm_SendUserID}));
     EXPECT_EQ(Reached("mqLoginMsg"), 1);
     FormAnswerer answers;
@@ -665,7 +668,7 @@ TEST_F(ScreenHandoffsTest, TheFilterMatchesEachMessageOnceAndMarksOnlyWhatThePar
     EXPECT_FALSE(Filter({wm_GetPassword}));
     EXPECT_EQ(answers.Count(), 1) << "the password dialog";
     EXPECT_FALSE(Filter({4711}));
-    EXPECT_EQ(reached.size(), 2u);
+    EXPECT_EQ(reached.size(), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "services/config_files.h"
 #include "services/controls/gradient_panel.h"
 #include "services/gui_form.h"
+#include "services/input_blocking.h"
 #include "services/not_yet_built.h"
 #include "services/records/de_layout.h"
 #include "services/records/families.h"
@@ -282,12 +283,16 @@ TEST_F(MainWindowControlsTest, ShowRunsTheOneTimeSetUpAndHalbekHidesTheWindowAga
 {
     WriteConfig("[Keys]\nMenuTitleBar=Menus\n");
     {
+        // An overlay blocking ends as the window comes to the front.
+        InputBlocking.ScreenDisabled = true;
+        InputBlocking.InputDisabled = true;
         TGUIform form;
         form.show();
         EXPECT_FALSE(MainWindowInit.FirstInitPending);
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Menus"));
         EXPECT_TRUE(form.isVisible());
-        EXPECT_TRUE(Reached("TIntroForm.HideTransparentForm"));
+        EXPECT_FALSE(InputBlocking.ScreenDisabled);
+        EXPECT_FALSE(InputBlocking.InputDisabled);
     }
     ResetMainWindowInitForTests();
     Families.HalbekSwitch = true;

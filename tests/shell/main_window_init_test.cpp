@@ -244,7 +244,7 @@ TEST_F(MainWindowInitTest, ControlsTheStepShowsOrHides)
     Terminal1ControlSize(termWidth, termHeight);
     EXPECT_GT(termWidth, 0);
     EXPECT_EQ(form.RawTermPanel1->size(), QSize(termWidth + 8, termHeight + 8));
-    EXPECT_TRUE(Reached("TGUIform.HideMainMenuItems"));
+    EXPECT_TRUE(form.FileMenuItem->menuAction()->isVisible());  // ShowWindowsMenu is on
     EXPECT_TRUE(Reached("TGUIform.SetupPopupMenuObject"));
 
     // The row counter stays for the families that use it.

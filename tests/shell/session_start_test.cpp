@@ -323,7 +323,7 @@ TEST_F(SessionStartTest, IniVariables1Table)
         form.LoadIniVariables1();
         const TIniVariables1& v = IniVariables1;
         EXPECT_EQ(v.UseTransparentDisableUIForm, c.transparent);
-        EXPECT_EQ(v.HourGlassOnFileTransfer, c.hourGlass);
+        EXPECT_EQ(SessionSettings.HourGlassOnFileTransfer, c.hourGlass);
         EXPECT_EQ(v.AllowView, c.allowView);
         EXPECT_EQ(IdleMachine.ShowDateTimeInDE, c.dateTime);
         EXPECT_EQ(v.FlatToolbarBtns, c.flat);
@@ -636,14 +636,16 @@ TEST_F(SessionStartSettingsTest, TheDesignerGetsABlankScreenAndNoConnection)
     DataArrival.CDEDesignMode = true;
     TDataEntryForm de;
     Forms.DataEntryForm = &de;
-    TGUIform& w = StartWith(std::string("[Keys]\r\nPageHeight=24\r\n") + Closed);
+    TGUIform& w = StartWith(std::string("[Keys]\r\nPageHeight=24\r\n[Application]\r\nHTMLheaderForDE=True\r\n") +
+                            Closed);
     EXPECT_TRUE(de.isVisible());
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(RawTerminal.UseTermModePanel);
     EXPECT_EQ(Screen.CurrScreenChars(1, 1), ' ');
     EXPECT_EQ(Screen.CurrScreenChars(24, 80), ' ');
     EXPECT_EQ(Screen.CurrScreenAttribs(24, 80), 0);
-    EXPECT_TRUE(Reached("TDataEntryForm.CheckTopViewer"));  // the build pass ran over the blank screen
+    // The build pass ran over the blank screen: it looked for the header page, which is not there.
+    EXPECT_FALSE(Families.HTMLheaderForDEActive);
     EXPECT_TRUE(!SessionPorts.ApdWinsockPort1 || !SessionPorts.ApdWinsockPort1->IsOpen());
     EXPECT_TRUE(IdleMachine.StartFinished);
 

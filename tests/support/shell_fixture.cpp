@@ -29,6 +29,9 @@
 #include "screen/lookup_panel.h"
 #include "screen/trequa_hybrid.h"
 #include "screen/trimbel_menu.h"
+#include "services/input_blocking.h"
+#include "services/screen_capture.h"
+#include "shell/main_window_commands.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
 #include "services/config_files.h"
@@ -60,6 +63,7 @@
 #include "session/session_timers.h"
 #include "session/terminal_buffer.h"
 #include "session/trigger_settings.h"
+#include "dataentry/build/de_html_views.h"
 #include "shell/main_window_layout.h"
 #include "shell/startup.h"
 
@@ -132,6 +136,10 @@ void ShellFixture::SetUp()
     ResetLoginPromptsForTests();
     ResetMenuTemplatesForTests();
     ResetHtmlActionsForTests();
+    ResetInputBlockingForTests();
+    ResetScreenCaptureForTests();
+    ResetMainWindowColoursForTests();
+    ResetDEHtmlViewsForTests();
 }
 
 void ShellFixture::TearDown()

@@ -172,10 +172,8 @@ public:
     void ApplyScreenSizeSettings(bool largeScreen);
     // The form's resize handler is attached (only while the form may be resized by the user).
     void SetResizeHandlerAttached(bool attached);
-    // The background image behind the host screen is switched on (DataEntryBackgroundImageOn) and off
-    // (DataEntryBackgroundImageOff).
+    // The background image behind the host screen is switched on.
     void ShowBackgroundImage();
-    void HideBackgroundImage();
     // A page shown in the form's menu view.
     void ShowPageInMenuView(const std::string& fileName);
 

@@ -4,13 +4,14 @@
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_handoff_services.h"
+#include "dataentry/build/de_html_views.h"
 #include "dataentry/build/de_idle_services.h"
 #include "dataentry/build/de_paint.h"
 #include "dataentry/build/de_selection.h"
 #include "hostcmd/host_messages.h"
 #include "platform/app/application.h"
 #include "platform/app/dialogs.h"
-#include "platform/app/modal_forms.h"
+#include "platform/app/choose_dialogs.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/qt_text.h"
 #include "screen/finder_settings.h"
@@ -34,9 +35,7 @@
 #include "settings/set_colors_forms.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QEvent>
-#include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,9 +146,13 @@ void WriteLabelFontKeys(const std::string& prefix, const QLabel& label)
                   f.strikeOut());
 }
 
-void SetLabelFont(QLabel* label, const QFont& font)
+void SetLabelFont(QLabel* label, const QFont& font, const QColor& colour)
 {
-    if (label) label->setFont(font);
+    if (!label) return;
+    label->setFont(font);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
 }
 
 }  // namespace
@@ -161,20 +164,21 @@ void ResetDEAppearanceCommandsForTests()
 
 // ---- the dialogs ----------------------------------------------------------------------------------------
 
-bool DEChooseQFont(QFont& font)
+bool DEChooseQFont(QFont& font, QColor& colour)
 {
-    QFontDialog dialog(font, Form());
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
-    dialog.setWindowTitle(QStringLiteral("Font"));
-    if (pf::ShowModalForm(dialog) != pf::mrOk) return false;
-    font = dialog.selectedFont();
-    return true;
+    switch (pf::ChooseFont(font, colour)) {
+    case pf::TChooseResult::Ok: return true;
+    case pf::TChooseResult::Failed: pf::ShowMessage(QStringLiteral("Font selection dialog failed to load")); break;
+    case pf::TChooseResult::Cancel: break;
+    }
+    return false;
 }
 
 bool DEChooseFont(TFontDesc& font)
 {
     QFont chosen = DEQFont(font);
-    if (!DEChooseQFont(chosen)) return false;
+    QColor colour = TColorToQColor(static_cast<TColor>(font.Color));
+    if (!DEChooseQFont(chosen, colour)) return false;
     TFontDesc f = font;
     const QString family = chosen.family();
     // A face of its own is no longer the terminal face the record may have named.
@@ -184,27 +188,32 @@ bool DEChooseFont(TFontDesc& font)
     }
     const QFontInfo info(chosen);
     const double points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : info.pointSizeF();
-    const int pixels =
-        chosen.pixelSize() > 0 ? chosen.pixelSize() : static_cast<int>(std::lround(points * f.PixelsPerInch / 72.0));
+    const int pixels = chosen.pixelSize() > 0 ? chosen.pixelSize()
+                                              : static_cast<int>(std::lround(points * f.PixelsPerInch / 72.0));
     f.Height = -pixels;
     f.Bold = chosen.bold();
     f.Italic = chosen.italic();
     f.Underline = chosen.underline();
     f.StrikeOut = chosen.strikeOut();
     f.Pitch = info.fixedPitch() ? 2 : 0;
+    // A system colour the dialog was not asked to change stays as it was stored.
+    if (colour != TColorToQColor(static_cast<TColor>(font.Color)))
+        f.Color = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
     font = f;
     return true;
 }
 
 bool DEChooseColour(TColor& colour)
 {
-    QColorDialog dialog(TColorToQColor(colour), Form());
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    dialog.setWindowTitle(QStringLiteral("Color"));
-    if (pf::ShowModalForm(dialog) != pf::mrOk) return false;
-    const QColor c = dialog.selectedColor();
-    colour = static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
-    return true;
+    QColor c = TColorToQColor(colour);
+    switch (pf::ChooseColor(c)) {
+    case pf::TChooseResult::Ok:
+        colour = static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+        return true;
+    case pf::TChooseResult::Failed: pf::ShowMessage(QStringLiteral("Color selection dialog failed to load.")); break;
+    case pf::TChooseResult::Cancel: break;
+    }
+    return false;
 }
 
 // ---- refreshes --------------------------------------------------------------------------------------------
@@ -327,8 +336,9 @@ void DESelectedLabels1Click()
     TGUIform* gui = MainWindow();
     if (!gui || !gui->HiliteFont) return;
     QFont f = gui->HiliteFont->font();
-    if (!DEChooseQFont(f)) return;
-    gui->HiliteFont->setFont(f);
+    QColor colour = gui->HiliteFont->palette().color(QPalette::WindowText);
+    if (!DEChooseQFont(f, colour)) return;
+    SetLabelFont(gui->HiliteFont, f, colour);
     WriteLabelFontKeys("HiliteLabelFont", *gui->HiliteFont);
 }
 
@@ -337,14 +347,15 @@ void DEUnselectedLabels1Click()
     TGUIform* gui = MainWindow();
     if (!gui || !gui->NavFont) return;
     QFont f = gui->NavFont->font();
-    if (!DEChooseQFont(f)) return;
-    gui->NavFont->setFont(f);
-    SetLabelFont(gui->ForceScrollLeft, f);
-    SetLabelFont(gui->ForceScrollRight, f);
+    QColor colour = gui->NavFont->palette().color(QPalette::WindowText);
+    if (!DEChooseQFont(f, colour)) return;
+    SetLabelFont(gui->NavFont, f, colour);
+    SetLabelFont(gui->ForceScrollLeft, f, colour);
+    SetLabelFont(gui->ForceScrollRight, f, colour);
     if (gui->HdrFont) {
         QFont header = f;
         header.setPointSize(QFontInfo(f).pointSize() + 2);
-        gui->HdrFont->setFont(header);
+        SetLabelFont(gui->HdrFont, header, colour);
     }
     gui->SetPanelTopHeight();
     WriteLabelFontKeys("NormalLabelFont", *gui->NavFont);
@@ -461,13 +472,12 @@ void DEHideFieldNumbersChanged()
 void DEBackgroundImage1Click()
 {
     InvertCheck("BackgroundImage1");
-    TDataEntryForm* form = Form();
     if (FinderSettings.UseBackGroundImage) {
         ConfigIni().WriteString("Images", "UseBackGroundImage", "False");
-        if (form) form->HideBackgroundImage();
+        DataEntryBackgroundImageOff();
     } else {
         ConfigIni().WriteString("Images", "UseBackGroundImage", "True");
-        if (form) form->ShowBackgroundImage();
+        DataEntryBackgroundImageOn();
     }
     DEAppearanceFullRefresh();
 }
@@ -670,4 +680,9 @@ void DEWireAppearanceCommands(TDataEntryForm& form)
         QObject::connect(row1, &QWidget::customContextMenuRequested, row1,
                          [&form, row1](const QPoint& at) { form.AppearanceMenu()->popup(row1->mapToGlobal(at)); });
     }
+}
+
+void DESet3dBordersChecked(bool checked)
+{
+    SetChecked("N3dBorders1", checked);
 }

@@ -3,11 +3,12 @@
 // field fonts, the field controls' colours and borders, the lookup labels' fonts and panel colour, the
 // full-screen background and its transparency, the cursor button and the field numbers. Each changes
 // its values in memory, stores them at once in the main configuration file and brings the form up to
-// date. The font and colour dialogs are the platform's, shown through pf::ShowModalForm so tests and
-// headless runs answer them like any modal form.
+// date. The font and colour dialogs are the platform's choosers (platform/app/choose_dialogs.h), which
+// tests and headless runs answer.
 #include "services/controls/colours.h"
 #include "services/font_text.h"
 
+class QColor;
 class QFont;
 class QMenu;
 class QWidget;
@@ -20,10 +21,11 @@ struct TDEAppearanceCommandState
 extern TDEAppearanceCommandState DEAppearanceCommands;
 void ResetDEAppearanceCommandsForTests();
 
-// The dialogs: true when the user chose OK (the value then holds the choice; a font keeps its colour,
-// which the dialog does not offer).
+// The dialogs: true when the user chose OK (the value then holds the choice); a dialog that cannot be
+// shown says so in a message box ("Font selection dialog failed to load", "Color selection dialog failed
+// to load.") and counts as no choice.
 bool DEChooseFont(TFontDesc& font);
-bool DEChooseQFont(QFont& font);
+bool DEChooseQFont(QFont& font, QColor& colour);
 bool DEChooseColour(TColor& colour);
 
 // The appearance menu's items of these commands, in their design order: those before the cursor's
@@ -79,3 +81,5 @@ void DEAppearancePopupMenuPopup();
 // A click on the status bar: with Alt held, the bar's hint shows the next of rows 22..24 or the host's
 // last user message.
 void DEStatusBarClick(bool altDown);
+// The check mark of the field pop-up's "3d Borders" item, set from code (no command runs).
+void DESet3dBordersChecked(bool checked);

@@ -39,12 +39,6 @@ void DESetFieldControlsEnabled(int, bool)
     NotYetBuilt("TDataEntryForm.FieldControlsEnabled");
 }
 
-bool DEBackgroundHTMLViewerVisible()
-{
-    NotYetBuilt("TDataEntryForm.BackgroundHTMLViewer");
-    return false;
-}
-
 void DEHideCursorBtn()
 {
     if (DEPaint.CursorBtn) DEPaint.CursorBtn->hide();

@@ -28,16 +28,6 @@ void TDataEntryForm::SetSpeedButtonsVisible(bool visible)
     if (DockBar) DockBar->setVisible(visible);
 }
 
-void TDataEntryForm::ShowBackgroundImage()
-{
-    NotYetBuilt("TDataEntryForm.BackgroundImage");
-}
-
-void TDataEntryForm::HideBackgroundImage()
-{
-    NotYetBuilt("TDataEntryForm.DataEntryBackgroundImageOff");
-}
-
 void TDataEntryForm::ShowPageInMenuView(const std::string&)
 {
     NotYetBuilt("TDataEntryForm.MenuView.LoadFile");

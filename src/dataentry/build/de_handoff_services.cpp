@@ -26,40 +26,14 @@ void DEFormSetPosition(int left, int top)
     if (TDataEntryForm* form = DataEntryForm()) form->move(left, top);
 }
 
-void DEHideBackgroundHTMLViewer()
-{
-    NotYetBuilt("TDataEntryForm.BackgroundHTMLViewer.Hide");
-}
-
-void DERefreshBackgroundHTMLViewer()
-{
-    NotYetBuilt("TDataEntryForm.BackgroundHTMLViewer.Refresh");
-}
-
 void DESetBackgroundHTMLViewerActiveFrame(const std::string&)
 {
     NotYetBuilt("TDataEntryForm.BackgroundHTMLViewer.ActiveFrame");
 }
 
-void DEBackgroundHTMLViewerGoToHistory(int)
-{
-    NotYetBuilt("TDataEntryForm.BackgroundHTMLViewer.HistoryIndex");
-}
-
-void DEShowMenuInDEform()
-{
-    NotYetBuilt("TDataEntryForm.ShowMenuInDEform");
-}
-
 void DEmqLoadEmbeddedMenu()
 {
     NotYetBuilt("TDataEntryForm.mqLoadEmbeddedMenu");
-}
-
-bool DEMenuSWpanelVisible()
-{
-    NotYetBuilt("TDataEntryForm.MenuSWpanel.Visible");
-    return false;
 }
 
 bool DEHybridMenuViewerVisible()

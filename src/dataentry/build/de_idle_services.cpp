@@ -77,21 +77,6 @@ int DEFunctionKeyButtonCount()
     return 0;
 }
 
-void DEBuildMenuSubWindow()
-{
-    NotYetBuilt("TDataEntryForm.BuildMenuSubWindow");
-}
-
-void DEReceiveMenuSubWindow()
-{
-    NotYetBuilt("TDataEntryForm.ReceiveMenuSubWindow");
-}
-
-void DEHideMenuSWpanel()
-{
-    NotYetBuilt("TDataEntryForm.MenuSWpanel.Hide");
-}
-
 void DEStopMenuTimer()
 {
     NotYetBuilt("TDataEntryForm.MenuTimer");
@@ -148,22 +133,6 @@ void DESetStatusPanelText(int panel, const std::string& text)
     TDataEntryForm* form = DataEntryForm();
     if (!form || panel < 0 || panel >= static_cast<int>(std::size(form->DEStatusPanels))) return;
     if (QLabel* label = form->DEStatusPanels[panel]) label->setText(pf::FromCp437(text));
-}
-
-void DEShowEmbeddedHTML(const std::string&, int, int, int, int)
-{
-    NotYetBuilt("TDataEntryForm.ShowEmbeddedHTML");
-}
-
-void DEHideEmbeddedPanel()
-{
-    NotYetBuilt("TDataEntryForm.EmbeddedPanel.Hide");
-}
-
-bool DEEmbeddedPanelVisible()
-{
-    NotYetBuilt("TDataEntryForm.EmbeddedPanel.Visible");
-    return false;
 }
 
 bool DEEmbeddedViewLocked()

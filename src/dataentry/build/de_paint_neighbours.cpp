@@ -14,8 +14,3 @@ void DEShowTrequaScrollBarForScreen()
     else
         SBpanelHide();
 }
-
-void DEMenuSWpanelBringToFront()
-{
-    NotYetBuilt("TDataEntryForm.MenuSWpanel.BringToFront");
-}

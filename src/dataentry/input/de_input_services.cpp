@@ -27,6 +27,11 @@ void DESetToolbarButtonVisible(int, bool)
     NotYetBuilt("TDataEntryForm toolbar button visible");
 }
 
+void DEFreeButtonSlots()
+{
+    NotYetBuilt("TDataEntryForm button slots free");
+}
+
 void DEupdateDEtoolbar(const std::string&)
 {
     NotYetBuilt("TDataEntryForm.updateDEtoolbar");

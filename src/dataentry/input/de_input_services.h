@@ -21,5 +21,7 @@ QFont DEToolBarBtnFont();
 void DESetToolbarSlot(int slot, const std::string& caption, const std::string& hint, const std::string& glyph,
                       const std::string& sendText, int width);
 void DESetToolbarButtonVisible(int slot, bool visible);
+// All 30 button-bar slots marked free and their buttons hidden.
+void DEFreeButtonSlots();
 // TDataEntryForm.updateDEtoolbar: fills the slots from a toolbar file.
 void DEupdateDEtoolbar(const std::string& fileName);

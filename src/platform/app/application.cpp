@@ -21,6 +21,39 @@
 
 namespace pf {
 
+namespace {
+
+std::function<void(const std::exception*)>& ExceptionHandler()
+{
+    static std::function<void(const std::exception*)> handler;
+    return handler;
+}
+
+// Hands an exception that left a handler to the application's error handler; false when none is set.
+// A handler that fails itself is not asked again for its own exception.
+bool ReportLoopException(const std::exception* e)
+{
+    static bool reporting = false;
+    const auto handler = ExceptionHandler();
+    if (!handler || reporting) return false;
+    reporting = true;
+    try {
+        handler(e);
+    } catch (...) {
+        qWarning("the error handler failed");
+    }
+    reporting = false;
+    return true;
+}
+
+}  // namespace
+
+void SetExceptionHandler(std::function<void(const std::exception* e)> handler)
+{
+    ExceptionHandler() = std::move(handler);
+}
+
+
 TMessageHandler::~TMessageHandler() = default;
 
 namespace {
@@ -101,9 +134,9 @@ public:
         try {
             handler->HandleMessage(m);
         } catch (const std::exception& ex) {
-            qWarning("message %u: handler failed: %s", m.Msg, ex.what());
+            if (!ReportLoopException(&ex)) qWarning("message %u: handler failed: %s", m.Msg, ex.what());
         } catch (...) {
-            qWarning("message %u: handler failed", m.Msg);
+            if (!ReportLoopException(nullptr)) qWarning("message %u: handler failed", m.Msg);
         }
     }
 
@@ -202,9 +235,9 @@ bool TApplication::OfferSystemKey(QObject* watched, QEvent* event)
     try {
         consumed = filter(watched, m);
     } catch (const std::exception& ex) {
-        qWarning("system key %d: filter failed: %s", vk, ex.what());
+        if (!ReportLoopException(&ex)) qWarning("system key %d: filter failed: %s", vk, ex.what());
     } catch (...) {
-        qWarning("system key %d: filter failed", vk);
+        if (!ReportLoopException(nullptr)) qWarning("system key %d: filter failed", vk);
     }
     if (consumed) event->accept();
     return consumed;
@@ -285,6 +318,7 @@ void TApplication::Reset()
     title_.clear();
     onIdle_ = nullptr;
     filter_ = nullptr;
+    SetExceptionHandler(nullptr);
     terminated_ = false;
     SetScreenSizeForTests(0, 0);
     SetActiveForTests(-1);
@@ -350,9 +384,9 @@ void TApplication::RunIdleHook()
     try {
         hook();
     } catch (const std::exception& ex) {
-        qWarning("idle hook failed: %s", ex.what());
+        if (!ReportLoopException(&ex)) qWarning("idle hook failed: %s", ex.what());
     } catch (...) {
-        qWarning("idle hook failed");
+        if (!ReportLoopException(nullptr)) qWarning("idle hook failed");
     }
     inIdle_ = false;
 }
@@ -376,9 +410,9 @@ void TApplication::DeliverPosted(QObject* target, bool hadTarget, TMessage& m)
         try {
             consumed = filter(target, m);
         } catch (const std::exception& ex) {
-            qWarning("message %u: filter failed: %s", m.Msg, ex.what());
+            if (!ReportLoopException(&ex)) qWarning("message %u: filter failed: %s", m.Msg, ex.what());
         } catch (...) {
-            qWarning("message %u: filter failed", m.Msg);
+            if (!ReportLoopException(nullptr)) qWarning("message %u: filter failed", m.Msg);
         }
         if (consumed) return;
     }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -155,5 +156,10 @@ private:
 };
 
 TApplication& Application();
+
+// The application-wide error handler: hears every exception that a message handler, the message filter
+// or the idle hook let out (null for one that is no std::exception), in place of the warning on the
+// console. An empty function (and Reset) brings the warning back.
+void SetExceptionHandler(std::function<void(const std::exception* e)> handler);
 
 }  // namespace pf

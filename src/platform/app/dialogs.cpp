@@ -219,9 +219,16 @@ private:
     QLineEdit* edit_ = nullptr;
 };
 
+std::function<void()>& BeforeDialogHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 // Runs a finished request: the responder when one is installed, else the real box.
 int Run(const TDialogRequest& r, QString* inputValue)
 {
+    if (const std::function<void()> hook = BeforeDialogHook()) hook();
     if (TDialogResponder responder = Responder()) return responder(r, inputValue);
     if (!HaveWidgets()) {
         qWarning("no widgets to show \"%s\": %s", qPrintable(r.caption), qPrintable(r.text));
@@ -265,6 +272,11 @@ bool InputQuery(const QString& caption, const QString& prompt, QString& value)
     if (Run(r, &edited) != mrOk) return false;
     value = edited;
     return true;
+}
+
+void SetBeforeDialogHook(std::function<void()> hook)
+{
+    BeforeDialogHook() = std::move(hook);
 }
 
 void SetDialogResponder(TDialogResponder responder)

@@ -74,6 +74,10 @@ using TDialogResponder = std::function<int(const TDialogRequest&, QString* input
 void SetDialogResponder(TDialogResponder responder);
 TDialogResponder CurrentDialogResponder();
 
+// Runs before every box and input query is shown (or answered by the responder): the program ends its
+// input blocking there, so that no box waits under a blocked screen. An empty function removes it.
+void SetBeforeDialogHook(std::function<void()> hook);
+
 // The button Enter presses: OK when present, else Yes, else the first in the classic order
 // (Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help).
 TMsgDlgBtn DefaultButton(TMsgDlgButtons buttons);

@@ -20,6 +20,8 @@ struct TSessionSettings
     bool PutMenuRow1inTitleBar = false;       // [Keys]
     int FirstMenuRow = 1;                     // 2 when the first menu row goes to the caption
     bool ShowWindowsMenu = true;              // [Keys]
+    // [Application], re-read at every session start; default off for the Halbek family.
+    bool HourGlassOnFileTransfer = true;
     // The end sequences of transparent print and of the data tunnel, and the line ends of print data.
     std::string EscPrintEnd;
     std::string EscTunnelEnd;

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -182,6 +183,35 @@ TEST_F(ApplicationTest, ExceptionFromTheHookIsContained)
     });
     EXPECT_TRUE(RunLoop(loop));
     EXPECT_EQ(runs, 2);
+}
+
+// An exception that leaves the hook or a message handler goes to the application's error handler, once
+// per exception; without one it is only a warning.
+TEST_F(ApplicationTest, ExceptionsGoToTheErrorHandler)
+{
+    std::vector<std::string> heard;
+    pf::SetExceptionHandler([&heard](const std::exception* e) { heard.push_back(e ? e->what() : "?"); });
+    Receiver r;
+    r.onMessage = [](pf::TMessage& m) {
+        if (m.Msg == 7) throw std::runtime_error("handler failed");
+        if (m.Msg == 8) throw 42;
+    };
+    QEventLoop loop;
+    int runs = 0;
+    Application().SetOnIdle([&] {
+        if (++runs == 1) {
+            Application().PostMessage(&r, 7);
+            Application().PostMessage(&r, 8);
+            throw std::runtime_error("idle step failed");
+        }
+        loop.quit();
+    });
+    EXPECT_TRUE(RunLoop(loop));
+    EXPECT_EQ(heard, (std::vector<std::string>{"idle step failed", "handler failed", "?"}));
+    Application().Reset();  // forgets the handler
+    heard.clear();
+    Application().SendMessage(&r, 7);
+    EXPECT_TRUE(heard.empty());
 }
 
 // --- messages ----------------------------------------------------------------------------------------------

@@ -1,0 +1,224 @@
+// The data-entry form's HTML views over the real engine: the background and header views placed over the
+// screen panel for 80 and 132 columns, the list-form sub-window built from tunnel text and what the host
+// receives from its links and its submit, the Pelk log-in page in the background view.
+#include "dataentry/de_views_form.h"
+#include "engine_calls.h"
+#include "navigation/html_link_fixture.h"
+
+#include "dataentry/build/data_entry_form.h"
+#include "dataentry/build/de_html_views.h"
+#include "dataentry/build/de_panel.h"
+#include "dataentry/build/de_idle_services.h"
+#include "platform/app/timer.h"
+#include "platform/html/html_view.h"
+#include "platform/fs/app_folder.h"
+#include "services/app_type.h"
+#include "services/paths.h"
+#include "services/records/current_screen.h"
+#include "services/records/de_layout.h"
+#include "services/records/families.h"
+#include "support/dialog_recorder.h"
+#include "support/screen_fixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace engine_calls;
+using namespace html_link_test;
+
+class DEHtmlViewsTest : public HtmlLinkHostFixture
+{
+protected:
+    void SetUp() override
+    {
+        HtmlLinkHostFixture::SetUp();
+        form = NewFormForHtmlViews();
+        form->show();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ResetDEFormForTests();
+        HtmlLinkHostFixture::TearDown();
+    }
+    TDEHtmlViews& Views()
+    {
+        TDEHtmlViews* v = DEHtmlViews();
+        EXPECT_NE(v, nullptr);
+        return *v;
+    }
+    static QRect Fill(QWidget* panel) { return QRect(0, 0, panel->width(), panel->height()); }
+
+    std::unique_ptr<TDataEntryForm> form;
+};
+
+TEST_F(DEHtmlViewsTest, BackgroundAndHeaderViewsCoverThePanelFor80And132Columns)
+{
+    TmyPanel* p1 = DEForm.DEPanels[1];
+    ASSERT_NE(p1, nullptr);
+    p1->setGeometry(12, 30, 748, 488);
+    WriteAppFile("runfiles/menu.htm",
+                 "<html><body><a href=\"SEND=1\">one</a><p id=\"inc\"><!--#include file=\"part.htm\"--></p>"
+                 "</body></html>");
+    WriteAppFile("html/part.htm", "from the include");
+    Folders.HTMLFolder = pf::AppDir() + "\\html\\";
+    WriteAppFile("runfiles/header.htm", "<html><body>Header</body></html>");
+    Families.HTMLheaderForDEActive = true;
+    FamilySettings.HTMLheaderForDEFile = "header.htm";
+    FamilySettings.HTMLheaderForDEHeight = 40;
+
+    TDEHtmlViews& v = Views();
+    ASSERT_TRUE(Loads(v.BackgroundHTMLViewer, [&] { DEShowMenuInDEformFile(RunFiles() + "menu.htm"); }));
+    ASSERT_TRUE(Loads(v.TopViewer, [] { DECheckTopViewer(); }));
+    EXPECT_EQ(FamilySettings.HTMLheaderForDEFile, RunFiles() + "header.htm");
+    EXPECT_EQ(v.BackgroundHTMLViewer->parentWidget(), p1);
+    EXPECT_EQ(v.TopViewer->parentWidget(), p1);
+    EXPECT_TRUE(v.BackgroundMenu1->isChecked());
+    EXPECT_TRUE(v.BackgroundHTMLViewer->isVisible());
+    EXPECT_TRUE(v.TopViewer->isVisible());
+    EXPECT_EQ(v.BackgroundHTMLViewer->geometry(), QRect(0, 0, 748, 488));
+    EXPECT_EQ(v.TopViewer->geometry(), QRect(0, 0, 748, 40));
+    // The background view's page has its include commands expanded from the HTML folder.
+    EXPECT_EQ(Js(v.BackgroundHTMLViewer, "document.getElementById('inc').textContent").toString(),
+              QStringLiteral("from the include"));
+
+    form->Mode132Char();
+    ASSERT_EQ(p1->width(), 792);
+    EXPECT_EQ(v.BackgroundHTMLViewer->geometry(), Fill(p1));
+    EXPECT_EQ(v.TopViewer->geometry(), QRect(0, 0, 792, 40));
+
+    form->Mode80Char();
+    EXPECT_EQ(p1->geometry(), QRect(12, 30, 748, 488));
+    EXPECT_EQ(v.BackgroundHTMLViewer->geometry(), QRect(0, 0, 748, 488));
+    EXPECT_EQ(v.TopViewer->geometry(), QRect(0, 0, 748, 40));
+
+    // The menu item hides and shows the view without loading the page again.
+    v.BackgroundMenu1->trigger();
+    EXPECT_FALSE(v.BackgroundHTMLViewer->isVisible());
+    v.BackgroundMenu1->trigger();
+    EXPECT_TRUE(v.BackgroundHTMLViewer->isVisible());
+    DEBackgroundMenu1Click();
+    EXPECT_FALSE(v.BackgroundMenu1->isChecked());
+    EXPECT_FALSE(v.BackgroundHTMLViewer->isVisible());
+    DEBackgroundMenu1Click();
+    EXPECT_TRUE(v.BackgroundMenu1->isChecked());
+    EXPECT_TRUE(v.BackgroundHTMLViewer->isVisible());
+    EXPECT_FALSE(v.BackgroundHTMLViewer->Loading());
+}
+
+TEST_F(DEHtmlViewsTest, TheListSubWindowIsAHostPageWhoseLinksAndSubmitReachTheHost)
+{
+    WriteAppFile("runfiles/DEMSWtemplate.htm",
+                 "<html><head><title>theTitle</title></head><body>\r\n"
+                 "<p><a href=\"theResult\">theMenuItem</a></p>\r\n"
+                 "<form action=\"x.htm\"><input name=\"cust\" value=\"\"><input name=\"qty\" value=\"1\">"
+                 "<input type=\"submit\" id=\"go\" value=\"OK\"></form>\r\n</body></html>\r\n");
+    TDEHtmlViews& v = Views();
+    ASSERT_TRUE(Loads(v.SWHTML, [] {
+        EXPECT_TRUE(DEBuildMenuSubWindowFrom("Pick <one>^3^5^40^10^Item <1>^SEND=1<CR>^Run^tool.exe x"));
+    }));
+    // Placed over rows 3 to 12 and columns 5 to 44 of the screen.
+    const QRect expected(form->DEPanel->x() + DEForm.DEScreenLeftOffset + 4 * 9,
+                         form->DEPanel->y() + DEForm.DEScreenTopOffset + 2 * 20, 40 * 9, 10 * 20);
+    EXPECT_EQ(v.MenuSWpanel->geometry(), expected);
+    EXPECT_TRUE(v.MenuSWpanel->isVisible());
+    // The host's texts are text on the page.
+    EXPECT_EQ(Js(v.SWHTML, "document.title").toString(), QStringLiteral("Pick <one>"));
+    EXPECT_EQ(Js(v.SWHTML, "document.querySelectorAll('a')[0].textContent").toString(), QStringLiteral("Item <1>"));
+
+    std::vector<std::string> hrefs;
+    const auto link = v.SWHTML->OnLinkClick;
+    v.SWHTML->OnLinkClick = [&](const pf::THtmlLink& l) {
+        hrefs.push_back(l.Href);
+        return link(l);
+    };
+    int submits = 0;
+    const auto submit = v.SWHTML->OnSubmit;
+    v.SWHTML->OnSubmit = [&](const pf::THtmlSubmit& s) {
+        ++submits;
+        return submit(s);
+    };
+
+    // The host named a program: nothing runs from its page.
+    Js(v.SWHTML, "document.querySelectorAll('a')[1].click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hrefs.size() == 1; }, Limit));
+    EXPECT_EQ(hrefs.back(), "tool.exe x");
+    EXPECT_TRUE(Logged("HTMLclick_refused:.EXE;hostpage="));
+    EXPECT_EQ(TakeSent(), "");
+
+    Js(v.SWHTML, "document.querySelectorAll('a')[0].click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hrefs.size() == 2; }, Limit));
+    EXPECT_EQ(hrefs.back(), "SEND=1<CR>");
+    EXPECT_EQ(TakeSent(), "1\r");
+    EXPECT_TRUE(DEFormState.HTMLClickPending);
+    EXPECT_TRUE(DEFormState.MenuSWpanelClosePending);
+
+    DEFormState.MenuSWpanelClosePending = false;
+    for (const auto& [name, value] : {std::pair{"cust", "A1"}, std::pair{"qty", "3"}}) {
+        bool done = false;
+        v.SWHTML->SetControlValue(0, name, value, [&](bool) { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, Limit));
+    }
+    Js(v.SWHTML, "document.getElementById('go').click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return submits == 1; }, Limit));
+    EXPECT_EQ(TakeSent(), ESC + "[85;26icust=A1^qty=3" + ESC + "[86;1i");
+    EXPECT_TRUE(DEFormState.MenuSWpanelClosePending);
+    EXPECT_TRUE(Logged("SWHTMLFormSubmit"));
+
+    // A value that would end the frame early is refused.
+    bool done = false;
+    v.SWHTML->SetControlValue(0, "qty", "3^x=1", [&](bool) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, Limit));
+    Js(v.SWHTML, "document.getElementById('go').click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return submits == 2; }, Limit));
+    EXPECT_EQ(TakeSent(), "");
+    EXPECT_TRUE(Logged("SWHTMLFormSubmit-refused:qty"));
+}
+
+TEST_F(DEHtmlViewsTest, ThePagesActiveControlGetsTheFocusOnceItIsShown)
+{
+    WriteAppFile("runfiles/focus.htm",
+                 "<html><body><form><input type=\"hidden\" name=\"ActiveControl\" value=\"qty\">"
+                 "<input name=\"cust\"><input name=\"qty\"></form></body></html>");
+    TDEHtmlViews& v = Views();
+    DEShowMenuSWpanel(10, 10, 400, 200, true);
+    DELoadMenuSWpanelFile(RunFiles() + "focus.htm");
+    EXPECT_FALSE(DEFormState.HTMLinputFieldExists);  // until the page is in
+    pf::TTimer* timer = DEActiveControlTimer();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timer->Enabled(); }, Limit));
+    EXPECT_TRUE(DEFormState.HTMLinputFieldExists);
+    EXPECT_TRUE(Logged("TDataEntryFormActiveControl-found"));
+    EXPECT_EQ(timer->Interval(), 200);
+
+    DEActiveControlTimerTimer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->Enabled(); }, Limit));
+    EXPECT_TRUE(Logged("SWHTML.FormControlList.Count=3"));
+    EXPECT_TRUE(Logged("DataEntryForm.SetFocus2-i=2"));
+    EXPECT_EQ(Js(v.SWHTML, "document.activeElement.name").toString(), QStringLiteral("qty"));
+}
+
+TEST_F(DEHtmlViewsTest, ThePelkLogInPageIsShownOnTheSecondPanel)
+{
+    Families.Pelkapp = true;
+    DialogRecorder boxes;
+    WriteAppFile("runfiles/pelk-login.htm", "<html><body>log in</body></html>");
+    SetScreenRow(18, "   Supportable Days: 12");
+    TDEHtmlViews& v = Views();
+    ASSERT_TRUE(Loads(v.BackgroundHTMLViewer, [] { DEUpdateDisplay(); }));
+    EXPECT_TRUE(Logged("BGHTMLViewer.LoadFromFile=c:\\quillon\\html\\pelk-login.htm"));
+    EXPECT_FALSE(v.BackgroundHTMLViewer->isHidden());
+    EXPECT_EQ(v.BackgroundHTMLViewer->parentWidget(), DEForm.DEPanels[2]);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+}  // namespace
