@@ -1,5 +1,6 @@
 #include "hostcmd/dialog_steps.h"
 
+#include "services/gui_form.h"
 #include "services/not_yet_built.h"
 
 bool EmailQueueCurrentSlotInUse()
@@ -42,4 +43,9 @@ void FocusYNDialogsWhenShown(bool)
 void FocusOKDialogWhenShown()
 {
     NotYetBuilt("TOKDialogForm focus");
+}
+
+void TGUIform::PrinterSetup1Click()
+{
+    NotYetBuilt("TGUIform.PrinterSetup1Click");
 }

@@ -34,8 +34,13 @@ struct THostMessages
     // The host re-initialised its pop-ups since the data-entry form last built its field controls.
     bool mqPopupsChanged = false;
     std::string theFrame;
-    // The text of the last field-enter message (the host's value of the field it enters).
+    // The text of the last field-enter message (the host's value of the field it enters), and its data
+    // type (the sixth word of its body; 21 to 32 are date layouts; 0 until one has come).
     std::string FieldEnterText;
+    int FieldEnterDataType = 0;
+    // The init message's two-digit-year pivot (the seventeenth word of its body; 0 until one has come):
+    // years below it are 20yy.
+    int CenturyPivot = 0;
     // The init message's option 4: the data-entry form keeps its raw-mode input line active.
     bool mqRawLineOption = false;
     // The key the protocol has posted and whose arrival the form's key rules wait for (its virtual key

@@ -8,3 +8,14 @@ bool mqHostButtonCell(int, int& row, int& col, int& subWindow)
     row = col = subWindow = 0;
     return false;
 }
+
+void mqBtnClick(int)
+{
+    NotYetBuilt("TMQmsgForm.mqBtnClick");
+}
+
+bool mqKeyboardBtn(int)
+{
+    NotYetBuilt("TMQmsgForm.mqKeyboardBtn");
+    return false;
+}

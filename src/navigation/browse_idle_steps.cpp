@@ -21,3 +21,18 @@ void FocusHTMLpop1FormWhenShown()
 {
     NotYetBuilt("THTMLpop1Form focus");
 }
+
+void BrowseShowMenuActionKeys1Click()
+{
+    NotYetBuilt("TBrowseForm.ShowMenuActionKeys1Click");
+}
+
+void BrowseSetFieldPopupItems(const std::vector<TBrowsePopupItem>&)
+{
+    NotYetBuilt("TBrowseForm field pop-up items");
+}
+
+void BrowseSetMenuPopupItems(const std::vector<TBrowsePopupItem>&)
+{
+    NotYetBuilt("TBrowseForm.MenuPopupMenu items");
+}

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct TExceptionInfo;
 struct THtmlPage;
+struct menuItemInfoType;
 class QAction;
 class QFrame;
 class QLabel;
@@ -346,6 +348,17 @@ public:
     // "MSG:" feeds the characters after it to CheckPackets; Handled is set when one of them acted and left
     // as it was otherwise.
     void parseHTMLhotSpotString(const std::string& link, const THtmlPage& page, bool& Handled);
+    // The user menu files (dataentry/input/user_menu_files.cpp, dataentry/input/user_menus.cpp): a file
+    // read into its items (false, the caller's menu unchanged, when it is missing or unreadable), and one
+    // item carried out (its internal command, else its program, mail or web address, else its keys).
+    bool readValidateMenuFile(const std::string& file, std::vector<menuItemInfoType>& items, int& count);
+    void handleMenuChoice(const menuItemInfoType& item);
+    // The configured pop-up menu of the menu screens and the function-key items of the pop-ups
+    // (dataentry/input/popup_menus.cpp): the items from [Keys] MenuPopup1..25, a click on one, a click
+    // on a function-key item (its caption names the key).
+    void MenuPopupXClick(int tag);
+    void FKeyMenuPopupXClick(const std::string& caption);
+    std::vector<std::string> MenuPopupKeys = std::vector<std::string>(25);
 
     // The host log-on prompt's answers, which the host log-in prompts read (filled by the prompt,
     // services/id_password_form.cpp), and the access-password prompt shown modally, or brought to the
@@ -355,6 +368,8 @@ public:
     std::string HostPassword;
     bool HostPasswordReady = false;
     void LowLevelPWDformShowModal();
+    // The printer set-up dialog (not built yet; hostcmd/dialog_steps.cpp).
+    void PrinterSetup1Click();
     // What the single log-in dialog took (hostcmd/single_id_password_form.cpp).
     std::string UserID;
     std::string UserPassword;

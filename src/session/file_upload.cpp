@@ -187,6 +187,8 @@ std::string BareHostFileName(const std::string& hostName)
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of(std::string_view("\\/:\0", 4)) != std::string::npos)
         return {};
+    // The menu reader expands "<APPDIR>" and program variables in a name: either could make a path of it.
+    if (name.find("%%") != std::string::npos || pf::Pos("<APPDIR>", pf::UpperCase(name)) > 0) return {};
     return name;
 }
 

@@ -318,7 +318,7 @@ std::string UploadFolder();
 // absolute, climbs out with "..", or names no regular file in the folder.
 std::string ResolveUploadName(const std::string& hostName, std::string& why);
 // A host-named toolbar or menu file: only a bare file name is accepted (no folder part, no drive, no
-// ".."); empty when refused.
+// "..", no "<APPDIR>" or "%%" that the menu reader would expand into a path); empty when refused.
 std::string BareHostFileName(const std::string& hostName);
 
 // Installs TGUIform::AppIdle as the application's idle hook and starts the idle timer (the main

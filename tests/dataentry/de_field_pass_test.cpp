@@ -468,14 +468,14 @@ TEST_F(FieldPassTest, AFieldWithADropDownLabelBecomesACombo)
     EXPECT_EQ(combo->Item(combo->ItemIndex()), "NY;New York");
     EXPECT_TRUE(combo->isEnabled());
     // The selection made by the pass is no change of the user's: the change handler did not hear it.
-    EXPECT_EQ(Reached("TDataEntryForm.IncComboXChange"), 0);
+    EXPECT_EQ(CountLogged("ComboBoxChanged:=True-1"), 0);
     // A field text that names no item is shown with no item selected.
     ASSERT_EQ(InputFields.Bevels[2].Kind, 2);
     EXPECT_EQ(Combo(2)->ItemIndex(), -1);
     EXPECT_EQ(Combo(2)->Text(), "XX");
     // What the user changes reaches the handler.
     combo->SetText("CA");
-    EXPECT_EQ(Reached("TDataEntryForm.IncComboXChange"), 1);
+    EXPECT_EQ(CountLogged("ComboBoxChanged:=True-1"), 1);
 }
 
 TEST_F(FieldPassTest, ComboWidthAndListSideFollowTheSettings)
@@ -632,7 +632,7 @@ TEST_F(FieldPassTest, ASecondPassKeepsCombosAndDateControlsAndRefreshesTheirValu
     EXPECT_EQ(combo->Text(), "CA");
     EXPECT_TRUE(Logged("ItemIndex=" + std::to_string(combo->ItemIndex())));
     EXPECT_TRUE(Logged("2s=CA"));
-    EXPECT_EQ(Reached("TDataEntryForm.IncComboXChange"), 0);
+    EXPECT_EQ(CountLogged("ComboBoxChanged:=True-1"), 0);
     EXPECT_EQ(InputFields.Bevels[2].SpecialCtrl, date);
     EXPECT_EQ(date->Text(), "04/16/2025");
     EXPECT_EQ(form->ComponentCount(), components);

@@ -695,8 +695,11 @@ TEST_F(FieldSendTest, ThePopUpCommandsWorkOnTheFieldLastPressed)
     form->Cut1->trigger();
     EXPECT_EQ(e->text(), QString("HxyzO"));
 
+    // Nor does the calendar open.
     form->Calendar1->trigger();
-    EXPECT_TRUE(Reached("TDataEntryForm.Calendar1Click"));
+    const auto* calendar = form->findChild<QWidget*>("DateEdit1");
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isHidden());
 }
 
 // ---- the bold-label list ----------------------------------------------------------------------------

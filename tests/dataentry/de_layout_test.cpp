@@ -26,6 +26,7 @@
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/trigger_settings.h"
+#include "support/form_answerer.h"
 #include "support/screen_fixture.h"
 
 #include <QApplication>
@@ -557,8 +558,11 @@ TEST_F(DELayoutTest, TheAppearanceMenuSwitchesColumnsAndSizes)
     MenuItem("CondensedModeEditFieldFont1")->trigger();
     pf::SetFontResponder({});
     EXPECT_EQ(fontDialogs, 2);
+    FormAnswerer dialogs;  // the cursor button dialog closed with Done
+    dialogs.QueueClick("DoneBtn");
     MenuItem("Dimensions1")->trigger();
-    EXPECT_EQ(Count("TCursorBtnPropertiesForm.ShowModal"), 1);
+    ASSERT_EQ(dialogs.Count(), 1);
+    EXPECT_EQ(dialogs.Captions()[0], "Cursor Button Properties");
 }
 
 // ---- Screen sizes ------------------------------------------------------------------------------------

@@ -182,7 +182,7 @@ TEST_F(DEWindowTest, HostButtonsAndTheProtocolButtons)
     // Shown by the host, a button reports its click with its Tag.
     f.SetToolButtonVisible(f.HostSystemBtns[7], true);
     f.HostSystemBtns[7]->click();
-    EXPECT_TRUE(Reached("TDataEntryForm.mqSystemBtnClick"));
+    EXPECT_TRUE(Reached("TMQmsgForm.mqBtnClick"));
     for (QAction* item : {f.FontsandColors1, f.FontsbasedonAttributes1, f.FontsbasedonColors1})
         EXPECT_FALSE(item->isVisible());
 }
@@ -640,7 +640,10 @@ TEST_F(DEParametersTest, ScreenFontsSwitchesAndTheStatusBar)
     EXPECT_EQ(f.DEStatusPanels[1]->width(), 200);
     // The screen font reached the panels (ApplyUpdatedDEfont).
     EXPECT_EQ(DEForm.DEPanels[1]->font(), DEQFont(s));
-    EXPECT_TRUE(Reached("TDataEntryForm.SetupPopupMenuObject"));
+    // The configured pop-up items were set up: the form pop-up's 25 and its function-key items come
+    // before its three font items.
+    EXPECT_EQ(f.DEFormPopup->actions().size(), 49 + 3);
+    EXPECT_EQ(f.DEFormPopup->actions()[48]->text(), "SF12");
 }
 
 }  // namespace

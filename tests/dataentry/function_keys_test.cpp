@@ -14,6 +14,7 @@
 #include "services/records/families.h"
 #include "session/trigger_settings.h"
 
+#include <QMenu>
 #include <QToolButton>
 
 #include <algorithm>
@@ -212,6 +213,8 @@ TEST_F(FunctionKeysTest, ReplaceFxReplacesOneKindOfTokenAndReportsAMissingMappin
 TEST_F(FunctionKeysTest, TheMaskEnablesItsKeysReportsBadFieldsAndShowsThePageButtons)
 {
     TDataEntryForm& form = CreateDataEntryForm();
+    gui.SetupPopupMenuObject();
+    form.SetupPopupMenuObject();
     ASSERT_NE(form.DEEnterBtn, nullptr);
     EXPECT_EQ(form.DEUpBtn->toolTip(), QStringLiteral("Page Up"));
     EXPECT_EQ(form.DEDownBtn->toolTip(), QStringLiteral("Page Down"));
@@ -246,8 +249,11 @@ TEST_F(FunctionKeysTest, TheMaskEnablesItsKeysReportsBadFieldsAndShowsThePageBut
         EXPECT_EQ(form.DEEnterBtn->isVisibleTo(&form), c.Continue);
         EXPECT_EQ(form.DEUpBtn->isVisibleTo(&form), c.PageUp);
         EXPECT_EQ(form.DEDownBtn->isVisibleTo(&form), c.PageDown);
-        // Both pop-up menus' function-key items follow the mask.
-        EXPECT_EQ(std::count(reached.begin(), reached.end(), "TGUIform.SetFKeyMenuItems"), 2);
+        // Both pop-up menus' function-key items follow the mask: item 25 is F1, item 48 SF12.
+        for (QMenu* popup : {gui.MenuPopupMenu, form.DEFormPopup}) {
+            EXPECT_EQ(popup->actions()[25]->isVisible(), c.Enabled.count(25) == 1);
+            EXPECT_EQ(popup->actions()[48]->isVisible(), c.Enabled.count(48) == 1);
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 // Haskin and Marlisk toolbars and the e-mail start, with the neighbours they ask for recorded in order.
 #include "receive_fixture.h"
 
+#include "dataentry/build/data_entry_form.h"
 #include "dataentry/input/de_input_services.h"
+#include "dataentry/input/user_menus.h"
 #include "hostcmd/host_messages.h"
 #include "platform/fs/app_folder.h"
 #include "services/not_yet_built.h"
@@ -13,7 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QToolButton>
+
+
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -255,22 +262,40 @@ TEST_F(IdleHelpersTest, HaskinSlotsShowByTheirMarkersOnRow23)
 
 TEST_F(IdleHelpersTest, HaskinButtonsAreMadeOnceAndFollowRow23OnlyWhenItChanges)
 {
+    ResetDEFormForTests();
+    ResetDEUserMenusForTests();
+    auto de = std::make_unique<TDataEntryForm>();
+    de->FormCreate();
+    const auto shownSlots = [&de] {
+        std::vector<int> shown;
+        for (int slot = 1; slot <= 12; ++slot)
+            if (DEUserMenus.ToolbarBtns[slot] && de->ToolButtonVisible(DEUserMenus.ToolbarBtns[slot]))
+                shown.push_back(slot);
+        return shown;
+    };
     SetScreenText({});
     SetScreenRow(23, "Enter 'EX' or 'AD'");
     Form.HaskinToolbarCheck();
-    EXPECT_EQ(Reached("TDataEntryForm toolbar buttons"), 1);
-    EXPECT_EQ(Reached("TDataEntryForm toolbar slot"), 9);
-    EXPECT_EQ(Reached("TDataEntryForm toolbar button visible"), 8);
+    ASSERT_TRUE(DEUserMenus.ToolbarBtns[9]);
+    EXPECT_EQ(DEUserMenus.ToolbarBtns[1]->text().toStdString(), HaskinSlots()[0].Caption);
+    EXPECT_EQ(DEUserMenus.ToolbarSend[1], "EX\r");  // each button sends its code and Enter
+    EXPECT_EQ(DEUserMenus.ToolbarBtns[9]->text().toStdString(), "Quit");
+    EXPECT_EQ(shownSlots(), (std::vector<int>{1, 2}));
 
-    reached.clear();
-    Form.HaskinToolbarCheck();  // row 23 as before: buttons hidden elsewhere meanwhile stay hidden
-    EXPECT_TRUE(reached.empty());
+    // Row 23 as before: a button hidden elsewhere meanwhile stays hidden.
+    DESetToolbarButtonVisible(1, false);
+    Form.HaskinToolbarCheck();
+    EXPECT_EQ(shownSlots(), (std::vector<int>{2}));
 
     SetScreenRow(23, "Enter 'DEL'");
+    QPointer<QToolButton> first = DEUserMenus.ToolbarBtns[1].data();
     Form.HaskinToolbarCheck();
-    EXPECT_EQ(Reached("TDataEntryForm toolbar buttons"), 0);
-    EXPECT_EQ(Reached("TDataEntryForm toolbar button visible"), 8);
+    EXPECT_EQ(DEUserMenus.ToolbarBtns[1], first);  // made once
+    EXPECT_EQ(shownSlots(), (std::vector<int>{8}));
     EXPECT_EQ(IdleHelpers.HaskinRow23Text.substr(0, 11), "Enter 'DEL'");
+    de.reset();
+    ResetDEFormForTests();
+    ResetDEUserMenusForTests();
 }
 
 TEST_F(IdleHelpersTest, TheIdlePassRunsTheHaskinCheckOnARefreshedDataEntryScreen)
@@ -297,12 +322,12 @@ TEST_F(IdleHelpersTest, AMarliskMessageNamesItsToolbarFile)
     HostMessages.MarliskMsgPending = true;
     Form.IdleStep();
     EXPECT_FALSE(HostMessages.MarliskMsgPending);
-    EXPECT_EQ(Reached("TDataEntryForm.updateDEtoolbar"), 0);  // the toolbar stays as it is
+    EXPECT_FALSE(Logged("updateDEtoolbar("));  // the toolbar stays as it is
 
     HostMessages.MarliskMsg = "\\TOOLBAR1.tbr";
     HostMessages.MarliskMsgPending = true;
     Form.IdleStep();
-    EXPECT_EQ(Reached("TDataEntryForm.updateDEtoolbar"), 1);
+    EXPECT_TRUE(Logged("updateDEtoolbar(" + pf::AppDir() + "\\TOOLBAR1.txt)"));
 }
 
 TEST_F(IdleHelpersTest, AnEmailSendCreatesTheFormOnceThenStartsTheThread)

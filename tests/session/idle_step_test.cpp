@@ -381,7 +381,8 @@ TEST_F(IdleStepTest, TheTransferFolderIsASetting)
 TEST_F(IdleStepTest, HostNamedToolbarAndMenuFilesAreBareNames)
 {
     EXPECT_EQ(BareHostFileName(" orders.tbr "), "orders.tbr");
-    for (const char* bad : {"..\\x.tbr", "dir/x.tbr", "C:x.tbr", "\\x.tbr", "..", "", "a\\b"})
+    for (const char* bad :
+         {"..\\x.tbr", "dir/x.tbr", "C:x.tbr", "\\x.tbr", "..", "", "a\\b", "%%dir%%x.mnu", "<appdir>x.mnu"})
         EXPECT_EQ(BareHostFileName(bad), "") << bad;
     EXPECT_EQ(BareHostFileName(std::string("x.tbr\0y", 7)), "");
     Pending.ToolbarChangePending = true;

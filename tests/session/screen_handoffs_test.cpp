@@ -375,9 +375,9 @@ TEST_F(ScreenHandoffsTest, AMenuScreenBuildsTheNavigationInPlaceOfTheDataEntryFo
 
 // ---- the data-entry hand-off ------------------------------------------------------------------------
 
+// The button bar's rebuild (SetupDEbtns) shows in the log, not here.
 const std::vector<std::string> DataEntrySteps = {
     "TDataEntryForm.BackgroundHTMLViewer.Hide",
-    "TDataEntryForm.SetupDEbtns",
     "TGUIform.ClearNavObjects",
     "TGUIform.BuildNavFromTE",
     "TDataEntryForm.MenuSWpanel.Visible",
@@ -407,7 +407,7 @@ TEST_F(ScreenHandoffsTest, ADataEntryScreenIsSettledInTheOrderOfItsSteps)
     Form.HandleDataEntryScreenReady();
     EXPECT_EQ(ReachedOf(DataEntrySteps),
               (std::vector<std::string>{
-                  "TDataEntryForm.SetupDEbtns", "TGUIform.ClearNavObjects", "TGUIform.BuildNavFromTE"}));
+                  "TGUIform.ClearNavObjects", "TGUIform.BuildNavFromTE"}));
     EXPECT_FALSE(DEFormState.HTMLClickPending);
     EXPECT_EQ(SessionPorts.ShellPromptTriggerHandle, 0);
     EXPECT_FALSE(port->RemoveTrigger(shellPrompt)) << "the shell prompt trigger is off the port";
@@ -415,6 +415,7 @@ TEST_F(ScreenHandoffsTest, ADataEntryScreenIsSettledInTheOrderOfItsSteps)
     EXPECT_EQ(DataArrival.LastPrydaMenuId, "");
     EXPECT_FALSE(HostMessages.mqMenuPanelClosePending);
     EXPECT_TRUE(Logged("HandleDataEntryScreenReady"));
+    EXPECT_TRUE(Logged("SetupDEbtns"));
     EXPECT_TRUE(Logged("HandleTrequahybrid")) << "the pending hybrid screen was looked at";
     EXPECT_TRUE(Logged("ShowDataEntryWindow"));
 
@@ -430,7 +431,7 @@ TEST_F(ScreenHandoffsTest, ADataEntryScreenIsSettledInTheOrderOfItsSteps)
     SetXAttribs(24, 1, 5, XAttrInverse);
     Form.HandleDataEntryScreenReady();
     EXPECT_EQ(ReachedOf(DataEntrySteps),
-              (std::vector<std::string>{"TDataEntryForm.SetupDEbtns", "TDataEntryForm hybrid menu viewer visible"}));
+              (std::vector<std::string>{"TDataEntryForm hybrid menu viewer visible"}));
     EXPECT_EQ(FinderSettings.DELastRow, 24);
     EXPECT_EQ(DataArrival.TrequaHybridState, 0);
     EXPECT_TRUE(Logged("hideTrequahybridScreen4"));

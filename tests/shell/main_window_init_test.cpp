@@ -245,7 +245,9 @@ TEST_F(MainWindowInitTest, ControlsTheStepShowsOrHides)
     EXPECT_GT(termWidth, 0);
     EXPECT_EQ(form.RawTermPanel1->size(), QSize(termWidth + 8, termHeight + 8));
     EXPECT_TRUE(form.FileMenuItem->menuAction()->isVisible());  // ShowWindowsMenu is on
-    EXPECT_TRUE(Reached("TGUIform.SetupPopupMenuObject"));
+    // The menu-screen pop-up was made with its 25 configured and 24 function-key items.
+    ASSERT_NE(form.MenuPopupMenu, nullptr);
+    EXPECT_EQ(form.PopupMenuItemCount(), 49);
 
     // The row counter stays for the families that use it.
     for (auto family : {&TFamilySwitches::Gormelapp, &TFamilySwitches::PrydaSwitch,

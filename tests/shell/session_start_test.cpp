@@ -204,6 +204,9 @@ TEST_F(SessionStartTest, InitialisationStepGivesTheSameResultWithAndWithoutItsTh
                     "[Application]\r\nDEtoolbarBtnFile=tb.txt\r\nsendCRonCDEacceptDate=True\r\n"
                     "[IP Addresses]\r\nServerAddress=127.0.0.1\r\nServerPort=1\r\n");
         ResetConfigFilesForTests();
+        LogState.LoggingEnabled = true;
+        LogState.TextLogOnly = true;
+        OpenLogFile();
         const QThread* mainThread = QThread::currentThread();
         std::atomic<bool> offMainThread{false};
         std::vector<std::string> reached;
@@ -227,8 +230,8 @@ TEST_F(SessionStartTest, InitialisationStepGivesTheSameResultWithAndWithoutItsTh
         EXPECT_EQ(InitStepSettings.DEtoolbarBtnFile, "tb.txt");
         EXPECT_EQ(InitStepSettings.DEmenuFile, "none");
         EXPECT_TRUE(InitStepSettings.SendCRonCDEacceptDate);
-        EXPECT_NE(std::find(reached.begin(), reached.end(), std::string("TDataEntryForm.updateDEtoolbar")),
-                  reached.end());
+        // The toolbar file was asked for (there is no data-entry form here to build it on).
+        EXPECT_NE(ReadWholeFile(TextLogFileName()).find("updateDEtoolbar(tb.txt)"), std::string::npos);
         if (SessionPorts.ApdWinsockPort1) SessionPorts.ApdWinsockPort1->Close();
         pf::Application().SetOnIdle(nullptr);
         ResetSessionTimersForTests();

@@ -4,6 +4,8 @@
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_handoff_services.h"
 #include "dataentry/build/de_selection.h"
+#include "dataentry/input/de_buttons.h"
+#include "dataentry/input/de_combo_events.h"
 #include "dataentry/input/de_input_services.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/mq_session_setup.h"
@@ -41,6 +43,7 @@
 #include "services/logging.h"
 #include "services/paths.h"
 #include "services/records/current_screen.h"
+#include "services/records/de_button_defs.h"
 #include "services/records/de_parameters.h"
 #include "services/records/families.h"
 #include "services/records/init_patterns.h"
@@ -140,6 +143,9 @@ void ShellFixture::SetUp()
     ResetScreenCaptureForTests();
     ResetMainWindowColoursForTests();
     ResetDEHtmlViewsForTests();
+    ResetDEButtonDefsForTests();
+    ResetDEButtonsForTests();
+    ResetDEComboForTests();
 }
 
 void ShellFixture::TearDown()

@@ -5,11 +5,14 @@
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_idle_services.h"
 #include "dataentry/build/de_selection.h"
+#include "dataentry/input/de_buttons.h"
+#include "dataentry/input/de_combo_events.h"
 #include "dataentry/input/de_field_events.h"
 #include "dataentry/input/de_keys.h"
 #include "dataentry/input/de_navigation.h"
 #include "dataentry/input/de_field_send.h"
 #include "dataentry/input/de_window_neighbours.h"
+#include "dataentry/input/user_menus.h"
 #include "platform/app/application.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
@@ -323,6 +326,7 @@ void TDataEntryForm::CreateDesignComponents()
     MainMenu1 = AddComponent(new QMenu(this), "MainMenu1");
     DateMenuItem = MainMenu1->addAction("[Date]");
     DateMenuItem->setObjectName("DateMenuItem");
+    DECreateFileMenu(*this);
     theCFMaskEdit = AddComponent(new pf::TMaskEdit(ISGGradient1), "theCFMaskEdit");
     theCFMaskEdit->hide();
     DEWireCFMaskEdit(theCFMaskEdit);
@@ -334,6 +338,8 @@ void TDataEntryForm::CreateDesignComponents()
     QadrikMenuTimer->SetInterval(3000);
     QadrikMenuTimer->OnTimer = [this] { DEQadrikMenuTimerTimer(*QadrikMenuTimer); };
 
+    DECreatePopupEditors(*this);
+    DECreateSlotButtons(*this);
     SystemMenu = new QMenu(this);
     SystemMenu->setObjectName("SystemMenu");
     auto* systemKeys = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
@@ -459,6 +465,7 @@ void TDataEntryForm::FormCreate()
     DEWireAppearanceCommands(*this);
     // 17.
     if (MainWindowSettings.addPrintScreenToSystemMenu) AddPrintItemsToSystemMenu();
+    DEWireToolbarButtons(*this);
     // 18. A model never filled: a blank screen, shown once.
     if (Screen.CurrScreenChars(1, 1) == 0) {
         for (int r = 1; r <= Screen.ScreenRows; ++r)
@@ -578,6 +585,7 @@ void TDataEntryForm::InitComponents()
         if (!combo) continue;
         IncComboSlots[n].ComponentNdx = ComponentIndex(combo);
         DEWireIncComboMouse(combo);
+        DEWireIncComboEvents(combo);
         DEAttachFieldPopup(combo->lineEdit());
         combo->setFocusPolicy(Qt::ClickFocus);
         combo->hide();

@@ -197,8 +197,8 @@ public:
     // The form's own task-bar button (the classic CreateParams): only without SingleTaskBarBtn.
     bool HasOwnTaskBarButton() const;
     void ApplyUpdatedDEfont();
-    // TDataEntryForm.SetupPopupMenuObject: the field and form pop-up menus from the ini (not built yet;
-    // dataentry/input/de_popup_setup.cpp).
+    // TDataEntryForm.SetupPopupMenuObject: the field and form pop-up menus' configured items from the ini
+    // (dataentry/input/popup_menus.h).
     void SetupPopupMenuObject();
     bool AltKeySent = false;
     // Design components the window's steps touch; their behaviour belongs to the toolbar, the buttons,

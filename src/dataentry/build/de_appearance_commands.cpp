@@ -27,7 +27,6 @@
 #include "services/records/families.h"
 #include "services/records/main_window_settings.h"
 #include "services/records/session_settings.h"
-#include "services/screen_capture.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/update_curr_screen.h"
@@ -628,8 +627,6 @@ void DEAddAppearanceTailItems(TDataEntryForm& form, QMenu& menu)
 {
     AddItem(&menu, "Copy2", "Copy", [] { DEcopySelectedDEformToClipboard(false); });
     AddItem(&menu, "Paste2", "Paste", DEpasteClipboardToTerminal);
-    AddItem(&menu, "PrintScreen2", "Print Screen", [] { RequestScreenCapture(true); });
-    AddItem(&menu, "PrintWindow1", "Print Window", [] { RequestScreenCapture(false); })->setVisible(false);
     QObject::connect(&menu, &QMenu::aboutToShow, &form, [] { DEAppearancePopupMenuPopup(); });
 }
 

@@ -83,3 +83,7 @@ void DEAppearancePopupMenuPopup();
 void DEStatusBarClick(bool altDown);
 // The check mark of the field pop-up's "3d Borders" item, set from code (no command runs).
 void DESet3dBordersChecked(bool checked);
+// TDataEntryForm.ColorsBtnClick: the fonts and colours editor.
+void DEColorsBtnClick();
+// TDataEntryForm.HideFieldNumbersChanged: the form rebuilt after HideFieldNumbers changed.
+void DEHideFieldNumbersChanged();

@@ -26,6 +26,7 @@
 #include "services/app_type.h"
 #include "services/logging.h"
 #include "services/message_boxes.h"
+#include "services/not_yet_built.h"
 #include "services/records/de_layout.h"
 #include "services/records/families.h"
 #include "services/records/input_fields.h"
@@ -806,4 +807,9 @@ bool DEEmbeddedPanelVisible()
 {
     TDEHtmlViews* v = DEHtmlViews();
     return v && v->EmbeddedPanel->isVisible();
+}
+
+void DETemplateClick(int)
+{
+    NotYetBuilt("TDataEntryForm.TemplateClick");
 }

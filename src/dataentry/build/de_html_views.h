@@ -80,3 +80,5 @@ void DataEntryBackgroundImageOn();
 void DataEntryBackgroundImageOff();
 // TDataEntryForm.BackgroundMenu1Click: the background view shown or hidden, the page not reloaded.
 void DEBackgroundMenu1Click();
+// TDataEntryForm.Template1Click .. Template3Click: template set n (1..3) applied.
+void DETemplateClick(int n);

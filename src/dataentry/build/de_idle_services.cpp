@@ -53,11 +53,6 @@ void DEPanelPlacement(int& panelLeft, int& panelTop, int& screenLeftOffset, int&
     screenTopOffset = DEForm.DEScreenTopOffset;
 }
 
-void DESetupDEbtns()
-{
-    NotYetBuilt("TDataEntryForm.SetupDEbtns");
-}
-
 void DEUpdateDisplay()
 {
     if (TDataEntryForm* form = DataEntryForm())
@@ -69,12 +64,6 @@ void DEUpdateDisplay()
 void DENewCursorPos(int row, int col)
 {
     NewCursorPos(row, col);
-}
-
-int DEFunctionKeyButtonCount()
-{
-    NotYetBuilt("TDataEntryForm.ButtonCount");
-    return 0;
 }
 
 void DEStopMenuTimer()

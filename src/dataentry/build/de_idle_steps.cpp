@@ -23,11 +23,6 @@ void DEFormResizeFollowUp()
     NotYetBuilt("TBrowseForm follows the data-entry form");
 }
 
-void DEHideDateEdit1()
-{
-    NotYetBuilt("TDataEntryForm.DateEdit1.Hide");
-}
-
 void DEShowSBpanel()
 {
     TScrollBarControls* c = ScrollBarControls();

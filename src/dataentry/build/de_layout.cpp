@@ -29,6 +29,7 @@
 #include "services/records/families.h"
 #include "services/records/init_settings.h"
 #include "services/records/logon_settings.h"
+#include "services/screen_capture.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/session_terminal.h"
@@ -42,6 +43,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <tuple>
 #include <string>
 
 namespace {
@@ -587,6 +589,14 @@ QMenu* TDataEntryForm::AppearanceMenu()
     add(size, "SmallScreen1", "Small Screen (800 x 600)", &TDataEntryForm::SmallScreen1Click);
     add(size, "LargeScreen1", "Large Screen (1024 x 768)", &TDataEntryForm::LargeScreen1Click);
     DEAddAppearanceTailItems(*this, *menu);
+    // Hidden at design: the whole screen and the window as images for the screen print.
+    for (auto [name, caption, whole] : {std::tuple{"PrintScreen2", "Print Screen", true},
+                                        std::tuple{"PrintWindow1", "Print Window", false}}) {
+        QAction* item = menu->addAction(QString::fromLatin1(caption));
+        item->setObjectName(name);
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [whole] { RequestScreenCapture(whole); });
+    }
     appearanceMenu_ = menu;
     return menu;
 }

@@ -476,6 +476,7 @@ TGradBtn* CursorButtonOn(TmyPanel* panel)
         b->SetEndColor(DEAppearance.CursorBtnColor);
         b->SetFontColor(static_cast<TColor>(DEAppearance.CursorBtnFont.Color));
         b->setFont(DEQFont(DEAppearance.CursorBtnFont));
+        b->resize(DEPaint.CursorBtnSize);
         DEPaint.CursorBtn = b;
     } else if (b->parentWidget() != panel) {
         b->setParent(panel);
@@ -868,7 +869,7 @@ void TDataEntryForm::PaintCaret(int row, int col)
         if (BracketChar(ch)) ch = ' ';
         const QRect r = DECellRect(p, row, col);
         TGradBtn* b = CursorButtonOn(panel);
-        b->setGeometry(r.left() - 1, r.top() + 1, std::max(1, r.width() + 2), std::max(1, r.height() - 2));
+        b->move(r.left() - 1, r.top() + 1);
         b->SetCaption(QString(QChar(pf::Cp437ToUnicode(ch))));
         b->show();
         b->raise();

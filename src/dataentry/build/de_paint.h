@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QSize>
 #include <QRect>
 
 #include <memory>
@@ -80,6 +81,9 @@ struct TDEPaintState
     // The button that stands for the caret over a background image; made on first use, owned by the
     // panel it sits on.
     QPointer<TGradBtn> CursorBtn;
+    // Its size: the design size until the cursor button dialog sets another for the run; the painter
+    // only moves the button.
+    QSize CursorBtnSize{11, 14};
     // CaretTimer: 700 ms, disabled until the settings switch the caret on; made on first use
     // (DECaretTimer).
     std::unique_ptr<pf::TTimer> CaretTimer;

@@ -2,15 +2,17 @@
 
 #include "platform/app/key_events.h"
 #include "services/records/families.h"
-#include "services/not_yet_built.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QObject>
+#include <QPointer>
 
 namespace {
+
+QPointer<QWidget> EnterSuppressed;
 
 // Turns Qt's focus and mouse events of a field edit into the classic events the handlers are written
 // for. It only listens: every event still reaches the edit.
@@ -27,7 +29,8 @@ protected:
         switch (event->type()) {
         // A pop-up menu (the field pop-up, the edit's own) takes the focus only for a while.
         case QEvent::FocusIn:
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) DEEditXEnter(edit);
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && edit != EnterSuppressed)
+                DEEditXEnter(edit);
             break;
         case QEvent::FocusOut:
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) DEEditXExit(edit);
@@ -77,44 +80,7 @@ void DEWireFieldEdit(QLineEdit* edit)
     edit->installEventFilter(events);
 }
 
-void DEIncComboXChange(QWidget*)
+void DESetFieldEnterSuppressed(QWidget* control)
 {
-    NotYetBuilt("TDataEntryForm.IncComboXChange");
-}
-
-bool DEIsWyndZipCodeField(int)
-{
-    NotYetBuilt("TDataEntryForm.IsWyndZipCodeField");
-    return false;
-}
-
-void DEAutoDateEditChange(QWidget*)
-{
-    NotYetBuilt("TDataEntryForm.AutoDateEditChange");
-}
-
-void DEAutoDateEditAcceptDate(QWidget*, const QDate&)
-{
-    NotYetBuilt("TDataEntryForm.AutoDateEditAcceptDate");
-}
-
-void DEAutoDateEditClick(QWidget*)
-{
-    NotYetBuilt("TDataEntryForm.AutoDateEditClick");
-}
-
-void DECalendar1Click()
-{
-    NotYetBuilt("TDataEntryForm.Calendar1Click");
-}
-
-bool DECalcEditVisible()
-{
-    NotYetBuilt("TDataEntryForm.RxCalcEdit1.Visible");
-    return false;
-}
-
-void DECalcTargetActivate()
-{
-    NotYetBuilt("TDataEntryForm.CalcTargetComponent activate");
+    EnterSuppressed = control;
 }

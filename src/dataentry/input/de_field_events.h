@@ -28,6 +28,9 @@ void DEDolwinEditXClick(QWidget* sender);
 void DEEditXMouseDown(QWidget* sender);
 void DEEditXMouseMove(QWidget* sender);
 void DEEditXMouseUp(QWidget* sender);
+// While set, the control's gaining the focus runs no EditXEnter (the handler is detached); null attaches
+// it again.
+void DESetFieldEnterSuppressed(QWidget* control);
 // TDataEntryForm.IncComboXChange: the text of a field's combo changed.
 void DEIncComboXChange(QWidget* sender);
 // TDataEntryForm.IsWyndZipCodeField: field n is one half of a 5 + 4 digit zip-code pair.

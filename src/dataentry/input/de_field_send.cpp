@@ -13,6 +13,8 @@
 #include "platform/text/pattern.h"
 #include "platform/text/qt_text.h"
 #include "platform/text/strings.h"
+#include "platform/widgets/date_edit.h"
+#include "platform/widgets/inc_combo_box.h"
 #include "platform/widgets/mask_edit.h"
 #include "screen/finder_settings.h"
 #include "services/app_switches.h"
@@ -252,14 +254,11 @@ bool SendPlainEdit(TDataEntryForm& form, int n, int mode)
     return false;
 }
 
-bool SendCombo(TDataEntryForm& form, int n, int mode)
+// A value chosen in a combo or a date control: text is the control's, typed its edit part.
+bool SendChoice(int n, int mode, std::string text, QLineEdit* typed)
 {
     const tBevels& f = InputFields.Bevels[n];
-    auto* c = qobject_cast<pf::TIncComboBox*>(form.Component(f.SpecialNdx));
-    if (!c) return false;
-    QLineEdit* typed = c->lineEdit();
     if (mode != 0 && !(typed && typed->isModified())) return false;
-    std::string text = c->Text();
     CutToRoom(text, f.Len);
     int& expected = DataArrival.ExpectedByteCount;
     // A text that does not fill the field needs a CR to end it, unless the host moves on by itself.
@@ -279,6 +278,19 @@ bool SendCombo(TDataEntryForm& form, int n, int mode)
     }
     if (typed) typed->setModified(false);
     return Finish(text, false);
+}
+
+bool SendCombo(TDataEntryForm& form, int n, int mode)
+{
+    auto* c = qobject_cast<pf::TIncComboBox*>(form.Component(InputFields.Bevels[n].SpecialNdx));
+    return c && SendChoice(n, mode, c->Text(), c->lineEdit());
+}
+
+// The date the field's date control shows goes as a combo's value does.
+bool SendDateControl(int n, int mode)
+{
+    auto* d = qobject_cast<pf::TDateEdit*>(InputFields.Bevels[n].SpecialCtrl);
+    return d && SendChoice(n, mode, d->Text(), d->findChild<QLineEdit*>());
 }
 
 // The keys typed while no field was active go in at the caret (over as many characters in overtype).
@@ -381,7 +393,8 @@ bool SendUpdates(int mode, bool extra)
     switch (InputFields.Bevels[n].Kind) {
     case 0: return SendPlainEdit(*form, n, mode);
     case 2: return SendCombo(*form, n, mode);
-    default: return false;  // a date field goes through its own control
+    case 3: return SendDateControl(n, mode);
+    default: return false;
     }
 }
 

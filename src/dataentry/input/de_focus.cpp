@@ -391,6 +391,13 @@ bool IsBevelControlVisible(int n)
 
 void MakeComponentActive(int n)
 {
+    // The controls' enter handlers can tell the host's activation from the user's.
+    struct TActivating
+    {
+        int Previous = DEFocus.ActivatingField;
+        ~TActivating() { DEFocus.ActivatingField = Previous; }
+    } activating;
+    DEFocus.ActivatingField = n;
     TPendingFlags& p = Pending;
     if (p.ReActivateFieldIndex != n) {
         Log("ReActivateFieldPending:=False1");

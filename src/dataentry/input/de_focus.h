@@ -28,6 +28,7 @@ struct TDEFocusState
     int LastTriggerCountAtActivate = 0;  // DataArrival.TriggerAvailCount at the end of the last one
     int LastKelmarWyndField = 0;         // field activated last under the Kelmar or Wynd switch
     int ComboChangePending = 0;          // component of a combo whose new value still has to be sent
+    int ActivatingField = 0;             // the field MakeComponentActive is focusing, while it runs
     // The field navigation's arrow state, cleared by each activation; its interim target field.
     bool LtRtArrowsSent = false;
     bool UpDnArrowsPending = false;

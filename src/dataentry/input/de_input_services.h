@@ -1,6 +1,6 @@
 #pragma once
 // What the screen hand-offs and the idle helpers ask of the data-entry form's input side: its type-ahead
-// ring (de_type_ahead.h), its key handler and its toolbar slots.
+// ring (de_type_ahead.h), its key handler and its toolbar slots (dataentry/input/de_toolbar.cpp).
 #include "dataentry/input/de_type_ahead.h"
 
 #include <string>

@@ -42,16 +42,6 @@ void DECursorFollowUp()
     NotYetBuilt("TDataEntryForm cursor follow-up");
 }
 
-void DEupdateDEmenu(const std::string&)
-{
-    NotYetBuilt("TDataEntryForm.updateDEmenu");
-}
-
-void DEupdateDEformPopupMenu(const std::string&)
-{
-    NotYetBuilt("TDataEntryForm.updateDEformPopupMenu");
-}
-
 bool DEAtStartOfBevel(int row, int col)
 {
     return AtStartOfBevel(row, col);

@@ -1,6 +1,7 @@
 #pragma once
 // What the idle step machine's steps I-1 to I-24 and the main window's initialisation ask of the
-// data-entry form's input side (not built yet; dataentry/input/de_input_steps.cpp).
+// data-entry form's input side (dataentry/input/de_input_steps.cpp; the menus from files in
+// dataentry/input/user_menus.cpp).
 #include "dataentry/input/de_input_state.h"
 
 #include <string>
@@ -29,7 +30,8 @@ bool DECUIcursorIn(int index);
 // The form's cursor follow-up while no field control has the focus (the queued keys, the caret, the
 // host cursor's new position).
 void DECursorFollowUp();
-// TDataEntryForm.updateDEmenu and updateDEformPopupMenu: the form's menu and pop-up menu from a file.
+// TDataEntryForm.updateDEmenu and updateDEformPopupMenu: the form's menu and pop-up menu from a file
+// ("HIDE" and "DEFAULT" for the menu bar too; user_menus.h).
 void DEupdateDEmenu(const std::string& fileName);
 void DEupdateDEformPopupMenu(const std::string& fileName);
 // TDataEntryForm.AtStartOfBevel: an input field of the current screen starts at (row, col).

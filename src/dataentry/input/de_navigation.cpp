@@ -894,6 +894,12 @@ void DEEditXClick(QWidget* sender)
     ff.EditFieldWhenClickedWasExited = false;
     ff.PrevEditField = active;
     t.TargetEditField = i;
+    DESendWalkStart(i);
+}
+
+void DESendWalkStart(int i)
+{
+    const int active = InputFields.ActiveFieldNdx;
     // A host that talks plain terminal bytes knows no field-leave message: a frame of it would reach the
     // application as typed text. What was typed into the field being left goes out as the field's update,
     // then the walk starts with the first step toward the target, and every cursor report on the way

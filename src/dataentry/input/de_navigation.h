@@ -55,6 +55,11 @@ void ReadDEAutoFieldAdvance();
 // TDataEntryForm.NewCursorPos: the host reported its cursor at (row, col), 1-based.
 void NewCursorPos(int row, int col);
 
+// The first step of a walk from the active field to field `target` (TargetEditField already set): the
+// field-leave message with key 295 with the host message protocol; a character-mode host gets the left
+// field's update and the first next-field / previous-field string.
+void DESendWalkStart(int target);
+
 // TDataEntryForm.positionCursor: unless ProgressNT, ESC and the left arrow when the host cursor is right of
 // the active field's first column (the host takes the cursor to the field's start).
 void positionCursor();

@@ -1,6 +1,5 @@
 #pragma once
-// What the data-entry form's window asks of its toolbar and pop-up menus (not built yet;
-// dataentry/input/de_window_neighbours.cpp).
+// What the data-entry form's window asks of its family button sets (dataentry/input/de_toolbar.cpp).
 
 // TDataEntryForm.PlavoSystemBtnClick: a click on the Plavo family's system button with this Tag (1..12).
 void PlavoSystemBtnClick(int tag);

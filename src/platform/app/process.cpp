@@ -23,7 +23,7 @@ QList<QPointer<QProcess>>& Running()
 }  // namespace
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                  std::function<void(int exitCode)> onEnd)
+                  std::function<void(int exitCode)> onEnd, const std::string& workingFolder)
 {
     QStringList args;
     for (const std::string& a : arguments)
@@ -32,6 +32,7 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     auto* process = new QProcess();
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    if (!workingFolder.empty()) process->setWorkingDirectory(QString::fromStdString(workingFolder));
     QObject::connect(process, &QProcess::finished, process,
                      [process, onEnd = std::move(onEnd)](int exitCode, QProcess::ExitStatus status) {
                          Running().removeAll(QPointer<QProcess>(process));

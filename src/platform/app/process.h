@@ -14,8 +14,9 @@ namespace pf {
 // goes where this program's goes; it reads nothing. It runs on after this program ends. onEnd, when
 // given, hears its exit code on the main thread once it has ended (-1 when it crashed). False when it
 // could not be started (missing, not executable); onEnd is not called then.
+// workingFolder, when given, is the folder it starts in (else this program's current folder).
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                  std::function<void(int exitCode)> onEnd = {});
+                  std::function<void(int exitCode)> onEnd = {}, const std::string& workingFolder = {});
 
 // Waits until every program started here has ended, at most ms in all, and delivers their ends; true
 // when none runs any more. Tests use it to know that a started program has done its work.

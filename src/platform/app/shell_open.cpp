@@ -33,7 +33,8 @@ int ShellOpen(const std::string& target)
     return QDesktopServices::openUrl(url) ? ShellOpenOk : ShellNoAssociation;
 }
 
-int ShellExecuteFile(const std::string& file, const std::vector<std::string>& arguments)
+int ShellExecuteFile(const std::string& file, const std::vector<std::string>& arguments,
+                     const std::string& workingFolder)
 {
     const QString f = QString::fromStdString(file);
     if (HasUrlScheme(f)) return ShellOpen(file);
@@ -45,7 +46,7 @@ int ShellExecuteFile(const std::string& file, const std::vector<std::string>& ar
         if (info.isFile() && info.isExecutable()) program = info.absoluteFilePath();
     }
     if (program.isEmpty()) return ShellOpen(file);
-    return StartProgram(program.toStdString(), arguments) ? ShellOpenOk : ShellAccessDenied;
+    return StartProgram(program.toStdString(), arguments, {}, workingFolder) ? ShellOpenOk : ShellAccessDenied;
 }
 
 }  // namespace pf

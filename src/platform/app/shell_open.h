@@ -14,8 +14,9 @@ int ShellOpen(const std::string& target);
 // Runs the file with the arguments when it is a program (an executable regular file, or a bare name found
 // on PATH), otherwise opens it (a document or a URL) with ShellOpen, which has no use for the arguments.
 // The arguments go to the program as a list: no shell sees them. Returns ShellOpen's codes; a program
-// that exists but cannot be started gives 5.
-int ShellExecuteFile(const std::string& file, const std::vector<std::string>& arguments);
+// that exists but cannot be started gives 5. A program starts in workingFolder when one is given.
+int ShellExecuteFile(const std::string& file, const std::vector<std::string>& arguments,
+                     const std::string& workingFolder = {});
 
 constexpr int ShellOpenOk = 42;
 constexpr int ShellFileNotFound = 2;

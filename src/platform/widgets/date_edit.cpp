@@ -1,11 +1,13 @@
 #include "platform/widgets/date_edit.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTextCharFormat>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pf {
@@ -92,6 +94,32 @@ TDateEdit::TDateEdit(QWidget* parent) : QDateEdit(parent)
 QCalendarWidget* TDateEdit::Calendar() const
 {
     return calendarWidget();
+}
+
+bool TDateEdit::OpenCalendar()
+{
+    if (CalendarOpen()) return true;
+    // The control's own press handling opens the calendar when the press lands on its button, which
+    // takes the right end of the control.
+    const QPointF at(width() - 5, std::min(5, height() / 2));
+    const QPointF global = mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+    if (CalendarOpen()) return true;
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &release);
+    return CalendarOpen();
+}
+
+bool TDateEdit::CalendarOpen() const
+{
+    const QWidget* popup = Calendar() ? Calendar()->window() : nullptr;
+    return popup && popup != window() && popup->isVisible();
+}
+
+void TDateEdit::CloseCalendar()
+{
+    if (CalendarOpen()) Calendar()->window()->hide();
 }
 
 std::string TDateEdit::Text() const

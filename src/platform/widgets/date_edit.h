@@ -52,6 +52,10 @@ public:
     int Tag = 0;
 
     QCalendarWidget* Calendar() const;
+    // Opens the calendar as a click on the control's calendar button does; false when it did not open.
+    bool OpenCalendar();
+    bool CalendarOpen() const;
+    void CloseCalendar();
     void SetKeyHandlers(TKeyHandlers handlers);
 
 signals:

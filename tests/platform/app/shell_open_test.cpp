@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -69,6 +70,21 @@ TEST(ShellExecuteFile, AProgramRunsWithItsArgumentsADocumentOpens)
     EXPECT_EQ(pf::ShellExecuteFile(dir.path().toStdString() + "/missing.exe", {}), pf::ShellFileNotFound);
     EXPECT_EQ(pf::ShellExecuteFile("/no/such/folder/x.exe", {}), pf::ShellPathNotFound);
     EXPECT_EQ(pf::ShellExecuteFile("no-such-program-anywhere", {}), pf::ShellFileNotFound);
+}
+
+TEST(ShellExecuteFile, AProgramStartsInTheFolderItIsGiven)
+{
+    QTemporaryDir dir, work;
+    const std::string script = dir.path().toStdString() + "/where";
+    const std::string record = dir.path().toStdString() + "/where.txt";
+    std::ofstream(script) << "#!/bin/sh\npwd > '" << record << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    ASSERT_EQ(pf::ShellExecuteFile(script, {}, work.path().toStdString()), pf::ShellOpenOk);
+    ASSERT_TRUE(pf::WaitForStartedPrograms(10000));
+    std::ifstream in(record);
+    std::string folder;
+    std::getline(in, folder);
+    EXPECT_EQ(std::filesystem::canonical(folder), std::filesystem::canonical(work.path().toStdString()));
 }
 
 TEST(PlaySoundFile, ThePlayerGetsTheFile)
