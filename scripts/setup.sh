@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-qpa-plugins libgl-dev
   libssh-dev libcurl4-openssl-dev libzip-dev zlib1g-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libvterm-dev  # only the reference of scripts/bench_replay.sh, never linked into the program
   libncurses-dev ncurses-term fonts-dejavu-core fonts-liberation2
   xdg-utils socat openssh-server
   clang libclang-rt-dev

@@ -6,6 +6,7 @@
 #include "services/screen_stack.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -70,16 +71,24 @@ int AtLeastOne(int n)
 // Commands that neither move the cursor nor edit the cells: a wrap held on the last column survives
 // them, as on a VT100 (a change of rendition between the last two characters of a line is common).
 // Text written by WriteString takes care of the wrap itself.
-bool KeepsPendingWrap(unsigned char code)
+// Looked up once per command: a table by code.
+constexpr std::array<bool, 256> MakeKeepsPendingWrap()
 {
     namespace ec = pf::ecmd;
-    static constexpr unsigned char Keep[] = {
-        ec::SetMode,     ec::ResetMode, ec::SetAttributes,  ec::SaveCursor,   ec::DeviceStatusReport,
-        ec::WriteString, ec::Bell,      ec::CursorReport,   ec::TabControl,   ec::Identify,
-        ec::SetTabStop,  ec::TabClear,  ec::SetVerticalTab, ec::AutoWrapOn,   ec::AutoWrapOff,
-        ec::Columns132,  ec::Columns80, ec::SendPosition,   ec::TakeSnapshot,
-    };
-    return std::find(std::begin(Keep), std::end(Keep), code) != std::end(Keep);
+    std::array<bool, 256> keep{};
+    for (unsigned char code : {ec::SetMode, ec::ResetMode, ec::SetAttributes, ec::SaveCursor,
+                               ec::DeviceStatusReport, ec::WriteString, ec::Bell, ec::CursorReport,
+                               ec::TabControl, ec::Identify, ec::SetTabStop, ec::TabClear, ec::SetVerticalTab,
+                               ec::AutoWrapOn, ec::AutoWrapOff, ec::Columns132, ec::Columns80,
+                               ec::SendPosition, ec::TakeSnapshot})
+        keep[code] = true;
+    return keep;
+}
+constexpr std::array<bool, 256> KeepsPendingWrapTable = MakeKeepsPendingWrap();
+
+bool KeepsPendingWrap(unsigned char code)
+{
+    return KeepsPendingWrapTable[code];
 }
 
 }  // namespace
@@ -345,11 +354,18 @@ void TBuffer::ClearCells(int start, int count, bool repaint)
     if (count <= 0) return;
     const unsigned char colour = ClearColorByte();
     const bool protectedOnly = Emulator && Emulator->Switches.ProtectedClear;
-    for (int i = start; i < start + count; ++i) {
-        if (protectedOnly && !(FAttrs[i] & pf::AttrBold)) continue;
-        FChars[i] = ' ';
-        FColors[i] = FTrueColors[i] = colour;
-        FAttrs[i] = 0;
+    if (protectedOnly) {
+        for (int i = start; i < start + count; ++i) {
+            if (!(FAttrs[i] & pf::AttrBold)) continue;
+            FChars[i] = ' ';
+            FColors[i] = FTrueColors[i] = colour;
+            FAttrs[i] = 0;
+        }
+    } else {
+        std::memset(&FChars[start], ' ', count);
+        std::memset(&FColors[start], colour, count);
+        std::memset(&FTrueColors[start], colour, count);
+        std::memset(&FAttrs[start], 0, count);
     }
     // The window's painting is not ours: with repaint the spanned rows are invalidated like every change.
     (void)repaint;
@@ -396,7 +412,8 @@ void TBuffer::PostStatus()
     if (Owner) Owner->TermStatus(first, second);
 }
 
-void TBuffer::PutChar(unsigned char ch)
+// The wrap held on the last column happens before the next character is written.
+void TBuffer::TakePendingWrap()
 {
     if (FWrapPending) {
         FWrapPending = false;
@@ -406,13 +423,11 @@ void TBuffer::PutChar(unsigned char ch)
             LineFeed();
         }
     }
-    RecomputeInRegion();
-    const int i = Index(FCursorRow, FCursorCol);
-    FChars[i] = ch;
-    FColors[i] = FTrueColors[i] = ColorByte();
-    FAttrs[i] = FAttr;
-    if ((FAttr & pf::AttrBlink) && BlinkHidden) FColors[i] = static_cast<unsigned char>((FBack & 15) * 17);
-    if (FCursorRow <= VisibleLastRow()) FInvalid.Add(FCursorCol, FCursorRow);
+}
+
+// The cursor after a character written at its column.
+void TBuffer::StepAfterWrite()
+{
     if (FCursorCol < FCols - 1) {
         ++FCursorCol;
     } else if (AutoWrap && HoldsWrap()) {
@@ -421,6 +436,19 @@ void TBuffer::PutChar(unsigned char ch)
         FCursorCol = 0;
         LineFeed();
     }
+}
+
+void TBuffer::PutChar(unsigned char ch)
+{
+    TakePendingWrap();
+    RecomputeInRegion();
+    const int i = Index(FCursorRow, FCursorCol);
+    FChars[i] = ch;
+    FColors[i] = FTrueColors[i] = ColorByte();
+    FAttrs[i] = FAttr;
+    if ((FAttr & pf::AttrBlink) && BlinkHidden) FColors[i] = static_cast<unsigned char>((FBack & 15) * 17);
+    if (FCursorRow <= VisibleLastRow()) FInvalid.Add(FCursorCol, FCursorRow);
+    StepAfterWrite();
 }
 
 void TBuffer::LineFeed()
@@ -596,6 +624,12 @@ void TBuffer::ProcessHostChar(unsigned char byte)
         cmd.Cmd = pf::ecmd::DisplayChar;
         cmd.Ch = byte;
     }
+    AfterEmulator();
+}
+
+void TBuffer::AfterEmulator()
+{
+    pf::TEmulatorCommand& cmd = EmulatorCommand;
     if (cmd.Cmd == pf::ecmd::DisplayChar) {
         // Only "(" starts an in-band command: most bytes need no look at the recogniser.
         if ((cmd.Ch == '(' || TermBufferState.HeldCount > 0) && InBandCommand(cmd.Ch))
@@ -606,10 +640,72 @@ void TBuffer::ProcessHostChar(unsigned char byte)
     ExecuteCommand();
 }
 
+bool TBuffer::PrintsPlainText() const
+{
+    // What DisplayStep's direct path asks of a byte, but for the byte itself.
+    const pf::TEmulatorSwitches& sw = Emulator->Switches;
+    return !sw.UpperHalfShift && !sw.LineDrawActive;
+}
+
+// As PutChar and Capture for each byte: the row's cells are written a piece at a time.
+void TBuffer::PutRun(const unsigned char* text, std::size_t length)
+{
+    while (length > 0) {
+        TakePendingWrap();
+        RecomputeInRegion();
+        const int count = int(std::min<std::size_t>(length, std::size_t(FCols - FCursorCol)));
+        const int i = Index(FCursorRow, FCursorCol);
+        const unsigned char colour = ColorByte();
+        std::memcpy(&FChars[i], text, count);
+        std::memset(&FTrueColors[i], colour, count);
+        const bool hidden = (FAttr & pf::AttrBlink) && BlinkHidden;
+        std::memset(&FColors[i], hidden ? static_cast<unsigned char>((FBack & 15) * 17) : colour, count);
+        std::memset(&FAttrs[i], FAttr, count);
+        if (FCursorRow <= VisibleLastRow()) {
+            FInvalid.Add(FCursorCol, FCursorRow);
+            FInvalid.Add(FCursorCol + count - 1, FCursorRow);
+        }
+        if (FCaptureFile)
+            for (int k = 0; k < count; ++k)
+                CaptureToFile(text[k]);
+        text += count;
+        length -= std::size_t(count);
+        // The cursor as the last character of the piece leaves it.
+        FCursorCol += count - 1;
+        StepAfterWrite();
+    }
+}
+
 void TBuffer::ProcessBlock(const unsigned char* data, std::size_t length)
 {
-    for (std::size_t i = 0; i < length; ++i)
-        ProcessHostChar(data[i]);
+    std::size_t i = 0;
+    while (i < length) {
+        // Held bytes of an in-band command and the control-character view go byte by byte.
+        if (ShowControlChars || !Emulator || TermBufferState.HeldCount > 0) {
+            ProcessHostChar(data[i++]);
+            continue;
+        }
+        // Printable text goes to the cells a row piece at a time, with the records the emulator would
+        // have given byte by byte (a "(" may start an in-band command: it takes the long way).
+        if (PrintsPlainText()) {
+            std::size_t run = 0;
+            while (i + run < length && IsPlainText(data[i + run]))
+                ++run;
+            if (run > 0 && Emulator->TakePrintableRun(data + i, run, EmulatorCommand) == run) {
+                if (EmulatorCommand.EmuType == pf::etSCO) {
+                    // The SCO console draws with the colours each byte carries.
+                    FFore = EmulatorCommand.FColor & 15;
+                    FBack = EmulatorCommand.BColor & 15;
+                }
+                PutRun(data + i, run);
+                i += run;
+                continue;
+            }
+        }
+        // The bytes of a sequence up to the one that gives a command, at once.
+        i += Emulator->ProcessChars(data + i, length - i, EmulatorCommand);
+        AfterEmulator();
+    }
     Refresh();
 }
 

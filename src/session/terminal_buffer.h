@@ -166,10 +166,17 @@ public:
 private:
     friend struct TBufferSnapshot;
     int Index(int row, int col) const { return row * FCols + col; }
+    void AfterEmulator();
     void ExecuteCommand();
+    bool PrintsPlainText() const;
+    // The bytes DisplayStep would write as they are (a "(" may start an in-band command).
+    static bool IsPlainText(unsigned char ch) { return ch >= 32 && ch < 127 && ch != '('; }
+    void PutRun(const unsigned char* text, std::size_t length);
     void DisplayStep(unsigned char ch, bool crlf);
     void WriteText(unsigned char ch);
     void PutChar(unsigned char ch);
+    void TakePendingWrap();
+    void StepAfterWrite();
     void LineFeed();
     void Capture(unsigned char ch)
     {

@@ -215,12 +215,12 @@ TEST_F(PopupMenusTest, AUserMenuFileReplacesTheFormPopupsConfiguredItems)
     WriteAppFile("pop.mnu", "[Mine]\r\nSEND=m\r\n[end]\r\n");
     DEupdateDEformPopupMenu("pop.mnu");
     ASSERT_EQ(form->DEFormPopup->actions().size(), 1);
-    EXPECT_EQ(form->DEFormPopup->actions()[0]->text(), "Mine");
+    EXPECT_EQ(form->DEFormPopup->actions()[0]->text(), "&Mine");
     // A later set-up and mask leave the file's items as they are.
     SetUpPopups("DEFormPopup1=True\r\nDEFormPopup1Item=Again\r\n");
     main->ParseUnibolFkeyMask("25");
     ASSERT_EQ(form->DEFormPopup->actions().size(), 1);
-    EXPECT_EQ(form->DEFormPopup->actions()[0]->text(), "Mine");
+    EXPECT_EQ(form->DEFormPopup->actions()[0]->text(), "&Mine");
 }
 
 // ---- the cursor button dialog -----------------------------------------------------------------------

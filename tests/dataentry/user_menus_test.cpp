@@ -351,15 +351,15 @@ TEST_F(UserMenusTest, TheMainMenuComesFromTheFileWithLevelsSeparatorsAndEnabledS
     DEupdateDEmenu("de.mnu");
     EXPECT_TRUE(Logged("updateDEMenu(de.mnu)"));
     ASSERT_EQ(DEShownMenuBar(), DEUserMenus.UserDefinedMenu.data());
-    QAction* file = TopItem("File");
+    QAction* file = TopItem("&File");
     ASSERT_NE(file, nullptr);
     ASSERT_NE(file->menu(), nullptr);
     QMenu* sub = file->menu();
     ASSERT_EQ(sub->actions().size(), 4);
-    EXPECT_EQ(sub->actions()[0]->text(), "Open");
+    EXPECT_EQ(sub->actions()[0]->text(), "&Open");  // the menu gives its own accelerators
     EXPECT_TRUE(sub->actions()[1]->isSeparator());
     EXPECT_FALSE(sub->actions()[2]->isEnabled());
-    ASSERT_NE(TopItem("Alone"), nullptr);
+    ASSERT_NE(TopItem("&Alone"), nullptr);
 
     // A top-row item sends nothing of its own; its opening enables the copy item only with a selection.
     DESelection.somethingIsSelected = 0;
@@ -368,7 +368,7 @@ TEST_F(UserMenusTest, TheMainMenuComesFromTheFileWithLevelsSeparatorsAndEnabledS
     DESelection.somethingIsSelected = 1;
     emit sub->aboutToShow();
     EXPECT_TRUE(sub->actions()[3]->isEnabled());
-    TopItem("Alone")->trigger();
+    TopItem("&Alone")->trigger();
     EXPECT_EQ(Sent(), "");
     EXPECT_TRUE(Logged("UserDefinedDEmainMenuClick;Tag=6"));
 
@@ -390,7 +390,7 @@ TEST_F(UserMenusTest, TheMainMenuComesFromTheFileWithLevelsSeparatorsAndEnabledS
     DEupdateDEmenu("de.mnu");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
-    EXPECT_NE(TopItem("File"), nullptr);
+    EXPECT_NE(TopItem("&File"), nullptr);
 }
 
 TEST_F(UserMenusTest, TheFormPopupFromAFileSendsEvenFromItsTopRow)
@@ -399,7 +399,7 @@ TEST_F(UserMenusTest, TheFormPopupFromAFileSendsEvenFromItsTopRow)
     DEupdateDEformPopupMenu("pop.mnu");
     QMenu* popup = form->DEFormPopup;
     ASSERT_EQ(popup->actions().size(), 2);  // File (with its children) and Alone; nothing else
-    EXPECT_EQ(popup->actions()[1]->text(), "Alone");
+    EXPECT_EQ(popup->actions()[1]->text(), "&Alone");
     popup->actions()[1]->trigger();
     EXPECT_EQ(Sent(), "alone keys");
     EXPECT_TRUE(Logged("DEpopupMenuClick;Tag=6"));

@@ -853,3 +853,148 @@ TEST_F(TerminalBufferTest, CopiesToAndFromTheCurrentScreen)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// A received block is drawn exactly as its bytes one by one: the printable runs and the sequences the
+// block path takes at once leave the same cells, cursor, pending wrap, owner calls and command record.
+
+namespace {
+
+struct TBlockCase
+{
+    const char* Name;
+    std::string Bytes;
+};
+
+struct TDrawn
+{
+    std::vector<unsigned char> Chars, Colors, TrueColors, Attrs;
+    int Row = 0, Col = 0, Origin = 0;
+    bool WrapPending = false;
+    int Fore = 0, Back = 0, Attr = 0;
+    pf::TEmulatorCommand Last;
+    pf::TEmulatorSwitches Switches;
+    std::string Sent;
+    std::vector<int> MediaCopies;
+    int Beeps = 0;
+};
+
+struct TBlockOptions
+{
+    int Cols = 80;
+    bool AutoWrap = true;
+    bool BlinkHidden = false;
+};
+
+// Feeds bytes to a fresh buffer and emulator, in blocks of `piece` bytes (0: byte by byte).
+TDrawn Draw(pf::TEmuType kind, const TBlockOptions& o, const std::string& bytes, std::size_t piece)
+{
+    ResetTerminalBufferForTests();
+    ResetScreenStackForTests();
+    TRecordingOwner owner;
+    auto emu = pf::CreateEmulator(kind);
+    TDrawn d;
+    emu->OnMediaCopy = [&d](int mode) { d.MediaCopies.push_back(mode); };
+    TBuffer buffer(&owner, 25, o.Cols);
+    buffer.AttachEmulator(emu.get());
+    buffer.AutoWrap = o.AutoWrap;
+    buffer.BlinkHidden = o.BlinkHidden;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (piece == 0) {
+        for (unsigned char b : bytes)
+            buffer.ProcessHostChar(b);
+        buffer.Refresh();
+    } else {
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+            buffer.ProcessBlock(data + at, std::min(piece, bytes.size() - at));
+    }
+    for (int r = 0; r < buffer.Rows(); ++r)
+        for (int c = 0; c < buffer.Cols(); ++c) {
+            d.Chars.push_back(buffer.CharAt(r, c));
+            d.Colors.push_back(buffer.ColorAt(r, c));
+            d.TrueColors.push_back(buffer.TrueColorAt(r, c));
+            d.Attrs.push_back(buffer.AttrAt(r, c));
+        }
+    d.Row = buffer.CursorRow();
+    d.Col = buffer.CursorCol();
+    d.Origin = buffer.OriginRow();
+    d.WrapPending = buffer.WrapPending();
+    d.Fore = buffer.ForeColor();
+    d.Back = buffer.BackColor();
+    d.Attr = buffer.Attribute();
+    d.Last = buffer.EmulatorCommand;
+    d.Switches = emu->Switches;
+    d.Sent = owner.Sent;
+    d.Beeps = owner.Beeps;
+    return d;
+}
+
+void ExpectSameDrawing(const TDrawn& a, const TDrawn& b)
+{
+    EXPECT_EQ(a.Chars, b.Chars);
+    EXPECT_EQ(a.Colors, b.Colors);
+    EXPECT_EQ(a.TrueColors, b.TrueColors);
+    EXPECT_EQ(a.Attrs, b.Attrs);
+    EXPECT_EQ(a.Row, b.Row);
+    EXPECT_EQ(a.Col, b.Col);
+    EXPECT_EQ(a.Origin, b.Origin);
+    EXPECT_EQ(a.WrapPending, b.WrapPending);
+    EXPECT_EQ(a.Fore, b.Fore);
+    EXPECT_EQ(a.Back, b.Back);
+    EXPECT_EQ(a.Attr, b.Attr);
+    const pf::TEmulatorCommand &x = a.Last, &y = b.Last;
+    EXPECT_EQ(x.Cmd, y.Cmd);
+    EXPECT_EQ(x.Ch, y.Ch);
+    EXPECT_EQ(x.X, y.X);
+    EXPECT_EQ(x.Y, y.Y);
+    EXPECT_EQ(x.FColor, y.FColor);
+    EXPECT_EQ(x.BColor, y.BColor);
+    EXPECT_EQ(x.ExtAttr, y.ExtAttr);
+    EXPECT_EQ(x.EmuType, y.EmuType);
+    EXPECT_EQ(std::string(x.Other, x.OtherLength), std::string(y.Other, y.OtherLength));
+    EXPECT_EQ(a.Switches.LineDrawActive, b.Switches.LineDrawActive);
+    EXPECT_EQ(a.Switches.UpperHalfShift, b.Switches.UpperHalfShift);
+    EXPECT_EQ(a.Switches.ProtectedClear, b.Switches.ProtectedClear);
+    EXPECT_EQ(a.Sent, b.Sent);
+    EXPECT_EQ(a.MediaCopies, b.MediaCopies);
+    EXPECT_EQ(a.Beeps, b.Beeps);
+}
+
+std::string LongText(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += static_cast<char>('a' + i % 26);
+    return s;
+}
+
+}  // namespace
+
+TEST_F(TerminalBufferTest, ABlockDrawsAsItsBytesOneByOne)
+{
+    const std::vector<TBlockCase> cases = {
+        {"text and scrolling", LongText(50) + "\r\n" + LongText(300) + "\r\n" + LongText(2500)},
+        {"a run ending on the last column", "\x1b[1;71H" + LongText(10) + "\x1b[1m" + "x" + LongText(3)},
+        {"redraws", "\x1b[H\x1b[2J\x1b[3;5H\x1b[7mname\x1b[0m value\x1b[K\x1b[1K\x1b[2K\x1b[4;1Hrow four\x1b[J"},
+        {"colours", "\x1b[1;31;44mred on blue\x1b[5;7mblink\x1b[0m\x1b[38;5;3mx\x1b[48;2;1;2;3my\x1b[m plain"},
+        {"in-band commands and brackets",
+         "a(b(@SCLEAR@)c(@SP\x1b[1mx(@SPUSHx((" + LongText(20) + "(@SDISC" + LongText(5) + "("},
+        {"line drawing and the upper half",
+         "\x1b(0lqqk\x1b(B plain \x0eqx\x0f text \x1b[12mhigh\x1b[10m low \x1b[11mfont\x1b[m"},
+        {"controls and C1-range bytes", "ab\bc\td\x07" "e\x0b" "f\x0c\x7f\x80\xb3\xc4\xff\x00g\x1b[5iprint\x1b[4i" "h"},
+        {"strings and replies", "x\x1b]0;title\x07y\x1bP1;2|data\x1b\\z\x1b[6n\x1b[c\x1b[3b\x1b[=65g\x1b[=3F" "colour"},
+        {"regions and moves", "\x1b[5;10r\x1b[10;1H" + LongText(400) + "\x1bM\x1b" "D\x1b" "E\x1b[r\x1b[2A\x1b[3C" +
+                                  "\x1b[?6h" + "protect" + "\x1b[2J\x1b[?6l\x1b[?7l" + LongText(100)},
+        {"cursor saves", "\x1b[3;3H\x1b[1mab\x1b" "7\x1b[10;10Hcd\x1b" "8ef\x1b[s\x1b[20;1Hgh\x1b[uij"},
+    };
+    const TBlockOptions options[] = {{80, true, false}, {80, false, false}, {20, true, true}};
+    for (pf::TEmuType kind : {pf::etANSI, pf::etVT100, pf::etSCO, pf::et3151})
+        for (const TBlockOptions& o : options)
+            for (const TBlockCase& c : cases) {
+                SCOPED_TRACE(std::string(c.Name) + ", emulation " + std::to_string(int(kind)) + ", " +
+                             std::to_string(o.Cols) + " columns, wrap " + std::to_string(o.AutoWrap));
+                const TDrawn one = Draw(kind, o, c.Bytes, 0);
+                for (std::size_t piece : {std::size_t(1), std::size_t(7), c.Bytes.size()})
+                    ExpectSameDrawing(one, Draw(kind, o, c.Bytes, piece));
+            }
+}

@@ -20,15 +20,18 @@ int main(int argc, char** argv)
         std::cout << replay::UsageText;
         return 0;
     }
-    std::string bytes;
-    if (!replay::ReadInput(options.InputPath, bytes, error)) {
+    replay::TInput input;
+    if (!input.Open(options.InputPath, error)) {
         std::cerr << "replay: " << error << '\n';
         return 2;
     }
     if (options.Commands) {
         auto emu = pf::CreateEmulator(options.Emulation);
         replay::TCommandListing listing(std::cout, options.Fold);
-        replay::Replay(bytes, *emu, listing);
+        if (!replay::Replay(input, *emu, listing, error)) {
+            std::cerr << "replay: " << error << '\n';
+            return 2;
+        }
         return 0;
     }
     // The main window's routines are widgets' members: they need an application, never a display.
@@ -43,7 +46,7 @@ int main(int argc, char** argv)
     screen.Emulation = options.Emulation;
     screen.Rows = options.Rows;
     screen.Cols = options.Cols;
-    if (!replay::PrintScreen(bytes, screen, std::cout, error)) {
+    if (!replay::PrintScreen(input, screen, std::cout, error)) {
         std::cerr << "replay: " << error << '\n';
         return 2;
     }

@@ -4,11 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 
 namespace replay {
@@ -178,29 +175,39 @@ bool ParseArguments(int argc, const char* const* argv, TOptions& options, std::s
     return true;
 }
 
-bool ReadInput(const std::string& path, std::string& bytes, std::string& error)
+TInput::~TInput()
 {
+    if (File && Owned) std::fclose(File);
+}
+
+bool TInput::Open(const std::string& path, std::string& error)
+{
+    Buffer.resize(std::size_t(1) << 16);
     if (path.empty() || path == "-") {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
-        bytes = all.str();
-        if (std::cin.bad()) {
-            error = "cannot read standard input";
-            return false;
-        }
+        File = stdin;
+        Path = "standard input";
         return true;
     }
+    Path = path;
     std::error_code ec;
-    std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path, ec)) {
+    if (std::filesystem::is_directory(path, ec) || !(File = std::fopen(path.c_str(), "rb"))) {
         error = "cannot read " + path;
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read " + path;
+    Owned = true;
+    return true;
+}
+
+bool TInput::Next(std::string_view& piece, std::string& error)
+{
+    piece = {};
+    if (!File) return true;
+    const std::size_t n = std::fread(Buffer.data(), 1, Buffer.size(), File);
+    if (n == 0 && std::ferror(File)) {
+        error = "cannot read " + Path;
         return false;
     }
+    piece = std::string_view(Buffer.data(), n);
     return true;
 }
 
@@ -258,16 +265,19 @@ void TCommandListing::FlushText()
     TextFlags.clear();
 }
 
-void Replay(const std::string& bytes, pf::TEmulator& emu, TSink& sink)
+bool Replay(TInput& input, pf::TEmulator& emu, TSink& sink, std::string& error)
 {
     emu.OnMediaCopy = [&sink](int mode) { sink.MediaCopy(mode); };
     pf::TEmulatorCommand cmd;
-    for (unsigned char b : bytes) {
-        emu.ProcessChar(b, cmd);
-        if (cmd.Cmd != pf::ecmd::Nothing) sink.Command(cmd, emu.Switches);
-    }
+    bool read = true;
+    for (std::string_view piece; (read = input.Next(piece, error)) && !piece.empty();)
+        for (unsigned char b : piece) {
+            emu.ProcessChar(b, cmd);
+            if (cmd.Cmd != pf::ecmd::Nothing) sink.Command(cmd, emu.Switches);
+        }
     emu.OnMediaCopy = nullptr;
     sink.Finish();
+    return read;
 }
 
 }  // namespace replay

@@ -7,8 +7,11 @@
 #include "platform/term/emulator.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <iosfwd>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace replay {
 
@@ -30,8 +33,28 @@ extern const char* const UsageText;
 // False with a message for an unknown option, a missing value or an unknown emulation.
 bool ParseArguments(int argc, const char* const* argv, TOptions& options, std::string& error);
 
-// The whole stream from the file, or from standard input; false with a message when it cannot be read.
-bool ReadInput(const std::string& path, std::string& bytes, std::string& error);
+// The stream from the file, or from standard input, read a piece at a time: the replay's memory does not
+// grow with the stream's length.
+class TInput
+{
+public:
+    TInput() = default;
+    ~TInput();
+    TInput(const TInput&) = delete;
+    TInput& operator=(const TInput&) = delete;
+
+    // False with a message when the file cannot be opened.
+    bool Open(const std::string& path, std::string& error);
+    // The next piece in piece (empty at the end of the stream); false with a message when it cannot be
+    // read.
+    bool Next(std::string_view& piece, std::string& error);
+
+private:
+    std::FILE* File = nullptr;
+    bool Owned = false;
+    std::string Path;
+    std::vector<char> Buffer;
+};
 
 // What a replay reports, in stream order.
 class TSink
@@ -62,6 +85,7 @@ private:
     std::string TextFlags;  // the switches that run was shown with
 };
 
-void Replay(const std::string& bytes, pf::TEmulator& emu, TSink& sink);
+// The whole input through the emulator; false with a message when it cannot be read.
+bool Replay(TInput& input, pf::TEmulator& emu, TSink& sink, std::string& error);
 
 }  // namespace replay

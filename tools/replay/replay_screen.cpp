@@ -91,7 +91,7 @@ bool LoadFamilySwitches(const std::string& iniPath, std::string& error)
     return true;
 }
 
-bool PrintScreen(const std::string& bytes, const TScreenOptions& options, std::ostream& out, std::string& error)
+bool PrintScreen(TInput& input, const TScreenOptions& options, std::ostream& out, std::string& error)
 {
     if (!CreateTerminal1(options.Emulation, options.Rows, options.Cols)) {
         error = "the terminal cannot have " + std::to_string(options.Rows) + " rows of " +
@@ -100,7 +100,15 @@ bool PrintScreen(const std::string& bytes, const TScreenOptions& options, std::o
     }
     Screen.ScreenRows = options.Rows;
     Screen.ScreenCols = options.Cols;
-    Terminal1.Buffer->ProcessBlock(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    // Piece by piece, as a port delivers it.
+    for (std::string_view piece;;) {
+        if (!input.Next(piece, error)) {
+            DestroyTerminal1();
+            return false;
+        }
+        if (piece.empty()) break;
+        Terminal1.Buffer->ProcessBlock(reinterpret_cast<const unsigned char*>(piece.data()), piece.size());
+    }
     Screen.NeedToUpdateCurrScreen = true;
     {
         TGUIform form;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/term/emulator.h"
+#include "replay.h"
 
 #include <iosfwd>
 #include <string>
@@ -22,9 +23,9 @@ struct TScreenOptions
 // main window gives its terminal. False with a message when the file cannot be read.
 bool LoadFamilySwitches(const std::string& iniPath, std::string& error);
 
-// Feeds the bytes through a fresh terminal and prints the refreshed current-screen model (format in the
-// usage text). False with a message when the size cannot be had.
-bool PrintScreen(const std::string& bytes, const TScreenOptions& options, std::ostream& out, std::string& error);
+// Feeds the input through a fresh terminal and prints the refreshed current-screen model (format in the
+// usage text). False with a message when the size cannot be had or the input cannot be read.
+bool PrintScreen(TInput& input, const TScreenOptions& options, std::ostream& out, std::string& error);
 
 // The attribute-plane notations of the screen output.
 std::string ColourRuns(const unsigned char* cells, int count, unsigned char background);

@@ -595,7 +595,8 @@ QMenu* TDataEntryForm::AppearanceMenu()
         QAction* item = menu->addAction(QString::fromLatin1(caption));
         item->setObjectName(name);
         item->setVisible(false);
-        connect(item, &QAction::triggered, this, [whole] { RequestScreenCapture(whole); });
+        const bool wholeScreen = whole;
+        connect(item, &QAction::triggered, this, [wholeScreen] { RequestScreenCapture(wholeScreen); });
     }
     appearanceMenu_ = menu;
     return menu;

@@ -17,6 +17,7 @@
 #include "platform/fs/files.h"
 #include "platform/text/qt_text.h"
 #include "platform/text/strings.h"
+#include "platform/widgets/menu_hotkeys.h"
 #include "services/about_form.h"
 #include "services/access_password.h"
 #include "services/app_switches.h"
@@ -154,6 +155,10 @@ void BuildItems(TDataEntryForm& form, QWidget& top, const menuItemsInfoArrayType
         QWidget* into = parent == 0 ? &top : static_cast<QWidget*>(menus[parent]);
         into->addAction(action);
     }
+    // Accelerator keys come from the menus themselves, level by level, as the file's author expects.
+    pf::AssignAutomaticHotkeys(top);
+    for (QMenu* menu : menus)
+        if (menu) pf::AssignAutomaticHotkeys(*menu);
 }
 
 // The clipboard items among the direct children of item tag: copy only with a mouse selection, paste

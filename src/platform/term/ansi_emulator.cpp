@@ -111,9 +111,13 @@ public:
     explicit TAnsiFamilyEmulator(TEmuType kind) : Kind(kind) {}
     TEmuType Type() const override { return Kind; }
     void ProcessChar(unsigned char byte, TEmulatorCommand& cmd) override;
+    std::size_t ProcessChars(const unsigned char* data, std::size_t length, TEmulatorCommand& cmd) override;
+    std::size_t TakePrintableRun(const unsigned char* data, std::size_t length, TEmulatorCommand& cmd) override;
     void Reset() override;
 
 protected:
+    // Printable ASCII in ground state shows as itself with the current colours.
+    virtual bool PrintsAsIs() const { return true; }
     // The emulation's own tables.
     virtual void Print(unsigned char byte, TEmulatorCommand& cmd) = 0;
     virtual void Execute(unsigned char byte, TEmulatorCommand& cmd);
@@ -163,6 +167,8 @@ protected:
     bool GlyphShown = false;  // the command being built shows a glyph of an alternate font
 
 private:
+    void Handle(TAnsiEvent event, unsigned char byte, TEmulatorCommand& cmd);
+    bool ReportMediaCopy();
     void DispatchControlSequence(TEmulatorCommand& cmd);
     void DispatchDecPrivate(TEmulatorCommand& cmd);
 
@@ -171,6 +177,12 @@ private:
 
 void TAnsiFamilyEmulator::ProcessChar(unsigned char byte, TEmulatorCommand& cmd)
 {
+    Handle(Parser.Feed(byte), byte, cmd);
+    ReportMediaCopy();
+}
+
+void TAnsiFamilyEmulator::Handle(TAnsiEvent event, unsigned char byte, TEmulatorCommand& cmd)
+{
     cmd.Ch = 0;
     cmd.Cmd = ecmd::Nothing;
     cmd.X = 0;
@@ -178,7 +190,7 @@ void TAnsiFamilyEmulator::ProcessChar(unsigned char byte, TEmulatorCommand& cmd)
     cmd.EmuType = Kind;
     cmd.OtherLength = 0;
     GlyphShown = false;
-    switch (Parser.Feed(byte)) {
+    switch (event) {
     case TAnsiEvent::None: break;
     case TAnsiEvent::Print: Print(byte, cmd); break;
     case TAnsiEvent::Execute: Execute(byte, cmd); break;
@@ -188,12 +200,43 @@ void TAnsiFamilyEmulator::ProcessChar(unsigned char byte, TEmulatorCommand& cmd)
     case TAnsiEvent::CsiDispatch: DispatchControlSequence(cmd); break;
     }
     StampColours(cmd);
+}
+
+bool TAnsiFamilyEmulator::ReportMediaCopy()
+{
     // Last, so that an owner who switches the byte stream elsewhere finds the emulator in ground state.
-    if (PendingMediaCopy >= 0) {
-        const int mode = PendingMediaCopy;
-        PendingMediaCopy = -1;
-        if (OnMediaCopy) OnMediaCopy(mode);
+    if (PendingMediaCopy < 0) return false;
+    const int mode = PendingMediaCopy;
+    PendingMediaCopy = -1;
+    if (OnMediaCopy) OnMediaCopy(mode);
+    return true;
+}
+
+std::size_t TAnsiFamilyEmulator::ProcessChars(const unsigned char* data, std::size_t length,
+                                              TEmulatorCommand& cmd)
+{
+    if (length == 0) return 0;
+    std::size_t taken = 0;
+    for (;;) {
+        // A byte that only advances a sequence changes nothing but the parser: its record is written
+        // only when it is the last one taken.
+        TAnsiEvent event;
+        taken += Parser.FeedUntilEvent(data + taken, length - taken, event);
+        Handle(event, data[taken - 1], cmd);
+        if (ReportMediaCopy() || cmd.Cmd != ecmd::Nothing || taken == length) return taken;
     }
+}
+
+std::size_t TAnsiFamilyEmulator::TakePrintableRun(const unsigned char* data, std::size_t length,
+                                                  TEmulatorCommand& cmd)
+{
+    if (length == 0 || Parser.InSequence() || !PrintsAsIs()) return 0;
+    for (std::size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned>(data[i] - 0x20) >= 0x5Fu) return 0;
+    // In ground state a printable byte only becomes the last character (for REP): the last byte's own
+    // pass leaves the emulator and the record as the whole run would.
+    ProcessChar(data[length - 1], cmd);
+    return length;
 }
 
 void TAnsiFamilyEmulator::Reset()
@@ -592,6 +635,7 @@ protected:
     void DispatchCsiEquals(TEmulatorCommand&) override {}
     void SelectFont(TFont font) override;
     void MirrorRestoreCursor() override;
+    bool PrintsAsIs() const override { return !Charsets.GraphicsActive(); }
 
 private:
     void Designate(bool& set);
@@ -704,6 +748,7 @@ protected:
     TColourPair DefaultColours() const override { return Normal; }
     void StampColours(TEmulatorCommand& cmd) const override;
     void MirrorRestoreCursor() override {}  // the buffer restores the position only
+    bool PrintsAsIs() const override { return Font == fPrimary; }
     void ResetState() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/term/ansi_parser.h"
 
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 
 namespace pf {
@@ -155,22 +156,22 @@ constexpr TTransitionTable Transitions = MakeTransitions();
 
 }  // namespace
 
-void TAnsiParser::Reset()
-{
-    State = Ground;
-    Clear();
-}
-
-void TAnsiParser::Clear()
+[[gnu::always_inline]] inline void TAnsiParser::Clear()
 {
     FinalByte = 0;
     PrivateMarker = 0;
     Intermediates = 0;
     IntermediateOverflow = false;
-    for (int& p : ParamValues)
-        p = 0;
+    // Only the slots up to Params are ever read; each is zeroed as it comes into use.
+    ParamValues[0] = 0;
     Params = 0;
     DropDigits = false;
+}
+
+void TAnsiParser::Reset()
+{
+    State = Ground;
+    Clear();
 }
 
 void TAnsiParser::Collect(unsigned char byte)
@@ -181,7 +182,7 @@ void TAnsiParser::Collect(unsigned char byte)
         IntermediateOverflow = true;
 }
 
-void TAnsiParser::AddDigit(unsigned char byte)
+[[gnu::always_inline]] inline void TAnsiParser::AddDigit(unsigned char byte)
 {
     if (Params == 0) Params = 1;
     if (DropDigits) return;
@@ -194,7 +195,7 @@ void TAnsiParser::NextParam()
 {
     if (Params == 0) Params = 1;  // "CSI ; 5 H": the first parameter is there, empty
     if (Params < MaxParams)
-        ++Params;
+        ParamValues[Params++] = 0;
     else
         DropDigits = true;
 }
@@ -204,12 +205,7 @@ unsigned char TAnsiParser::Intermediate(int index) const
     return index >= 0 && index < Intermediates ? IntermediateBytes[index] : 0;
 }
 
-int TAnsiParser::Param(int index) const
-{
-    return index >= 0 && index < Params ? ParamValues[index] : 0;
-}
-
-TAnsiEvent TAnsiParser::FeedTransition(unsigned char byte)
+[[gnu::always_inline]] inline TAnsiEvent TAnsiParser::Transit(unsigned char byte)
 {
     const TTransition t = Transitions[State < StateCount ? State : 0][ByteClasses[byte]];
     State = t.Next;
@@ -228,6 +224,30 @@ TAnsiEvent TAnsiParser::FeedTransition(unsigned char byte)
     case aAbortPrint: return TAnsiEvent::Print;
     }
     return TAnsiEvent::None;
+}
+
+TAnsiEvent TAnsiParser::FeedTransition(unsigned char byte)
+{
+    return Transit(byte);
+}
+
+// The digits of a parameter are most of a control sequence's bytes: the loop below takes them without
+// the table's dispatch, as the table itself has them.
+static_assert(Transitions[CsiParam][Dig].Action == aParam && Transitions[CsiParam][Dig].Next == CsiParam);
+
+std::size_t TAnsiParser::FeedUntilEvent(const unsigned char* data, std::size_t length, TAnsiEvent& event)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char byte = data[i];
+        if (State == CsiParam && static_cast<unsigned>(byte - '0') < 10u) {
+            AddDigit(byte);
+            continue;
+        }
+        event = PrintsDirectly(byte) ? TAnsiEvent::Print : Transit(byte);
+        if (event != TAnsiEvent::None) return i + 1;
+    }
+    event = TAnsiEvent::None;
+    return length;
 }
 
 }  // namespace pf

@@ -2,6 +2,7 @@
 // The ECMA-48 escape-sequence recogniser shared by the ANSI, VT100 and SCO ANSI emulations. It only
 // classifies bytes and collects parameters; what a sequence means is the emulation's business.
 // Fixed storage: feeding it any byte stream never allocates.
+#include <cstddef>
 
 namespace pf {
 
@@ -24,9 +25,11 @@ public:
     // Printable ASCII in ground state is by far the most common byte; it skips the transition table.
     TAnsiEvent Feed(unsigned char byte)
     {
-        if (State == 0 && static_cast<unsigned>(byte - 0x20) < 0x5Fu) return TAnsiEvent::Print;
-        return FeedTransition(byte);
+        return PrintsDirectly(byte) ? TAnsiEvent::Print : FeedTransition(byte);
     }
+    // Feeds bytes until one gives an event other than None; returns how many were fed, with that
+    // event (None when every byte was fed without one).
+    std::size_t FeedUntilEvent(const unsigned char* data, std::size_t length, TAnsiEvent& event);
     void Reset();
     bool InSequence() const { return State != 0; }
 
@@ -37,10 +40,12 @@ public:
     unsigned char Intermediate(int index) const;  // 0 when absent
     bool TooManyIntermediates() const { return IntermediateOverflow; }
     int ParamCount() const { return Params; }
-    int Param(int index) const;  // 0 when missing
+    int Param(int index) const { return index >= 0 && index < Params ? ParamValues[index] : 0; }  // 0 when missing
 
 private:
+    bool PrintsDirectly(unsigned char byte) const { return State == 0 && static_cast<unsigned>(byte - 0x20) < 0x5Fu; }
     TAnsiEvent FeedTransition(unsigned char byte);
+    TAnsiEvent Transit(unsigned char byte);  // FeedTransition's body, inlined where the parser loops
     void Clear();
     void Collect(unsigned char byte);
     void AddDigit(unsigned char byte);

@@ -1,6 +1,7 @@
 #pragma once
 // Terminal emulators: each turns host bytes, one at a time, into the command records that the terminal
 // buffer executes. The emulators know nothing of the buffer, the screen model or the port.
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -116,6 +117,14 @@ public:
     // Turns one host byte into at most one command. cmd is overwritten: Cmd is Nothing when the byte
     // only advanced an escape sequence or was dropped. Never fails, whatever the byte stream.
     virtual void ProcessChar(unsigned char byte, TEmulatorCommand& cmd) = 0;
+    // The same, for the bytes of a block up to the first that gives a command (or reports a media copy):
+    // returns how many were taken, at least one for a non-empty block. cmd is then what ProcessChar left
+    // for the last byte taken. A host's escape sequences cost one call instead of one per byte.
+    virtual std::size_t ProcessChars(const unsigned char* data, std::size_t length, TEmulatorCommand& cmd);
+    // Takes a run of printable ASCII bytes (0x20 to 0x7E) at once when every one of them would give
+    // DisplayChar of the byte itself with the same colours, and returns the run's length, with cmd as
+    // ProcessChar left it for the run's last byte; otherwise takes nothing and returns 0.
+    virtual std::size_t TakePrintableRun(const unsigned char* data, std::size_t length, TEmulatorCommand& cmd);
     // Back to the power-on state (ground state, default colours, switches off but ZebrinGUIMode).
     virtual void Reset() = 0;
 

@@ -742,6 +742,106 @@ TEST(AnsiRobustness, RandomBytesForAWhile)
     }
 }
 
+// A block fed with ProcessChars (and its printable runs with TakePrintableRun) gives the same commands,
+// media-copy reports and last record as its bytes fed one by one; each call stops at the byte that gave
+// a command or a report.
+TEST(AnsiEmulator, BlocksGiveTheCommandsOfTheirBytes)
+{
+    const std::string alphabet = "\x1b\x1b\x1b[[[;;;;0123456789?=>!\" ()#mHJKhlrcnigsubPX]\\\x07\x18\x1a\r\n";
+    std::mt19937 random(20261217);
+    std::string stream = "plain text \x1b[1;31mred\x1b[0m \x1b(0lqk\x1b(B\x1b[5i\x1b[4i\x1b[12mhigh\x1b[m x\x1b[3b";
+    for (int i = 0; i < 60000; ++i) {
+        const int k = int(random() % 4);
+        if (k == 0)
+            stream += static_cast<char>(random() % 256);
+        else if (k == 1)
+            stream += std::string(random() % 30, static_cast<char>('a' + random() % 26));
+        else
+            stream += alphabet[random() % alphabet.size()];
+    }
+    for (TEmuType kind : {etANSI, etVT100, etSCO}) {
+        SCOPED_TRACE(int(kind));
+        auto one = CreateAnsiFamilyEmulator(kind);
+        const std::vector<TEvent> expected = Record(*one, stream);
+        TEmulatorCommand lastOne;
+        auto again = CreateAnsiFamilyEmulator(kind);
+        for (char c : stream)
+            again->ProcessChar(static_cast<unsigned char>(c), lastOne);
+
+        auto emu = CreateAnsiFamilyEmulator(kind);
+        std::vector<TEvent> events;
+        bool reported = false;
+        emu->OnMediaCopy = [&](int mode) {
+            events.push_back({true, mode, {}, {}});
+            reported = true;
+        };
+        TEmulatorCommand cmd;
+        const auto* data = reinterpret_cast<const unsigned char*>(stream.data());
+        std::size_t at = 0;
+        int runs = 0;
+        while (at < stream.size()) {
+            std::size_t run = 0;
+            while (at + run < stream.size() && data[at + run] >= 0x20 && data[at + run] < 0x7F) ++run;
+            if (run > 0 && random() % 2) {
+                const std::size_t taken = emu->TakePrintableRun(data + at, run, cmd);
+                if (taken > 0) {
+                    ASSERT_EQ(taken, run);
+                    ++runs;
+                    // Each byte of the run was a DisplayChar of itself.
+                    for (std::size_t i = 0; i < run; ++i) {
+                        TEmulatorCommand each = cmd;
+                        each.Ch = data[at + i];
+                        events.push_back({false, 0, each, emu->Switches});
+                    }
+                    at += run;
+                    continue;
+                }
+            }
+            // Small blocks too, so that sequences end on a block's edge.
+            const std::size_t block = random() % 3 ? stream.size() - at : 1 + random() % 5;
+            reported = false;
+            const std::size_t taken = emu->ProcessChars(data + at, std::min(block, stream.size() - at), cmd);
+            ASSERT_GE(taken, 1u);
+            at += taken;
+            if (cmd.Cmd != ecmd::Nothing) events.push_back({false, 0, cmd, emu->Switches});
+            // Only the last byte taken may have given something.
+            if (taken < std::min(block, stream.size() - at + taken)) {
+                EXPECT_TRUE(reported || cmd.Cmd != ecmd::Nothing) << "stopped early at " << at;
+            }
+        }
+        EXPECT_GT(runs, 100);
+        ASSERT_EQ(events.size(), expected.size());
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(events[i].MediaCopy, expected[i].MediaCopy);
+            EXPECT_EQ(events[i].Mode, expected[i].Mode);
+            const TEmulatorCommand &a = events[i].Cmd, &b = expected[i].Cmd;
+            EXPECT_EQ(a.Cmd, b.Cmd);
+            EXPECT_EQ(a.Ch, b.Ch);
+            EXPECT_EQ(a.X, b.X);
+            EXPECT_EQ(a.Y, b.Y);
+            EXPECT_EQ(a.FColor, b.FColor);
+            EXPECT_EQ(a.BColor, b.BColor);
+            EXPECT_EQ(a.ExtAttr, b.ExtAttr);
+            EXPECT_EQ(std::string(a.Other, a.OtherLength), std::string(b.Other, b.OtherLength));
+            EXPECT_EQ(events[i].Switches.LineDrawActive, expected[i].Switches.LineDrawActive);
+            EXPECT_EQ(events[i].Switches.UpperHalfShift, expected[i].Switches.UpperHalfShift);
+            if (HasFailure()) break;
+        }
+        // The record after the last byte, whatever it gave.
+        EXPECT_EQ(cmd.Cmd, lastOne.Cmd);
+        EXPECT_EQ(cmd.Ch, lastOne.Ch);
+        EXPECT_EQ(cmd.FColor, lastOne.FColor);
+        EXPECT_EQ(cmd.BColor, lastOne.BColor);
+        EXPECT_EQ(cmd.ExtAttr, lastOne.ExtAttr);
+        EXPECT_EQ(cmd.EmuType, lastOne.EmuType);
+        // A run with anything but printable ASCII in it is not taken.
+        const unsigned char notPlain[] = {'a', 0x01, 'b'};
+        EXPECT_EQ(emu->TakePrintableRun(notPlain, sizeof notPlain, cmd), 0u);
+        emu->OnMediaCopy = nullptr;
+    }
+}
+
 TEST(AnsiRobustness, OversizedSequences)
 {
     const struct
