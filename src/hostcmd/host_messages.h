@@ -15,6 +15,9 @@ struct THostMessages
     // The last Marlisk host message and its mark, set by the host packet handler; idle step I-9 clears
     // the mark and loads the toolbar file the message names.
     std::string MarliskMsg;
+    // The text of the last user message the host sent through the message protocol (empty until one
+    // came); the data-entry form's status-bar hint shows it.
+    std::string mqLastUserMessage;
     bool MarliskMsgPending = false;
     // Set by the protocol's handlers and read by the screen hand-offs: the protocol waits for a key; it
     // announced an embedded menu; its end-of-burst processing asks for the menu panel to close; the next

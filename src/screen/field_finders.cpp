@@ -121,10 +121,18 @@ bool FieldOnRow(int row)
     return false;
 }
 
+// A field number's cell hidden, marked as the program's own unless the host had hidden it already.
+void HideNumberCell(int row, int col)
+{
+    unsigned char& x = Screen.CurrScreenXAttribs(row, col);
+    if (!(x & XAttrHidden)) Screen.FieldNumberHidden(row, col) = 1;
+    x |= XAttrHidden;
+}
+
 void HideCells(int row, int first, int last)
 {
     for (int c = first; c <= last; ++c)
-        Screen.CurrScreenXAttribs(row, c) |= XAttrHidden;
+        HideNumberCell(row, c);
 }
 
 // Wynd: "12) " style field numbers in front of fields, searched with the field cells blanked.
@@ -148,7 +156,7 @@ void HideWyndFieldNumbers()
                 if (Families.AppTypeCode == 4)
                     Screen.CurrScreenChars(r, c) = ' ';
                 else
-                    Screen.CurrScreenXAttribs(r, c) |= XAttrHidden;
+                    HideNumberCell(r, c);
             }
             p += n;
             n = Pattern2.Search(text, p);
@@ -175,6 +183,7 @@ void HideFieldNumbersBefore(const pf::TPattern& pattern, int minLength, bool hid
 
 void HideFieldNumbers()
 {
+    Screen.FieldNumberHidden = TScreenPlane{};
     if (InputFields.BevelCount == 0) return;
     if (Families.WyndSwitch) HideWyndFieldNumbers();
     if (Families.DorvaleSwitch) {

@@ -337,16 +337,16 @@ bool DEClickCell(int panelTag, const QPoint& panelPos, const QPoint& point, int&
     return true;
 }
 
-void DEPanelMouseDown(QWidget* sender, int x, int y)
+void DEPanelMouseDown(QWidget* sender, int x, int y, Qt::MouseButton button, Qt::MouseButtons held)
 {
     DEForm.DEMouseDownPoint = QPoint(x, y);
-    if (DESettings.allowDEpanelCopyPaste)
-        DEPanelMouseDownSelection(sender ? sender->property("Tag").toInt() : 0, x, y);
+    if (DESettings.allowDEpanelCopyPaste && sender)
+        DEPanelMouseDownSelection(sender->property("Tag").toInt(), sender->pos(), button, held, x, y);
 }
 
 void DEPanelClick(QWidget* sender)
 {
-    if (DESettings.allowDEpanelCopyPaste && DEForm.DEformSelectionPresent) {
+    if (DESettings.allowDEpanelCopyPaste && DESelectionPresent()) {
         Log("ignoreClick->selection");
         return;
     }

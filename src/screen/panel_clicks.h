@@ -4,6 +4,8 @@
 // field number, a key legend, a line), sent through the send path; e-mail and web addresses open in the
 // desktop's mail program or browser. A double click sends Enter; strip-menu items are reached with
 // arrow keys.
+#include <Qt>
+
 class QPoint;
 class QWidget;
 
@@ -13,8 +15,9 @@ class QWidget;
 bool DEClickCell(int panelTag, const QPoint& panelPos, const QPoint& point, int& row, int& col);
 
 // TDataEntryForm.DEPanelMouseDown: the press point is kept for the click first of all; then the mouse
-// selection has its turn.
-void DEPanelMouseDown(QWidget* sender, int x, int y);
+// selection has its turn (`button` pressed, `held` the buttons down).
+void DEPanelMouseDown(QWidget* sender, int x, int y, Qt::MouseButton button = Qt::LeftButton,
+                      Qt::MouseButtons held = Qt::LeftButton);
 // TDataEntryForm.DEPanelClick: the click on display panel `sender`, read at the last press point.
 void DEPanelClick(QWidget* sender);
 // The click's steps once its cell is known: the row check, the family steps, the links and the Trimbel

@@ -259,6 +259,7 @@ void TGUIform::UpdateCurrScreen()
     const bool testDatabaseBefore = Families.NorbreckSwitch && ModelRowContains(6, 80, TestDatabaseText);
 
     CopyFromTerminal();
+    Screen.FieldNumberHidden = TScreenPlane{};
 
     if (Families.PlavoSwitch)
         for (int c = 65; c <= 79; ++c)

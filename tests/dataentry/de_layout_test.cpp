@@ -2,6 +2,8 @@
 // 80/132-column switch, the two screen-size settings and user resizing.
 #include "services/log_test_support.h"
 
+#include "platform/app/choose_dialogs.h"
+
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_cell_maps.h"
@@ -546,13 +548,19 @@ TEST_F(DELayoutTest, TheAppearanceMenuSwitchesColumnsAndSizes)
     MenuItem("SmallScreen1")->trigger();
     EXPECT_EQ(f.size(), QSize(800, 600));
 
+    // The two condensed fonts are chosen in the font dialog (cancelled here).
+    int fontDialogs = 0;
+    pf::SetFontResponder([&fontDialogs](QFont&, QColor&) {
+        ++fontDialogs;
+        return pf::TChooseResult::Cancel;
+    });
     MenuItem("CondensedModeFont1")->trigger();
     MenuItem("CondensedModeEditFieldFont1")->trigger();
+    pf::SetFontResponder({});
+    EXPECT_EQ(fontDialogs, 2);
     FormAnswerer dialogs;  // the cursor button dialog closed with Done
     dialogs.QueueClick("DoneBtn");
     MenuItem("Dimensions1")->trigger();
-    EXPECT_EQ(Count("TDataEntryForm.UpdateDE132font"), 1);
-    EXPECT_EQ(Count("TDataEntryForm.UpdateDEEditFont132"), 1);
     ASSERT_EQ(dialogs.Count(), 1);
     EXPECT_EQ(dialogs.Captions()[0], "Cursor Button Properties");
 }

@@ -6,6 +6,7 @@
 #include "dataentry/build/de_handoff_services.h"
 #include "dataentry/build/de_idle_services.h"
 #include "dataentry/build/de_paint.h"
+#include "dataentry/build/de_selection.h"
 #include "dataentry/build/de_update_display.h"
 #include "dataentry/build/de_html_views.h"
 #include "platform/html/html_view.h"
@@ -179,6 +180,14 @@ protected:
     }
 
     std::vector<std::string> reached;
+    // A block selection of one cell, not yet drawn.
+    static void SelectCell(int row, int col)
+    {
+        DESelection.somethingIsSelected = 2;
+        DESelection.SelStartRow = DESelection.SelEndRow = row;
+        DESelection.SelStartCol = DESelection.SelEndCol = col;
+        DEPaint.CellSelection(row, col).Hilited = false;
+    }
     int logLinesNoted = 0;
     std::unique_ptr<TDataEntryForm> form;
     std::unique_ptr<TGUIform> gui;
@@ -189,10 +198,11 @@ protected:
 TEST_F(UpdateDisplayTest, AnUnchangedScreenEndsAfterTheScanAndTouchesNothing)
 {
     Shown();
+    SelectCell(2, 3);
     Pass();
     EXPECT_EQ(LogTexts(), (std::vector<std::string>{"UpdateDisplay-start", "No_Changes_exit"}));
     EXPECT_EQ(Reached(FieldPass), 0);
-    EXPECT_EQ(Reached("TDataEntryForm.ShowDEformSelection"), 0);
+    EXPECT_FALSE(DEPaint.CellSelection(2, 3).Hilited) << "the selection is not drawn again";
 }
 
 TEST_F(UpdateDisplayTest, TheScanCountsCharactersAttributesAndExtendedAttributes)
@@ -383,13 +393,15 @@ TEST_F(UpdateDisplayTest, AChangedScreenAsksItsNeighboursInOrder)
     Screen.CursorCol = 10;
     DEAppearance.UseSubWindows = true;
     MainWindow();
+    SelectCell(2, 3);
     Pass();
     const std::vector<std::string> order = {JovikRecogniser,
                                             "TYNDialogForm and TYNXDialogForm.Hide",
                                             PopupFinder,
-                                            FieldPass,
-                                            "TDataEntryForm.ShowDEformSelection"};
+                                            FieldPass};
     EXPECT_EQ(ReachedOf(order), order);
+    // The mouse selection is drawn again over what the pass painted.
+    EXPECT_TRUE(DEPaint.CellSelection(2, 3).Hilited);
     EXPECT_EQ(CountLogged("Special-HandleLookup"), 1);
     // The lookup reader ran (and found no browse box on this terminal screen).
     EXPECT_EQ(CountLogged("mqMsgRawMode-exit-HandleLookup"), 1);

@@ -3,6 +3,7 @@
 #include "de_keys_test_support.h"
 
 #include "dataentry/input/cursor_btn_properties.h"
+#include "dataentry/build/de_selection.h"
 #include "dataentry/input/function_keys.h"
 #include "dataentry/input/popup_menus.h"
 #include "dataentry/input/user_menus.h"
@@ -178,17 +179,17 @@ TEST_F(PopupMenusTest, MenuScreenItemsSendTheirKeys)
 TEST_F(PopupMenusTest, CopyAndPasteItemsAreEnabledOnlyWhenTheyCanAct)
 {
     SetUpPopups("DEFormPopup1=True\r\nDEFormPopup1Send=<COPY>\r\nDEFormPopup2=True\r\nDEFormPopup2Send=<Paste>\r\n");
-    DEForm.DEformSelectionPresent = false;
+    DESelection.somethingIsSelected = 0;
     pf::Application().SetClipboardText("");
     DEFormPopupPopup();
     EXPECT_FALSE(ConfiguredPopups.FormItems[0]->isEnabled());
     EXPECT_FALSE(ConfiguredPopups.FormItems[1]->isEnabled());
-    DEForm.DEformSelectionPresent = true;
+    DESelection.somethingIsSelected = 1;
     pf::Application().SetClipboardText("x");
     DEFormPopupPopup();
     EXPECT_TRUE(ConfiguredPopups.FormItems[0]->isEnabled());
     EXPECT_TRUE(ConfiguredPopups.FormItems[1]->isEnabled());
-    DEForm.DEformSelectionPresent = false;
+    DESelection.somethingIsSelected = 0;
 }
 
 TEST_F(PopupMenusTest, TheFieldPopupEnablesItsEditItemsOnlyForTheActiveField)

@@ -4,6 +4,7 @@
 #include "de_keys_test_support.h"
 
 #include "dataentry/input/de_window_neighbours.h"
+#include "dataentry/build/de_selection.h"
 #include "dataentry/input/user_menus.h"
 #include "platform/ini/ini_file.h"
 #include "platform/app/process.h"
@@ -361,10 +362,10 @@ TEST_F(UserMenusTest, TheMainMenuComesFromTheFileWithLevelsSeparatorsAndEnabledS
     ASSERT_NE(TopItem("&Alone"), nullptr);
 
     // A top-row item sends nothing of its own; its opening enables the copy item only with a selection.
-    DEForm.DEformSelectionPresent = false;
+    DESelection.somethingIsSelected = 0;
     emit sub->aboutToShow();
     EXPECT_FALSE(sub->actions()[3]->isEnabled());
-    DEForm.DEformSelectionPresent = true;
+    DESelection.somethingIsSelected = 1;
     emit sub->aboutToShow();
     EXPECT_TRUE(sub->actions()[3]->isEnabled());
     TopItem("&Alone")->trigger();
@@ -418,7 +419,8 @@ TEST_F(UserMenusTest, AnInternalFontsItemOpensTheEditorAndStillSendsItsKeys)
     item.InternalStr = "<fonts>";
     item.SendStr = "keys";
     main->handleMenuChoice(item);
-    EXPECT_TRUE(Reached("TDataEntryForm.ColorsBtnClick"));
+    // The colour-scheme command asks for the editor of the current mode.
+    EXPECT_TRUE(Reached("TSetColorsFromAttributesForm.ShowModal"));
     EXPECT_EQ(Sent(), "keys");
     EXPECT_TRUE(Logged("handleMenuChoice"));
 
@@ -426,7 +428,7 @@ TEST_F(UserMenusTest, AnInternalFontsItemOpensTheEditorAndStillSendsItsKeys)
     reached.clear();
     AppSwitches.PasswordConfig = true;
     main->handleMenuChoice(item);
-    EXPECT_FALSE(Reached("TDataEntryForm.ColorsBtnClick"));
+    EXPECT_FALSE(Reached("TSetColorsFromAttributesForm.ShowModal"));
     EXPECT_EQ(Sent(), "keys");
     AppSwitches.PasswordConfig = false;
 }
@@ -451,7 +453,9 @@ TEST_F(UserMenusTest, InternalCommandsSwitchesAndTheirStore)
     item.InternalStr = "<toggle-fieldnumbers>";
     main->handleMenuChoice(item);
     EXPECT_NE(Families.HideFieldNumbers, before);
-    EXPECT_TRUE(Reached("TDataEntryForm.HideFieldNumbersChanged"));
+    EXPECT_TRUE(Logged("HideFieldNumbersChanged"));
+    EXPECT_EQ(ConfigIni().ReadString("Application", "HideFieldNumbers", ""),
+              Families.HideFieldNumbers ? "True" : "False");
     item.InternalStr = "<PRINTWINDOW>";
     main->handleMenuChoice(item);
     EXPECT_TRUE(ScreenCapture.CapturePending);  // the window, not the whole screen

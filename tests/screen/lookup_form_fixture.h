@@ -60,6 +60,14 @@ protected:
         port->Open();
         CreateSessionTimers(*main);
     }
+    // The layout the form's pass leaves: 9 x 20 pixel cells, row 1 four pixels down, column 1 at 14.
+    static void PanelCellLayout()
+    {
+        DEForm.DELayoutCharWidth = 9;
+        DEForm.DELayoutRowHeight = 20;
+        DEForm.DEScreenTopOffset = 4;
+        DEForm.DEScreenLeftOffset = 14;
+    }
     // The form made and shown once the test's screen stands.
     void ShowForm()
     {

@@ -6,6 +6,7 @@
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_paint.h"
+#include "dataentry/build/de_selection.h"
 #include "platform/app/application.h"
 #include "platform/text/pattern.h"
 #include "screen/drawn_boxes.h"
@@ -80,9 +81,10 @@ protected:
     {
         LookupFormFixture::SetUp();
         ResetDEPaintForTests();
+        ResetDESelectionForTests();
         ResetCurrScreenRefreshForTests();
         CompileInitPatterns(true);
-        Layout();
+        PanelCellLayout();
         SetScreenText({});
         selvane::SetNotYetBuiltObserver([this](const char* routine) { reached.emplace_back(routine); });
     }
@@ -90,16 +92,9 @@ protected:
     {
         selvane::SetNotYetBuiltObserver({});
         ResetDEPaintForTests();
+        ResetDESelectionForTests();
         ResetCurrScreenRefreshForTests();
         LookupFormFixture::TearDown();
-    }
-    // The layout the form's pass leaves: 9 x 20 pixel cells, row 1 four pixels down, column 1 at 14.
-    static void Layout()
-    {
-        DEForm.DELayoutCharWidth = 9;
-        DEForm.DELayoutRowHeight = 20;
-        DEForm.DEScreenTopOffset = 4;
-        DEForm.DEScreenLeftOffset = 14;
     }
     bool Reached(const std::string& routine) const
     {
@@ -114,7 +109,7 @@ protected:
     {
         ShowForm();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        Layout();
+        PanelCellLayout();
         DEForm.DEPanels[1]->setGeometry(10, 28, 748, 488);
         DEForm.DEPanels[1]->show();
         port->Sent.clear();
@@ -670,7 +665,7 @@ TEST_F(PanelClicksTest, AClickWhileASelectionIsShownBelongsToTheSelection)
     QWidget panel;
     panel.setProperty("Tag", 1);
     DEForm.DEMouseDownPoint = Panel1Point(5, 12);
-    DEForm.DEformSelectionPresent = true;
+    DESelection.somethingIsSelected = 1;
     DEPanelClick(&panel);
     EXPECT_EQ(TakeSent(), "");
     EXPECT_TRUE(Logged("ignoreClick->selection"));
@@ -681,17 +676,21 @@ TEST_F(PanelClicksTest, AClickWhileASelectionIsShownBelongsToTheSelection)
     EXPECT_EQ(TakeSent(), "\x1bME5;12;");
 }
 
-TEST_F(PanelClicksTest, ADoubleClickSendsEnter)
+TEST_F(PanelClicksTest, ADoubleClickSendsEnterAndDropsTheSelection)
 {
+    Families.WyndSwitch = true;  // the selection's cheap clear: only the screen panel is painted again
+    DESelection.somethingIsSelected = 1;
     dePanelDblClick();
     EXPECT_EQ(TakeSent(), "\r");
     EXPECT_TRUE(Logged("dePanelDblClick"));
-    EXPECT_TRUE(Reached("TDataEntryForm.ClearDEformSelection"));
-    reached.clear();
+    EXPECT_FALSE(DESelectionPresent());
+    EXPECT_TRUE(Logged("ClearDEformSelection"));
+    // Without the copy-and-paste switch a selection (set here by hand) is not the double click's business.
     DESettings.allowDEpanelCopyPaste = false;
+    DESelection.somethingIsSelected = 1;
     dePanelDblClick();
     EXPECT_EQ(TakeSent(), "\r");
-    EXPECT_FALSE(Reached("TDataEntryForm.ClearDEformSelection"));
+    EXPECT_TRUE(DESelectionPresent());
 }
 
 TEST_F(PanelClicksTest, RealClicksOnTheScreenPanelReachTheHost)
@@ -703,8 +702,11 @@ TEST_F(PanelClicksTest, RealClicksOnTheScreenPanelReachTheHost)
     QTest::mouseClick(panel, Qt::LeftButton, {}, Panel1Point(5, 12));
     EXPECT_EQ(TakeSent(), "\x1bME5;12;");
     EXPECT_EQ(DEForm.DEMouseDownPoint, Panel1Point(5, 12));
-    // The press reached the selection's half of the handler.
-    EXPECT_TRUE(Reached("TDataEntryForm.DEPanelMouseDown selection"));
+    // The press reached the selection's half of the handler: a drag started there and the release
+    // ended it.
+    EXPECT_EQ(DESelection.DragStartRow, 5);
+    EXPECT_EQ(DESelection.DragStartCol, 12);
+    EXPECT_FALSE(DESelection.DEdragLeftPending);
 
     // Two clicks are two clicks.
     QTest::mouseClick(panel, Qt::LeftButton, {}, Panel1Point(3, 1));

@@ -3,6 +3,7 @@
 #include "support/dialog_recorder.h"
 #include "support/shell_fixture.h"
 
+#include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
 #include "navigation/browse_form.h"
 #include "platform/app/application.h"
@@ -256,6 +257,13 @@ TEST_F(MainWindowCommandsTest, SetToDefaultsInItsEightSteps)
     CurrScreenRefresh.TermMode = 4;
     DEAppearance.DEScreenFont.Name = "Changed";
     DEAppearance.Edit3dBorders = false;
+    TDataEntryForm de;
+    de.FormCreate();
+    QAction* borders = de.DEFieldPopup->findChild<QAction*>("N3dBorders1");
+    ASSERT_NE(borders, nullptr);
+    borders->setChecked(false);
+    DEAppearance.DEScreenFont.Name = "Changed";
+    DEAppearance.Edit3dBorders = false;
     SettoDefaults1Click(form);
 
     ExpectFontKeys("NormalLabelFont", DefaultNavFontDesc());
@@ -288,7 +296,7 @@ TEST_F(MainWindowCommandsTest, SetToDefaultsInItsEightSteps)
     EXPECT_EQ(FontToStr(DEAppearance.EditFieldFont), FontToStr(DEAppearance.EditFont));
     EXPECT_EQ(Read("Borders", "Edit3dBorders"), "1");
     EXPECT_TRUE(DEAppearance.Edit3dBorders);
-    EXPECT_TRUE(Reached("TDataEntryForm.N3dBorders1.Checked"));
+    EXPECT_TRUE(borders->isChecked());
 
     EXPECT_TRUE(DataArrival.MenuTriggerReceived);
     EXPECT_EQ(DataArrival.PrevTermMode, 4);

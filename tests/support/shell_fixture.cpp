@@ -3,6 +3,7 @@
 #include "customforms/cde_message_forms.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_handoff_services.h"
+#include "dataentry/build/de_selection.h"
 #include "dataentry/input/de_buttons.h"
 #include "dataentry/input/de_combo_events.h"
 #include "dataentry/input/de_input_services.h"
@@ -122,6 +123,7 @@ void ShellFixture::SetUp()
     ResetRawTerminalForTests();
     ResetMenuPagesForTests();
     ResetDEFormStateForTests();
+    ResetDESelectionForTests();
     ResetTypeAheadForTests();
     ResetMainWindowSettingsForTests();
     ResetTriggerSettingsForTests();

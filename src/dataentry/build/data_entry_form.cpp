@@ -1,8 +1,10 @@
 #include "dataentry/build/data_entry_form.h"
 
 #include "dataentry/build/de_appearance.h"
+#include "dataentry/build/de_appearance_commands.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_idle_services.h"
+#include "dataentry/build/de_selection.h"
 #include "dataentry/input/de_buttons.h"
 #include "dataentry/input/de_combo_events.h"
 #include "dataentry/input/de_field_events.h"
@@ -116,6 +118,7 @@ void ResetDEFormForTests()
     DEForm = TDEFormState{};
     DESettings = TDESettings{};
     ResetDEAppearance();
+    ResetDEAppearanceCommandsForTests();
     TheForm = nullptr;
 }
 
@@ -459,6 +462,7 @@ void TDataEntryForm::FormCreate()
     // 16.
     InitComponents();
     DEWireFormKeys(*this);
+    DEWireAppearanceCommands(*this);
     // 17.
     if (MainWindowSettings.addPrintScreenToSystemMenu) AddPrintItemsToSystemMenu();
     DEWireToolbarButtons(*this);
@@ -555,7 +559,16 @@ void TDataEntryForm::InitComponents()
             p->setFont(DEQFont(a.DEScreenFont));
             p->BevelWidth = a.PanelBevelWidth;
             p->hide();
-            connect(p, &TmyPanel::MouseDown, this, [p](int x, int y) { DEPanelMouseDown(p, x, y); });
+            connect(p, &TmyPanel::MouseDown, this,
+                    [p](int x, int y, Qt::MouseButton b, Qt::MouseButtons held) { DEPanelMouseDown(p, x, y, b, held); });
+            if (DESettings.allowDEpanelCopyPaste) {
+                connect(p, &TmyPanel::MouseUp, this, [](int x, int y, Qt::MouseButton b, Qt::MouseButtons held) {
+                    DEPanelMouseUp(b, held, x, y);
+                });
+                connect(p, &TmyPanel::MouseMove, this, [p](int x, int y, Qt::MouseButtons held) {
+                    DEPanelMouseMove(p->property("Tag").toInt(), p->pos(), held, x, y);
+                });
+            }
             connect(p, &TmyPanel::Click, this, [p] { DEPanelClick(p); });
             if (n == 1 && Families.KelmarSwitch) connect(p, &TmyPanel::DblClick, this, [] { dePanelDblClick(); });
         }

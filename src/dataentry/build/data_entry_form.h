@@ -88,8 +88,6 @@ struct TDEFormState
     bool UseAutoGUIFieldsInCustom = false;
     // The last press on a display panel, in that panel's client pixels; a click is read at this point.
     QPoint DEMouseDownPoint;
-    // A mouse selection is shown on the painted screen (set and cleared by the selection, de_selection.h).
-    bool DEformSelectionPresent = false;
 };
 extern TDEFormState DEForm;
 

@@ -119,6 +119,7 @@ void ResetDEAppearance()
     a.EditFont = DesignFont("Courier New", -15, true, clNavy);
     a.Mode132ScreenFont = DesignFont("Arial Narrow", -15, false, clBlack);
     a.ToolBarBtnFontLabel = DesignFont("MS Sans Serif", -13, false, clBlack);
+    a.CursorBtnFont = DesignFont("Courier New", -15, true, clWhite);
 }
 
 int AttributeClassOf(unsigned char x)

@@ -27,6 +27,7 @@ struct TDEAppearance
     TFontDesc EditFont;
     TFontDesc Mode132ScreenFont;
     TFontDesc ToolBarBtnFontLabel;  // the run-time toolbar buttons' font
+    TFontDesc CursorBtnFont;        // the caption font of the caret's button ([Fonts] CursorBtn)
 
     bool DEColorByAttributes = true;  // [Keys] DEColorType = "Attributes"
     int EditFieldCharWidth = 0;       // width of "W" in EditFieldFont

@@ -574,10 +574,13 @@ QMenu* TDataEntryForm::AppearanceMenu()
         item->setObjectName(name);
         connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     };
+    DEAddAppearanceHeadItems(*menu);
     QMenu* cursor = menu->addMenu(QStringLiteral("Cursor"));
     cursor->menuAction()->setObjectName("Cursor1");
+    DEAddCursorItems(*cursor);
     add(cursor, "Dimensions1", "Dimensions", &TDataEntryForm::Dimensions1Click);
     add(menu, "N123ColumnMode1", "Condensed Mode(132 col)", &TDataEntryForm::N123ColumnMode1Click);
+    menu->findChild<QAction*>("N123ColumnMode1")->setCheckable(true);
     add(menu, "CondensedModeFont1", "Condensed Mode Font", &TDataEntryForm::CondensedModeFont1Click);
     add(menu, "CondensedModeEditFieldFont1", "Condensed Mode Edit Field Font",
         &TDataEntryForm::CondensedModeEditFieldFont1Click);
@@ -585,6 +588,7 @@ QMenu* TDataEntryForm::AppearanceMenu()
     size->menuAction()->setObjectName("ScreenSize1");
     add(size, "SmallScreen1", "Small Screen (800 x 600)", &TDataEntryForm::SmallScreen1Click);
     add(size, "LargeScreen1", "Large Screen (1024 x 768)", &TDataEntryForm::LargeScreen1Click);
+    DEAddAppearanceTailItems(*this, *menu);
     // Hidden at design: the whole screen and the window as images for the screen print.
     for (auto [name, caption, whole] : {std::tuple{"PrintScreen2", "Print Screen", true},
                                         std::tuple{"PrintWindow1", "Print Window", false}}) {

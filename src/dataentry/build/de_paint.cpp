@@ -474,11 +474,8 @@ TGradBtn* CursorButtonOn(TmyPanel* panel)
         b->SetBtnFrameSize(0);
         b->SetBeginColor(DEAppearance.CursorBtnColor);
         b->SetEndColor(DEAppearance.CursorBtnColor);
-        b->SetFontColor(clWhite);
-        QFont font(QStringLiteral("Courier New"));
-        font.setPixelSize(15);
-        font.setBold(true);
-        b->setFont(font);
+        b->SetFontColor(static_cast<TColor>(DEAppearance.CursorBtnFont.Color));
+        b->setFont(DEQFont(DEAppearance.CursorBtnFont));
         b->resize(DEPaint.CursorBtnSize);
         DEPaint.CursorBtn = b;
     } else if (b->parentWidget() != panel) {
@@ -728,6 +725,21 @@ void DERedrawPanel(int panelNo)
     }
     if (TDataEntryForm* form = DataEntryForm()) form->PaintPanel(panelNo);
     panel->update();
+}
+
+void DEDrawScreenCell(int row, int col, TColor text, TColor back)
+{
+    TmyPanel* panel = PanelControl(1);
+    if (!panel) return;
+    QRect r = DECellRect(1, row, col);
+    r.setHeight(DEForm.DELayoutRowHeight);
+    {
+        TCellPainter painter(1, panel, TCellPainter::TPass::Panel);
+        painter.Select(row, col);
+        painter.SetColours(back, text);
+        painter.ExtTextOut(r, r.left(), r.top(), Screen.CurrScreenChars(row, col), true);
+    }
+    panel->update(r);
 }
 
 void DERedrawAllPanels()

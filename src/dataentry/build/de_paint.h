@@ -106,6 +106,10 @@ QRect DECellRect(int panelNo, int row, int col);
 // keep two header rows off the panel.
 int DEFirstPaintedRow();
 
+// One screen-panel cell written as stored in the model (none of the painter's blanking rules), in its
+// class font and the given colours, over the cell's full row height: the selection's highlight.
+void DEDrawScreenCell(int row, int col, TColor text, TColor back);
+
 // The form's CaretTimer (Interval 700 ms, created disabled); its event is TDataEntryForm.CaretTimerTimer.
 pf::TTimer& DECaretTimer();
 

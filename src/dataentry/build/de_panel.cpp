@@ -62,13 +62,14 @@ void TmyPanel::mousePressEvent(QMouseEvent* event)
         clickPending_ = true;
         pressPos_ = at;
     }
-    emit MouseDown(at.x(), at.y());
+    emit MouseDown(at.x(), at.y(), event->button(), event->buttons());
 }
 
 void TmyPanel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
+    emit MouseUp(at.x(), at.y(), event->button(), event->buttons());
+    if (event->button() != Qt::LeftButton) return;
     const bool click = clickPending_ && rect().contains(at) &&
                        (at - pressPos_).manhattanLength() < QApplication::startDragDistance();
     clickPending_ = false;
@@ -83,6 +84,12 @@ void TmyPanel::mouseDoubleClickEvent(QMouseEvent* event)
     }
     clickPending_ = false;
     const QPoint at = event->position().toPoint();
-    emit MouseDown(at.x(), at.y());
+    emit MouseDown(at.x(), at.y(), event->button(), event->buttons());
     emit DblClick();
+}
+
+void TmyPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit MouseMove(at.x(), at.y(), event->buttons());
 }

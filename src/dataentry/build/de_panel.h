@@ -7,6 +7,8 @@
 // click too), Click when the left button goes up over the panel it went down in without having been
 // dragged, DblClick for a double click of the left button. As with the classic control, the release
 // that ends a double click is no click of its own, so a double click never also reads as two clicks.
+// MouseUp and MouseMove (moves only while a button is held) carry the button that changed and the
+// buttons held, for the mouse selection.
 #include "services/controls/colours.h"
 
 #include <QImage>
@@ -28,7 +30,9 @@ public:
     int BevelWidth = 1;
 
 signals:
-    void MouseDown(int x, int y);
+    void MouseDown(int x, int y, Qt::MouseButton button, Qt::MouseButtons held);
+    void MouseUp(int x, int y, Qt::MouseButton button, Qt::MouseButtons held);
+    void MouseMove(int x, int y, Qt::MouseButtons held);
     void Click();
     void DblClick();
 
@@ -38,6 +42,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void FitCanvas();

@@ -116,6 +116,8 @@ void TDataEntryForm::LoadIniVariables2()
     SessionSettings.ShowCursorSetting = IsTrue("Application", "ShowCursor", "False");
     SetShowTheCaret(SessionSettings.ShowCursorSetting);
     a.InvisibleBackGroundImage = IsTrue("Images", "InvisibleBackGroundImage", "False");
+    // The cursor button's font as the appearance command stored it (an empty text keeps the design one).
+    StrToFont(ini.ReadString("Fonts", "CursorBtn", ""), a.CursorBtnFont);
     DESettings.DropDownAlways = IsTrue("Keys", "DropDownAlways", "True");
     DESettings.PadFields = IsTrue("Keys", "PadFields", "False");
     DESettings.CDEPadFields = !Families.HalbekSwitch && IsTrue("Keys", "CDEPadFields", "False");

@@ -987,7 +987,7 @@ void DEbtnClick(QWidget* sender)
     const int t = ButtonTag(sender);
     const TDEbtnInfoType* d = Entry(t);
     // 1.
-    if (DESettings.allowDEpanelCopyPaste && DEForm.DEformSelectionPresent) DEClearDEformSelection();
+    if (DESettings.allowDEpanelCopyPaste && DESelectionPresent()) DEClearDEformSelection();
     // 2. Only a host-defined button is one of the host's.
     if (d && d->HostDefined && mqKeyboardBtn(d->HostButtonNumber)) return;
     // 3.

@@ -545,8 +545,11 @@ void DEAttachFieldPopup(QWidget* control)
     if (!control) return;
     control->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(control, &QWidget::customContextMenuRequested, control, [control](const QPoint& at) {
-        if (TDataEntryForm* form = DataEntryForm(); form && form->DEFieldPopup)
+        if (TDataEntryForm* form = DataEntryForm(); form && form->DEFieldPopup) {
+            // The control the menu was opened on, for the items that act on it.
+            form->DEFieldPopup->setProperty("PopupComponent", QVariant::fromValue<QObject*>(control));
             form->DEFieldPopup->popup(control->mapToGlobal(at));
+        }
     });
 }
 

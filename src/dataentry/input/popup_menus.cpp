@@ -404,7 +404,7 @@ void DEFormPopupPopup()
         if (!a || !a->isVisible()) continue;
         const std::string lower = Lower(ConfiguredPopups.FormKeys[p]);
         if (lower == "<copy>" || lower == "<copy-trim>")
-            a->setEnabled(DEForm.DEformSelectionPresent);
+            a->setEnabled(DESelectionPresent());
         else if (lower == "<paste>")
             a->setEnabled(ClipboardHasText());
     }

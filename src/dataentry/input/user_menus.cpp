@@ -171,7 +171,7 @@ void EnableClipboardChildren(const menuItemsInfoArrayType& items, const std::vec
         if (parents[i] != tag || i >= static_cast<int>(objects.size()) || !objects[i]) continue;
         const std::string internal = pf::UpperCase(items[i - 1].InternalStr);
         if (internal == "<COPY>" || internal == "<COPY-TRIM>")
-            objects[i]->setEnabled(DEForm.DEformSelectionPresent);
+            objects[i]->setEnabled(DESelectionPresent());
         else if (internal == "<PASTE>")
             objects[i]->setEnabled(!pf::Application().ClipboardText().isEmpty());
     }

@@ -74,6 +74,10 @@ struct TCurrentScreenModel
     // The ScreenRows value that was last reported as beyond the planes (so it is logged once).
     int ReportedBadScreenRows = 0;
 
+    // Cells whose hidden bit (XAttrHidden) the field-number hiding set, apart from text the host itself
+    // hid: showing the numbers again clears only these. Cleared with every refresh from the terminal.
+    TScreenPlane FieldNumberHidden;
+
     // The screen as the data-entry build pass last saw it.
     TScreenPlane LastBuiltScreenChars;
     TScreenPlane LastBuiltScreenAttribs;
