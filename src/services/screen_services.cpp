@@ -28,31 +28,55 @@ char AttributeDigit(unsigned char xattr)
 
 }  // namespace
 
+namespace {
+
+// One row of the dump: its marker, its cells and the attribute digits up to the trailing run.
+std::string ScreenDumpRow(int r, int cols)
+{
+    // L is the first column of the trailing run of equal attributes.
+    int last = cols;
+    while (last > 1 && Screen.CurrScreenXAttribs(r, last) == Screen.CurrScreenXAttribs(r, last - 1)) --last;
+    std::string text = "{##R" + std::to_string(r) + (r < 10 ? ", " : ",") + "1, 80}";
+    text.append(reinterpret_cast<const char*>(Screen.CurrScreenChars.Row(r)), cols);
+    for (int c = 1; c <= last; ++c) text += AttributeDigit(Screen.CurrScreenXAttribs(r, c));
+    return text;
+}
+
+int DumpRows()
+{
+    return std::clamp(Screen.ScreenRows, 0, MaxScreenRows);
+}
+
+int DumpCols()
+{
+    return std::clamp(Screen.ScreenCols, 1, MaxScreenCols);
+}
+
+}  // namespace
+
 std::string BuildScreenDumpText()
 {
-    const int rows = std::clamp(Screen.ScreenRows, 0, MaxScreenRows);
-    const int cols = std::clamp(Screen.ScreenCols, 1, MaxScreenCols);
     std::string text;
-    for (int r = 1; r <= rows; ++r) {
-        // L is the first column of the trailing run of equal attributes.
-        int last = cols;
-        while (last > 1 && Screen.CurrScreenXAttribs(r, last) == Screen.CurrScreenXAttribs(r, last - 1))
-            --last;
+    for (int r = 1; r <= DumpRows(); ++r) {
         if (r > 1) text += "\r\n";
-        text += "{##R" + std::to_string(r) + (r < 10 ? ", " : ",") + "1, 80}";
-        text.append(reinterpret_cast<const char*>(Screen.CurrScreenChars.Row(r)), cols);
-        for (int c = 1; c <= last; ++c)
-            text += AttributeDigit(Screen.CurrScreenXAttribs(r, c));
+        text += ScreenDumpRow(r, DumpCols());
     }
     return text;
 }
 
 void CopyScreenDumpToClipboard()
 {
-    std::string text = BuildScreenDumpText();
-    // Cells the host never wrote hold 0; they show as blanks and must not end the clipboard text early.
-    std::replace(text.begin(), text.end(), '\0', ' ');
-    pf::Application().SetClipboardText(pf::FromCp437(text));
+    // Each row's cells are screen characters (code page 437, where CR and LF are glyphs); only the breaks
+    // between the rows are line ends.
+    QString text;
+    for (int r = 1; r <= DumpRows(); ++r) {
+        std::string row = ScreenDumpRow(r, DumpCols());
+        // Cells the host never wrote hold 0; they show as blanks and must not end the clipboard text early.
+        std::replace(row.begin(), row.end(), '\0', ' ');
+        if (r > 1) text += QStringLiteral("\r\n");
+        text += pf::FromCp437(row);
+    }
+    pf::Application().SetClipboardText(text);
 }
 
 int FieldIndexAtOrAfter(int row, int column)

@@ -55,13 +55,19 @@ TEST_F(ScreenServicesTest, DumpHeaderStaysEightyColumnsIn132Mode)
 TEST_F(ScreenServicesTest, ClipboardGetsTheDumpAsText)
 {
     const unsigned char corner = FrameTopLeft;
-    SetScreenText({std::string(1, static_cast<char>(corner)) + "Menu"});
-    Screen.ScreenRows = 1;
+    SetScreenText({std::string(1, static_cast<char>(corner)) + "Menu", "two"});
+    Screen.ScreenRows = 2;
     Screen.CurrScreenChars(1, 10) = 0;  // a cell the host never wrote
+    Screen.CurrScreenChars(1, 11) = '\r';  // a screen glyph, not a line end
     CopyScreenDumpToClipboard();
     const QString text = pf::Application().ClipboardText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("{##R1, 1, 80}\u250CMenu")));
     EXPECT_FALSE(text.contains(QChar(0)));
+    // The rows are apart by real line ends, one pair between them.
+    const QStringList rows = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[0].contains(QChar(0x266A)));
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("{##R2, 1, 80}two")));
 }
 
 void AddField(int row, int col, int len)
