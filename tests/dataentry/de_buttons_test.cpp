@@ -2,6 +2,9 @@
 
 #include "de_keys_test_support.h"
 
+#include "dataentry/build/de_idle_services.h"
+#include "dataentry/build/de_panel.h"
+#include "dataentry/build/de_screen_services.h"
 #include "screen/finder_settings.h"
 #include "screen/lookup_panel.h"
 #include "services/config_files.h"
@@ -15,6 +18,7 @@
 #include "platform/ini/ini_file.h"
 
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -312,6 +316,44 @@ TEST_F(ButtonsTest, TheRebuildShowsTheUsedSlotsAndHidesTheRest)
     EXPECT_EQ(DEButtons.DEbtnCount, 0);
     EXPECT_TRUE(Reached("mqInitDEbtns"));
     EXPECT_TRUE(Logged("SetupDEbtns"));
+}
+
+// The form's fixed buttons: "Ok", "Turn On Extended Features" and the "Start Search" strip, which the
+// screen pass puts along the bottom of a display panel.
+TEST_F(ButtonsTest, TheFixedButtonsSendTheirKeysAndTheSearchStripSitsOnItsPanel)
+{
+    ASSERT_NE(DEButtons.OKBtn, nullptr);
+    DEButtons.OKBtn->Click();
+    EXPECT_EQ(Sent(), "\r");
+    ASSERT_NE(DEButtons.DEextendedFeaturesBtn, nullptr);
+    EXPECT_EQ(DEButtons.DEextendedFeaturesBtn->text(), QStringLiteral("Turn On Extended Features"));
+    DEButtons.DEextendedFeaturesBtn->click();
+    EXPECT_EQ(Sent(), "\x1b\x1b");
+    InitDEbtns();
+    EXPECT_FALSE(DEButtons.DEextendedFeaturesBtn->isEnabled());
+
+    TmyPanel* panel = DEForm.DEPanels[1];
+    ASSERT_NE(panel, nullptr);
+    panel->resize(400, 300);
+    panel->show();
+    EXPECT_EQ(DEIndexSearchBtnPanelParent(), 0);
+    EXPECT_EQ(DEIndexSearchPanelWidth(), -1);
+    DEShowIndexSearchBtnOnPanel(1);
+    EXPECT_EQ(DEIndexSearchBtnPanelParent(), 1);
+    EXPECT_EQ(DEButtons.IndexSearchBtnPanel->parentWidget(), panel);
+    EXPECT_EQ(DEIndexSearchPanelWidth(), 400);
+    EXPECT_EQ(DEButtons.IndexSearchBtnPanel->geometry().bottom(), panel->height() - 1);
+    EXPECT_EQ(DEIndexSearchButtonWidth(), 396);
+    EXPECT_EQ(DEButtons.IndexSearchBtn->Caption(), QStringLiteral("Start Search"));
+    DEButtons.IndexSearchBtn->Click();
+    EXPECT_EQ(Sent(), "\r");
+    DEHideIndexSearchBtnPanel();
+    EXPECT_EQ(DEIndexSearchBtnPanelParent(), 0);
+    EXPECT_FALSE(DEButtons.IndexSearchBtnPanel->isVisible());
+
+    // Outside the Kelmar family the form has no Lookup button: the row-25 switch touches nothing.
+    EXPECT_EQ(form->LookupBtn, nullptr);
+    SetDELookupButtonEnabled(false);
 }
 
 TEST_F(ButtonsTest, AConfiguredButtonSendsItsOwnKeys)

@@ -710,12 +710,10 @@ TEST_F(UpdateDisplayTest, IndexSearchFlagIsKeptOnlyWhileItsPromptShows)
     Pass();
     EXPECT_TRUE(FinderSettings.MQIndexSearchFound);
     EXPECT_EQ(CountLogged("MQIndexSearchFound:=True1"), 1);
-    EXPECT_EQ(Reached("TDataEntryForm.IndexSearchBtnPanel.Show"), 1);
     SetScreenRow(12, "");
     Pass();
     EXPECT_FALSE(FinderSettings.MQIndexSearchFound);
     EXPECT_EQ(CountLogged("MQIndexSearchFound:=False"), 2);
-    EXPECT_EQ(Reached("TDataEntryForm.IndexSearchBtnPanel.Show"), 1);
 }
 
 TEST_F(UpdateDisplayTest, WyndPromptChangeMarksTheBevelledCellsChanged)

@@ -2,7 +2,9 @@
 
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_update_display.h"
+#include "dataentry/input/de_buttons.h"
 #include "dataentry/input/de_navigation.h"
+#include "services/controls/grad_btn.h"
 #include "platform/app/application.h"
 #include "platform/text/qt_text.h"
 #include "services/not_yet_built.h"
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <iterator>
 
 bool DEFormVisible()
@@ -73,40 +76,51 @@ void DEStopMenuTimer()
 
 int DEIndexSearchPanelWidth()
 {
-    NotYetBuilt("TDataEntryForm.IndexSearchBtnPanel");
-    return -1;
+    QWidget* panel = DEButtons.IndexSearchBtnPanel;
+    return panel && panel->isVisible() ? panel->width() : -1;
 }
 
 int DEIndexSearchButtonWidth()
 {
-    NotYetBuilt("TDataEntryForm.IndexSearchBtn");
-    return 0;
+    return DEButtons.IndexSearchBtn ? DEButtons.IndexSearchBtn->width() : 0;
 }
 
-void DESetIndexSearchButtonWidth(int)
+void DESetIndexSearchButtonWidth(int width)
 {
-    NotYetBuilt("TDataEntryForm.IndexSearchBtn");
+    if (DEButtons.IndexSearchBtn) DEButtons.IndexSearchBtn->resize(std::max(width, 0), DEButtons.IndexSearchBtn->height());
 }
 
 int DEIndexSearchBtnPanelParent()
 {
-    NotYetBuilt("TDataEntryForm.IndexSearchBtnPanel.Parent");
-    return 0;
+    QWidget* panel = DEButtons.IndexSearchBtnPanel;
+    return panel && panel->isVisible() ? DEButtons.IndexSearchBtnParent : 0;
 }
 
 void DEHideIndexSearchBtnPanel()
 {
-    NotYetBuilt("TDataEntryForm.IndexSearchBtnPanel.Hide");
+    if (DEButtons.IndexSearchBtnPanel) DEButtons.IndexSearchBtnPanel->hide();
+    DEButtons.IndexSearchBtnParent = 0;
 }
 
-void DEShowIndexSearchBtnOnPanel(int)
+void DEShowIndexSearchBtnOnPanel(int panel)
 {
-    NotYetBuilt("TDataEntryForm.IndexSearchBtnPanel.Show");
+    QWidget* strip = DEButtons.IndexSearchBtnPanel;
+    if (!strip || panel < 1 || panel > 11 || !DEForm.DEPanels[panel]) return;
+    QWidget* host = DEForm.DEPanels[panel];
+    strip->setParent(host);
+    strip->setGeometry(0, host->height() - strip->height(), host->width(), strip->height());
+    if (DEButtons.IndexSearchBtn) {
+        TGradBtn* b = DEButtons.IndexSearchBtn;
+        b->setGeometry(b->x(), b->y(), std::max(host->width() - 4, 0), b->height());
+    }
+    DEButtons.IndexSearchBtnParent = panel;
+    strip->show();
+    strip->raise();
 }
 
 void DEHideOKBtn()
 {
-    NotYetBuilt("TDataEntryForm.OKBtn.Hide");
+    if (DEButtons.OKBtn) DEButtons.OKBtn->hide();
 }
 
 void DESetDateAndClockEdits(const std::string& date, const std::string& time)

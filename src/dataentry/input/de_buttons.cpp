@@ -9,6 +9,7 @@
 #include "dataentry/build/de_selection.h"
 #include "dataentry/input/de_focus.h"
 #include "dataentry/input/de_input_state.h"
+#include "dataentry/input/user_menus.h"
 #include "hostcmd/mq_host_buttons.h"
 #include "hostcmd/mq_popups.h"
 #include "navigation/debtn_order.h"
@@ -663,6 +664,13 @@ void DEReadButtonSettings()
 
 // ---- the slots --------------------------------------------------------------------------------------
 
+namespace {
+
+// The "Start Search" strip along the bottom of a display panel.
+constexpr int IndexSearchPanelHeight = 24;
+
+}  // namespace
+
 void DECreateSlotButtons(TDataEntryForm& form)
 {
     QWidget* parent = form.DEPanel ? form.DEPanel->parentWidget() : static_cast<QWidget*>(&form);
@@ -678,6 +686,35 @@ void DECreateSlotButtons(TDataEntryForm& form)
     for (const auto& [button, click] : fixed)
         if (button) QObject::connect(button, &QToolButton::clicked, &form, click);
     if (form.ShowCDEBtn) QObject::connect(form.ShowCDEBtn, &QToolButton::clicked, &form, [] { ShowCDEBtnClick(); });
+
+    auto* ok = new TGradBtn(parent);
+    form.AddRuntimeComponent(ok, QStringLiteral("OKBtn"));
+    ok->SetCaption(QStringLiteral("Ok"));
+    ok->resize(100, 18);
+    ok->hide();
+    QObject::connect(ok, &TGradBtn::Clicked, ok, [] { OKBtnClick(); });
+    DEButtons.OKBtn = ok;
+
+    auto* extended = new QPushButton(QStringLiteral("Turn On Extended Features"), parent);
+    extended->setObjectName(QStringLiteral("DEextendedFeaturesBtn"));
+    extended->setFocusPolicy(Qt::NoFocus);
+    extended->hide();
+    QObject::connect(extended, &QPushButton::clicked, extended, [] { DEextendedFeaturesBtnClick(); });
+    DEButtons.DEextendedFeaturesBtn = extended;
+
+    auto* searchPanel = new QWidget(parent);
+    searchPanel->setObjectName(QStringLiteral("IndexSearchBtnPanel"));
+    searchPanel->resize(100, IndexSearchPanelHeight);
+    searchPanel->hide();
+    auto* search = new TGradBtn(searchPanel);
+    form.AddRuntimeComponent(search, QStringLiteral("IndexSearchBtn"));
+    search->SetCaption(QStringLiteral("Start Search"));
+    search->setGeometry(2, 2, 96, IndexSearchPanelHeight - 4);
+    QObject::connect(search, &TGradBtn::Clicked, search, [] { IndexSearchBtnClick(); });
+    DEButtons.IndexSearchBtnPanel = searchPanel;
+    DEButtons.IndexSearchBtn = search;
+    DEButtons.IndexSearchBtnParent = 0;
+
     DEReadButtonSettings();
 }
 
@@ -761,6 +798,7 @@ void InitDEbtns()
     TDataEntryForm* form = DataEntryForm();
     if (!form) return;
     // 1.
+    if (DEButtons.DEextendedFeaturesBtn) DEButtons.DEextendedFeaturesBtn->setEnabled(false);
     for (int n = 1; n <= DEbtnSlotCount; ++n) {
         DEButtons.DEbtnsComponents[n].InUse = false;
         if (!DEButtons.UseGraphicButtons)

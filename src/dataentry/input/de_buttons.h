@@ -54,6 +54,14 @@ struct TDEButtonsState
     bool InhibitAutoGUIcomponents = false;
     bool ProgressInplaceBrowseBtns = false;
     bool UseStripMenus = false;
+    // The fixed buttons: "Ok" (sends CR), "Turn On Extended Features" (sends ESC ESC) and the hidden
+    // "Start Search" button on its own panel, which the screen pass puts on the display panel that
+    // shows the host's search prompt (IndexSearchBtnParent, 0 while hidden).
+    QPointer<TGradBtn> OKBtn;
+    QPointer<QPushButton> DEextendedFeaturesBtn;
+    QPointer<QWidget> IndexSearchBtnPanel;
+    QPointer<TGradBtn> IndexSearchBtn;
+    int IndexSearchBtnParent = 0;
 };
 extern TDEButtonsState DEButtons;
 
