@@ -66,6 +66,7 @@
 #include "session/terminal_buffer.h"
 #include "session/trigger_settings.h"
 #include "dataentry/build/de_html_views.h"
+#include "dataentry/build/de_page_sounds.h"
 #include "shell/main_window_layout.h"
 #include "shell/startup.h"
 
@@ -141,6 +142,7 @@ void ShellFixture::SetUp()
     ResetScreenCaptureForTests();
     ResetMainWindowColoursForTests();
     ResetDEHtmlViewsForTests();
+    ResetDEPageSoundsForTests();
     ResetDEButtonDefsForTests();
     ResetDEButtonsForTests();
     ResetDEComboForTests();
