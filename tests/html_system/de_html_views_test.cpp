@@ -11,6 +11,7 @@
 #include "dataentry/build/de_idle_services.h"
 #include "dataentry/build/de_page_sounds.h"
 #include "dataentry/input/de_buttons.h"
+#include "services/controls/gradient_panel.h"
 #include "services/key_map.h"
 #include "platform/app/timer.h"
 #include "platform/html/html_view.h"
@@ -264,6 +265,49 @@ TEST_F(DEHtmlViewsTest, TheDailyStripMenuSitsOverRows17And18AndItsPeriodButtonsM
     SetScreenRow(22, "");
     InitDEbtns();
     EXPECT_TRUE(v.StripMenuPanel1->isHidden());
+}
+
+TEST_F(DEHtmlViewsTest, TheJovikHeaderAndFooterPagesAreHostPagesInTheirPanels)
+{
+    Families.Jovikapp = true;
+    form = NewFormForHtmlViews();  // the family keeps the two panels
+    form->show();
+    ASSERT_NE(form->HeaderPanel, nullptr);
+    ASSERT_NE(form->FooterPanel, nullptr);
+    WriteAppFile("runfiles/Header.htm", "<html><body><a id=\"a\" href=\"tool.exe x\">run</a></body></html>");
+    WriteAppFile("runfiles/Footer.htm", "<html><body><a id=\"f\" href=\"SEND=<CR>\">F1</a></body></html>");
+    SetScreenRow(1, "12-17-26  ORDER ENTRY");
+    TDEHtmlViews& v = Views();
+    ASSERT_NE(v.HTMLheader, nullptr);
+    ASSERT_TRUE(Loads(v.HTMLheader, [] { InitDEbtns(); }));
+    EXPECT_EQ(v.HTMLheader->parentWidget(), form->HeaderPanel);
+    EXPECT_EQ(form->HeaderPanel->y(), 2);
+    EXPECT_EQ(form->HeaderPanel->height(), 2 * 20 + 10);
+    EXPECT_FALSE(form->HeaderPanel->isHidden());
+    EXPECT_TRUE(form->FooterPanel->isHidden());  // no footer items on the screen
+    EXPECT_EQ(v.HTMLheader->geometry(), QRect(0, 0, form->HeaderPanel->width(), form->HeaderPanel->height()));
+
+    // Written from host rows: nothing on it runs a program.
+    Js(v.HTMLheader, "document.getElementById('a').click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Logged("HTMLclick_refused:.EXE;hostpage="); }, Limit));
+
+    // The footer sits below the screen panel down to the form's bottom, and its send links reach the host.
+    DEForm.DEPanel1Top = 30;
+    DEForm.DEPanel1Height = 480;
+    ASSERT_TRUE(Loads(v.HTMLFooter, [] { DEShowFooterPage(pf::AppDir() + "\\runfiles\\Footer.htm"); }));
+    const int top = 30 + 480 + 9 - form->DockBar->height();
+    EXPECT_EQ(form->FooterPanel->y(), top);
+    EXPECT_EQ(form->FooterPanel->height(), form->ISGGradient1->height() - top - 2);
+    EXPECT_FALSE(form->FooterPanel->isHidden());
+    Js(v.HTMLFooter, "document.getElementById('f').click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port->Sent == "\r"; }, Limit));
+    TakeSent();
+
+    // A first row without the date hides both.
+    SetScreenRow(1, "ORDER ENTRY");
+    InitDEbtns();
+    EXPECT_TRUE(form->HeaderPanel->isHidden());
+    EXPECT_TRUE(form->FooterPanel->isHidden());
 }
 
 TEST_F(DEHtmlViewsTest, ASubWindowPagesBackgroundSoundPlaysTwiceAndStopsWithThePage)
