@@ -499,6 +499,14 @@ bool LoadStripPage(pf::THtmlView* view, const std::string& file)
     return true;
 }
 
+// A page written from host rows, under its own name and under the name of the copy shown for it when
+// the screen-template substitution made one.
+void MarkHostPageOf(pf::THtmlView* view, const std::string& file)
+{
+    MarkHostPage(file);
+    if (!view->CurrentFile().empty()) MarkHostPage(view->CurrentFile());
+}
+
 void PlaceStripPanel(QWidget* strip, QWidget* panel, int left, int top, int right)
 {
     if (strip->parentWidget() != panel) strip->setParent(panel);
@@ -551,7 +559,7 @@ void DEShowStripMenu1(const std::string& fileName, int row, int start, int end)
         v->StripMenuPanel1->hide();
         return;
     }
-    MarkHostPage(fileName);
+    MarkHostPageOf(v->HTMLStripMenu1, fileName);
     const int left = DEForm.DEScreenLeftOffset - 6 + DEForm.DEPaintLeftShift + (start - 1) * DELayout.DECharWidth;
     const int right = DEForm.DEScreenLeftOffset + DEForm.DEPaintLeftShift + (end - 1) * DELayout.DECharWidth + 12;
     PlaceStripPanel(v->StripMenuPanel1, panel, left,
@@ -577,7 +585,7 @@ void DEShowHeaderPage(const std::string& fileName)
         form->HeaderPanel->hide();
         return;
     }
-    MarkHostPage(fileName);
+    MarkHostPageOf(v->HTMLheader, fileName);
     form->HeaderPanel->setGeometry(form->HeaderPanel->x(), 2, form->HeaderPanel->width(), 2 * DELayout.DERowHeight + 10);
     form->HeaderPanel->raise();
     form->HeaderPanel->show();
@@ -592,7 +600,7 @@ void DEShowFooterPage(const std::string& fileName)
         form->FooterPanel->hide();
         return;
     }
-    MarkHostPage(fileName);
+    MarkHostPageOf(v->HTMLFooter, fileName);
     int top = DEForm.DEPanel1Top + DEForm.DEPanel1Height + 9;
     if (TrigSettings.DESpeedButtons && form->DockBar) top -= form->DockBar->height();
     const int gradientHeight = form->ISGGradient1 ? form->ISGGradient1->height() : form->height();
