@@ -9,6 +9,10 @@
 #include "dataentry/build/de_html_views.h"
 #include "dataentry/build/de_panel.h"
 #include "dataentry/build/de_idle_services.h"
+#include "dataentry/build/de_page_sounds.h"
+#include "dataentry/input/de_buttons.h"
+#include "services/controls/gradient_panel.h"
+#include "services/key_map.h"
 #include "platform/app/timer.h"
 #include "platform/html/html_view.h"
 #include "platform/fs/app_folder.h"
@@ -205,6 +209,140 @@ TEST_F(DEHtmlViewsTest, ThePagesActiveControlGetsTheFocusOnceItIsShown)
     EXPECT_TRUE(Logged("SWHTML.FormControlList.Count=3"));
     EXPECT_TRUE(Logged("DataEntryForm.SetFocus2-i=2"));
     EXPECT_EQ(Js(v.SWHTML, "document.activeElement.name").toString(), QStringLiteral("qty"));
+}
+
+TEST_F(DEHtmlViewsTest, TheDailyStripMenuSitsOverRows17And18AndItsPeriodButtonsMoveTheHighlight)
+{
+    const std::string right = ESC + "[C";
+    KeyMap.KeyMapValues.Add("Right=39,14," + right);
+    KeyMap.KeyMapNames.Add("Right");
+    Families.Pelkapp = true;
+    WriteAppFile("runfiles/DailyStripMenu.htm",
+                 "<html><body><form>"
+                 "<input type=\"radio\" name=\"p\" value=\"Daily\" id=\"d\">"
+                 "<input type=\"radio\" name=\"p\" value=\"Month\" id=\"m\">"
+                 "<input type=\"radio\" name=\"p\" value=\"Year\" id=\"y\" onclick=\"SEND\">"
+                 "</form><a id=\"a\" href=\"R24C12\">item</a></body></html>");
+    SetScreenRow(20, "   Daily    Month To Date    Year To Date");
+    SetXAttribs(20, 13, 5, XAttrInverse);
+    SetScreenRow(22, "Use Cursor Keys to choose");
+    DEForm.DEScreenTopOffset = 4;
+    DEForm.DEScreenLeftOffset = 14;
+    DEForm.DEPaintTopShift = DEForm.DEPaintLeftShift = 0;
+    TDEHtmlViews& v = Views();
+    DEFormState.HTMLClickPending = true;
+    ASSERT_TRUE(Loads(v.HTMLStripMenu1, [] { InitDEbtns(); }));
+    EXPECT_FALSE(DEFormState.HTMLClickPending);
+    EXPECT_EQ(v.StripMenuPanel1->parentWidget(), DEForm.DEPanels[2]);
+    EXPECT_FALSE(v.StripMenuPanel1->isHidden());
+    const int left = 14 - 6 + 3 * 9;
+    EXPECT_EQ(v.StripMenuPanel1->geometry(), QRect(left, 4 + 16 * 20, 14 + 74 * 9 + 12 - left, 40));
+    // The highlighted period's button is checked once the page is in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Js(v.HTMLStripMenu1, "document.getElementById('m').checked").toBool(); },
+                                Limit));
+
+    // "Year" from "Month": one Right, then the value itself for its SEND.
+    Js(v.HTMLStripMenu1, "document.getElementById('y').click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port->Sent.size() >= right.size() + 4; }, Limit));
+    EXPECT_EQ(TakeSent(), right + "Year");
+
+    // A strip-menu link with the host cursor elsewhere is consumed and does nothing.
+    Screen.CursorRow = 3;
+    int clicks = 0;
+    const auto handler = v.HTMLStripMenu1->OnLinkClick;
+    v.HTMLStripMenu1->OnLinkClick = [&](const pf::THtmlLink& l) {
+        ++clicks;
+        return handler(l);
+    };
+    const std::string before = v.HTMLStripMenu1->CurrentFile();
+    Js(v.HTMLStripMenu1, "document.getElementById('a').click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, Limit));
+    EXPECT_TRUE(Logged("StripMenu click"));
+    EXPECT_EQ(TakeSent(), "");
+    EXPECT_EQ(v.HTMLStripMenu1->CurrentFile(), before);
+
+    // Off the daily screen the strip menu goes.
+    SetScreenRow(22, "");
+    InitDEbtns();
+    EXPECT_TRUE(v.StripMenuPanel1->isHidden());
+}
+
+TEST_F(DEHtmlViewsTest, TheJovikHeaderAndFooterPagesAreHostPagesInTheirPanels)
+{
+    Families.Jovikapp = true;
+    form = NewFormForHtmlViews();  // the family keeps the two panels
+    form->show();
+    ASSERT_NE(form->HeaderPanel, nullptr);
+    ASSERT_NE(form->FooterPanel, nullptr);
+    WriteAppFile("runfiles/Header.htm", "<html><body><a id=\"a\" href=\"tool.exe x\">run</a></body></html>");
+    WriteAppFile("runfiles/Footer.htm", "<html><body><a id=\"f\" href=\"SEND=<CR>\">F1</a></body></html>");
+    SetScreenRow(1, "12-17-26  ORDER ENTRY");
+    TDEHtmlViews& v = Views();
+    ASSERT_NE(v.HTMLheader, nullptr);
+    ASSERT_TRUE(Loads(v.HTMLheader, [] { InitDEbtns(); }));
+    EXPECT_EQ(v.HTMLheader->parentWidget(), form->HeaderPanel);
+    EXPECT_EQ(form->HeaderPanel->y(), 2);
+    EXPECT_EQ(form->HeaderPanel->height(), 2 * 20 + 10);
+    EXPECT_FALSE(form->HeaderPanel->isHidden());
+    EXPECT_TRUE(form->FooterPanel->isHidden());  // no footer items on the screen
+    EXPECT_EQ(v.HTMLheader->geometry(), QRect(0, 0, form->HeaderPanel->width(), form->HeaderPanel->height()));
+
+    // Written from host rows: nothing on it runs a program.
+    Js(v.HTMLheader, "document.getElementById('a').click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Logged("HTMLclick_refused:.EXE;hostpage="); }, Limit));
+
+    // The footer sits below the screen panel down to the form's bottom, and its send links reach the host.
+    DEForm.DEPanel1Top = 30;
+    DEForm.DEPanel1Height = 480;
+    ASSERT_TRUE(Loads(v.HTMLFooter, [] { DEShowFooterPage(pf::AppDir() + "\\runfiles\\Footer.htm"); }));
+    const int top = 30 + 480 + 9 - form->DockBar->height();
+    EXPECT_EQ(form->FooterPanel->y(), top);
+    EXPECT_EQ(form->FooterPanel->height(), form->ISGGradient1->height() - top - 2);
+    EXPECT_FALSE(form->FooterPanel->isHidden());
+    Js(v.HTMLFooter, "document.getElementById('f').click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port->Sent == "\r"; }, Limit));
+    TakeSent();
+
+    // A first row without the date hides both.
+    SetScreenRow(1, "ORDER ENTRY");
+    InitDEbtns();
+    EXPECT_TRUE(form->HeaderPanel->isHidden());
+    EXPECT_TRUE(form->FooterPanel->isHidden());
+}
+
+TEST_F(DEHtmlViewsTest, ASubWindowPagesBackgroundSoundPlaysTwiceAndStopsWithThePage)
+{
+    struct TPlayer : pf::TSoundPlayer
+    {
+        std::vector<std::string>* Calls = nullptr;
+        bool Play(const std::string& path) override
+        {
+            Calls->push_back("play " + path);
+            return true;
+        }
+        void Close() override { Calls->push_back("close"); }
+    };
+    std::vector<std::string> calls;
+    auto player = std::make_unique<TPlayer>();
+    player->Calls = &calls;
+    TPlayer* p = player.get();
+    SetDEPageSoundPlayerForTests(std::move(player));
+    WriteAppFile("runfiles/ding.wav", "RIFF");
+    WriteAppFile("runfiles/sound.htm", "<html><head><bgsound src=\"ding.wav\" loop=2></head><body>s</body></html>");
+    WriteAppFile("runfiles/quiet.htm", "<html><body>q</body></html>");
+    TDEHtmlViews& v = Views();
+    DEShowMenuSWpanel(10, 10, 300, 200, false);
+    DELoadMenuSWpanelFile(RunFiles() + "sound.htm");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.empty(); }, Limit));
+    EXPECT_EQ(DEPageSounds().Owner, v.SWHTML.data());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].find("/runfiles/ding.wav"), std::string::npos) << calls[0];
+    p->OnFinished(true);
+    EXPECT_EQ(calls.size(), 2u);
+    ASSERT_TRUE(Loads(v.SWHTML, [] { DELoadMenuSWpanelFile(RunFiles() + "quiet.htm"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DEPageSounds().Owner == nullptr; }, Limit));
+    EXPECT_EQ(calls.back(), "close");
+    ResetDEPageSoundsForTests();
 }
 
 TEST_F(DEHtmlViewsTest, ThePelkLogInPageIsShownOnTheSecondPanel)

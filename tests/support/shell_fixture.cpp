@@ -67,6 +67,7 @@
 #include "session/terminal_buffer.h"
 #include "session/trigger_settings.h"
 #include "dataentry/build/de_html_views.h"
+#include "dataentry/build/de_page_sounds.h"
 #include "shell/main_window_layout.h"
 #include "shell/startup.h"
 
@@ -143,6 +144,7 @@ void ShellFixture::SetUp()
     ResetScreenCaptureForTests();
     ResetMainWindowColoursForTests();
     ResetDEHtmlViewsForTests();
+    ResetDEPageSoundsForTests();
     ResetDEButtonDefsForTests();
     ResetDEButtonsForTests();
     ResetDEComboForTests();

@@ -9,7 +9,9 @@
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_paint.h"
 #include "dataentry/build/de_paint_neighbours.h"
+#include "dataentry/build/de_page_sounds.h"
 #include "dataentry/build/de_selection.h"
+#include "dataentry/build/de_strip_menus.h"
 #include "dataentry/input/de_input_services.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/mq_key_input.h"
@@ -24,15 +26,18 @@
 #include "platform/text/strings.h"
 #include "screen/finder_settings.h"
 #include "services/app_type.h"
+#include "services/controls/gradient_panel.h"
 #include "services/logging.h"
 #include "services/message_boxes.h"
 #include "services/not_yet_built.h"
 #include "services/records/de_layout.h"
 #include "services/records/families.h"
+#include "services/records/current_screen.h"
 #include "services/records/input_fields.h"
 #include "services/screen_templates.h"
 #include "services/text_files.h"
 #include "session/data_arrival.h"
+#include "session/trigger_settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,11 +45,13 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFrame>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -96,7 +103,8 @@ struct TViewState
     std::unique_ptr<pf::TTimer> ActiveControlTimer;
     std::vector<pf::THtmlControl> SWControls;          // SWHTML's page as last listed
     std::vector<pf::THtmlControl> BackgroundControls;  // the background page as last listed
-    std::string HostPage;  // the SWHTML page written from host text, "" none
+    std::vector<pf::THtmlControl> StripControls;       // the daily strip menu page as last listed
+    std::vector<std::string> HostPages;  // pages written from host text
     // The full-screen background: on, and DEPanel1's geometry from before it went on.
     bool BackgroundOn = false;
     QRect SavedPanel1;
@@ -169,17 +177,34 @@ void SetBusyCursor()
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
+void MarkHostPage(const std::string& file)
+{
+    std::vector<std::string>& pages = State().HostPages;
+    if (std::find(pages.begin(), pages.end(), file) == pages.end()) pages.push_back(file);
+}
+
 THtmlPage SWHTMLPage(const pf::THtmlView& view)
 {
     THtmlPage page = HtmlPageOfView(view);
-    page.HostText = !State().HostPage.empty() && page.File == State().HostPage;
+    const std::vector<std::string>& pages = State().HostPages;
+    page.HostText = !page.File.empty() && std::find(pages.begin(), pages.end(), page.File) != pages.end();
     return page;
 }
 
+bool StripMenu2Visible()
+{
+    const TDEHtmlViews& v = State().Views;
+    return v.StripMenuPanel2 && v.StripMenuPanel2->isVisible();
+}
+
 // TDataEntryForm.SWHTMLHotSpotClick: the form's own steps around the grammar.
-bool SWHTMLHotSpotClick(const pf::THtmlLink& link, const THtmlPage& page)
+bool SWHTMLHotSpotClick(const std::string& viewName, const pf::THtmlLink& link, const THtmlPage& page)
 {
     if (DESettings.allowDEpanelCopyPaste) DEClearDEformSelection();
+    if (viewName.find("StripMenu") != std::string::npos) {
+        DEStripMenuClick(viewName, link, page, StripMenu2Visible());
+        return true;
+    }
     THtmlLinkSwitches switches = CurrentHtmlLinkSwitches();
     const std::string upper = pf::UpperCase(link.Href);
     const std::string leaveMark = "SENDFIELDLEAVEMSG=";
@@ -221,7 +246,45 @@ void BindDataEntryView(pf::THtmlView& view, bool submits)
     binding.AfterSubmit = [](bool) { DEFormState.MenuSWpanelClosePending = true; };
     BindHtmlView(view, binding);
     pf::THtmlView* v = &view;
-    view.OnLinkClick = [v](const pf::THtmlLink& link) { return SWHTMLHotSpotClick(link, SWHTMLPage(*v)); };
+    view.OnLinkClick = [v](const pf::THtmlLink& link) {
+        return SWHTMLHotSpotClick(v->objectName().toStdString(), link, SWHTMLPage(*v));
+    };
+}
+
+// TDataEntryForm.SWHTMLSoundRequest and BackgroundHTMLViewerSoundRequest: the page's sound, named from
+// the page's folder, only from a page of the program's own that the host did not write.
+void BindSounds(pf::THtmlView& view)
+{
+    pf::THtmlView* v = &view;
+    view.OnSoundRequest = [v](const pf::THtmlSoundRequest& request) {
+        if (request.Stop) {
+            DEPageSoundRequest(v, {}, 0, true);
+            return;
+        }
+        const THtmlPage page = SWHTMLPage(*v);
+        if (!request.LocalPage || !PageFromOwnFolders(page) || page.HostText) {
+            Log("SoundRequest_refused:page=" + page.File);
+            return;
+        }
+        const std::string file = pf::ResolveName(v->ExpandLinkName(request.Source));
+        if (HtmlLinkHasScheme(file) || !pf::FileExists(file)) {
+            Log("SoundRequest_fileNotFound=" + request.Source);
+            return;
+        }
+        DEPageSoundRequest(v, file, request.Loop, false);
+    };
+    // A view that goes takes its sound with it.
+    QObject::connect(v, &QObject::destroyed, [v] { DEPageSoundRequest(v, {}, 0, true); });
+}
+
+// The first strip menu's period buttons (HTMLStripMenu1ObjectClick).
+void BindStripMenu1Controls(pf::THtmlView& view)
+{
+    pf::THtmlView* v = &view;
+    view.OnObjectClick = [v](const pf::THtmlObjectClick& click) {
+        THtmlOutcome outcome = HTMLStripMenu1ObjectClick(click, SWHTMLPage(*v));
+        RunHtmlActions(std::move(outcome.Actions));
+    };
 }
 
 void BindBackgroundView(pf::THtmlView& view)
@@ -322,14 +385,34 @@ TDEHtmlViews* DEHtmlViews()
     v.SWHTML = view;
     view->SetHistoryLimit(0);
     BindDataEntryView(*view, true);
+    BindSounds(*view);
     v.EmbeddedPanel = NewPanel(form, "EmbeddedPanel", view, "EmbedHTML");
     v.EmbedHTML = view;
     BindDataEntryView(*view, false);
     v.BackgroundHTMLViewer = NewView(form, "BackgroundHTMLViewer");
     v.BackgroundHTMLViewer->SetHistoryLimit(50);
     BindBackgroundView(*v.BackgroundHTMLViewer);
+    BindSounds(*v.BackgroundHTMLViewer);
     v.TopViewer = NewView(form, "TopViewer");
     BindDataEntryView(*v.TopViewer, false);
+    // The header and footer views live in the form's own panels, which only the Jovik family keeps.
+    for (auto [panel, slot, name] : {std::tuple{form->HeaderPanel, &v.HTMLheader, "HTMLheader"},
+                                     std::tuple{form->FooterPanel, &v.HTMLFooter, "HTMLFooter"}}) {
+        if (!panel) continue;
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        *slot = new pf::THtmlView(panel);
+        (*slot)->setObjectName(name);
+        layout->addWidget(*slot);
+        BindDataEntryView(**slot, false);
+    }
+    v.StripMenuPanel1 = NewPanel(form, "StripMenuPanel1", view, "HTMLStripMenu1");
+    v.HTMLStripMenu1 = view;
+    BindDataEntryView(*view, false);
+    BindStripMenu1Controls(*view);
+    v.StripMenuPanel2 = NewPanel(form, "StripMenuPanel2", view, "HTMLStripMenu2");
+    v.HTMLStripMenu2 = view;
+    BindDataEntryView(*view, false);
     v.BackgroundMenu1 = new QAction(QStringLiteral("Background Menu"), form);
     v.BackgroundMenu1->setObjectName("BackgroundMenu1");
     v.BackgroundMenu1->setCheckable(true);
@@ -396,6 +479,134 @@ void DECheckTopViewer()
     v->TopViewer->show();
     v->TopViewer->raise();
     if (!LoadPage(*v->TopViewer, shown, false)) Log("TopViewerFileNotRead=" + shown);
+}
+
+// ---- the strip menus, the header and the footer -------------------------------------------------------
+
+namespace {
+
+// A page into a strip, header or footer view; false (logged) when it is missing or cannot be read.
+bool LoadStripPage(pf::THtmlView* view, const std::string& file)
+{
+    if (!pf::FileExists(file)) {
+        Log("StripPageNotFound=" + file);
+        return false;
+    }
+    if (!LoadPage(*view, file, false)) {
+        Log("StripPageNotRead=" + file);
+        return false;
+    }
+    return true;
+}
+
+// A page written from host rows, under its own name and under the name of the copy shown for it when
+// the screen-template substitution made one.
+void MarkHostPageOf(pf::THtmlView* view, const std::string& file)
+{
+    MarkHostPage(file);
+    if (!view->CurrentFile().empty()) MarkHostPage(view->CurrentFile());
+}
+
+void PlaceStripPanel(QWidget* strip, QWidget* panel, int left, int top, int right)
+{
+    if (strip->parentWidget() != panel) strip->setParent(panel);
+    strip->setGeometry(left, top, right - left, 2 * DELayout.DERowHeight);
+}
+
+}  // namespace
+
+void DEShowDailyStripMenu(const std::string& fileName)
+{
+    TDEHtmlViews* v = DEHtmlViews();
+    TmyPanel* panel = DEForm.DEPanels[2];
+    if (!v || !panel) return;
+    DEFormState.HTMLClickPending = false;
+    const QPointer<pf::THtmlView> view = v->HTMLStripMenu1;
+    if (!LoadStripPage(view, fileName)) {
+        v->StripMenuPanel1->hide();
+        return;
+    }
+    // Once the page is in, its radio button for the period row 20 highlights is checked.
+    AfterLoad(view, &TViewState::StripControls, [view](const std::vector<pf::THtmlControl>& controls) {
+        if (!view) return;
+        for (const pf::THtmlControl& c : controls) {
+            if (c.Kind != "radio" || c.Value.empty()) continue;
+            std::string row;
+            for (int col = 1; col <= MaxScreenCols; ++col)
+                row += static_cast<char>(Screen.CurrScreenChars(20, col));
+            const std::size_t at = row.find(c.Value);
+            if (at == std::string::npos ||
+                !(Screen.CurrScreenXAttribs(20, static_cast<int>(at) + 1) & XAttrInverse))
+                continue;
+            view->SetControlValue(c.FrameIndex, c.Name, c.Value, nullptr);
+            return;
+        }
+    });
+    const int left = DEForm.DEScreenLeftOffset - 6 + DEForm.DEPaintLeftShift + 3 * DELayout.DECharWidth;
+    const int right = DEForm.DEScreenLeftOffset + DEForm.DEPaintLeftShift + 74 * DELayout.DECharWidth + 12;
+    PlaceStripPanel(v->StripMenuPanel1, panel,
+                    left, DEForm.DEScreenTopOffset + DEForm.DEPaintTopShift + 16 * DELayout.DERowHeight, right);
+    v->StripMenuPanel1->show();
+}
+
+void DEShowStripMenu1(const std::string& fileName, int row, int start, int end)
+{
+    TDEHtmlViews* v = DEHtmlViews();
+    TmyPanel* panel = Panel1();
+    if (!v || !panel) return;
+    DEFormState.HTMLClickPending = false;
+    if (!LoadStripPage(v->HTMLStripMenu1, fileName)) {
+        v->StripMenuPanel1->hide();
+        return;
+    }
+    MarkHostPageOf(v->HTMLStripMenu1, fileName);
+    const int left = DEForm.DEScreenLeftOffset - 6 + DEForm.DEPaintLeftShift + (start - 1) * DELayout.DECharWidth;
+    const int right = DEForm.DEScreenLeftOffset + DEForm.DEPaintLeftShift + (end - 1) * DELayout.DECharWidth + 12;
+    PlaceStripPanel(v->StripMenuPanel1, panel, left,
+                    DEForm.DEScreenTopOffset + DEForm.DEPaintTopShift + (row - 2) * DELayout.DERowHeight, right);
+    v->StripMenuPanel1->show();
+}
+
+void DEHideStripMenuPanel(int n)
+{
+    TDEHtmlViews* v = DEHtmlViews();
+    if (!v) return;
+    QWidget* panel = n == 1 ? v->StripMenuPanel1 : v->StripMenuPanel2;
+    if (panel) panel->hide();
+}
+
+void DEShowHeaderPage(const std::string& fileName)
+{
+    TDataEntryForm* form = DataEntryForm();
+    TDEHtmlViews* v = DEHtmlViews();
+    if (!form || !v || !form->HeaderPanel || !v->HTMLheader) return;
+    DEFormState.HTMLClickPending = false;
+    if (!LoadStripPage(v->HTMLheader, fileName)) {
+        form->HeaderPanel->hide();
+        return;
+    }
+    MarkHostPageOf(v->HTMLheader, fileName);
+    form->HeaderPanel->setGeometry(form->HeaderPanel->x(), 2, form->HeaderPanel->width(), 2 * DELayout.DERowHeight + 10);
+    form->HeaderPanel->raise();
+    form->HeaderPanel->show();
+}
+
+void DEShowFooterPage(const std::string& fileName)
+{
+    TDataEntryForm* form = DataEntryForm();
+    TDEHtmlViews* v = DEHtmlViews();
+    if (!form || !v || !form->FooterPanel || !v->HTMLFooter) return;
+    if (!LoadStripPage(v->HTMLFooter, fileName)) {
+        form->FooterPanel->hide();
+        return;
+    }
+    MarkHostPageOf(v->HTMLFooter, fileName);
+    int top = DEForm.DEPanel1Top + DEForm.DEPanel1Height + 9;
+    if (TrigSettings.DESpeedButtons && form->DockBar) top -= form->DockBar->height();
+    const int gradientHeight = form->ISGGradient1 ? form->ISGGradient1->height() : form->height();
+    form->FooterPanel->setGeometry(form->FooterPanel->x(), top, form->FooterPanel->width(),
+                                   std::max(0, gradientHeight - top - 2));
+    form->FooterPanel->show();
 }
 
 // ---- the background view ----------------------------------------------------------------------------
@@ -714,7 +925,7 @@ bool DEBuildMenuSubWindowFrom(const std::string& tunnelText)
         Log("BuildMenuSubWindow-PageNotWritten=" + page);
         return false;
     }
-    State().HostPage = page;
+    MarkHostPage(page);
     ShowSubWindowAt(rect, page);
     return true;
 }
@@ -764,7 +975,7 @@ bool DEReceiveMenuSubWindowFrom(std::string text)
         Log("ReceiveMenuSubWindow-PageNotWritten=" + page);
         return false;
     }
-    State().HostPage = page;
+    MarkHostPage(page);
     ShowSubWindowAt(rect, page);
     return true;
 }

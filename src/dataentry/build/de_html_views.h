@@ -27,6 +27,14 @@ struct TDEHtmlViews
     QPointer<pf::THtmlView> BackgroundHTMLViewer;  // fills DEPanel1 when used
     QPointer<pf::THtmlView> TopViewer;             // along DEPanel1's top when used
     QPointer<QAction> BackgroundMenu1;             // "Background Menu", checked while the background shows
+    // The header and footer views fill the form's HeaderPanel and FooterPanel (null where the form has
+    // none); the strip menus fill their own panels, placed on a display panel when shown.
+    QPointer<pf::THtmlView> HTMLheader;
+    QPointer<pf::THtmlView> HTMLFooter;
+    QPointer<QWidget> StripMenuPanel1;
+    QPointer<pf::THtmlView> HTMLStripMenu1;
+    QPointer<QWidget> StripMenuPanel2;
+    QPointer<pf::THtmlView> HTMLStripMenu2;
 };
 // The views of the data-entry form, made on first use; null while there is no form.
 TDEHtmlViews* DEHtmlViews();
@@ -35,6 +43,17 @@ void ResetDEHtmlViewsForTests();
 // The form's pixels of a host rectangle: row and column 1-based, width in columns, height in rows; false
 // (logged) when the numbers give no rectangle on the form.
 bool DEScreenRectangle(int row, int col, int width, int height, QRect& rect);
+
+// The strip-menu, header and footer views as the button rebuild shows them: the daily strip menu page on
+// display panel 2 over rows 17 and 18 with the radio button of row 20's highlighted period checked; the
+// one-line strip menu page of screen row `row` from column start to end on panel 1; the header page at
+// the top of the form and the footer page below panel 1. A page that is missing is logged and its panel
+// stays hidden.
+void DEShowDailyStripMenu(const std::string& fileName);
+void DEShowStripMenu1(const std::string& fileName, int row, int start, int end);
+void DEHideStripMenuPanel(int n);
+void DEShowHeaderPage(const std::string& fileName);
+void DEShowFooterPage(const std::string& fileName);
 
 // TDataEntryForm.CheckTopViewer: shows or refreshes the header view above the screen.
 void DECheckTopViewer();

@@ -6,6 +6,7 @@
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_handoff_services.h"
+#include "dataentry/build/de_html_views.h"
 #include "dataentry/build/de_selection.h"
 #include "dataentry/input/de_focus.h"
 #include "dataentry/input/de_input_state.h"
@@ -13,6 +14,7 @@
 #include "hostcmd/mq_host_buttons.h"
 #include "hostcmd/mq_popups.h"
 #include "navigation/debtn_order.h"
+#include "navigation/strip_menu_pages.h"
 #include "platform/app/application.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
@@ -805,24 +807,38 @@ void InitDEbtns()
             if (QWidget* b = DEbtnSlotButton(n)) b->setEnabled(false);
     }
     // 2. The daily strip menu, 3. strip menus, 4. the header and footer pages: HTML views of the form.
+    const std::string daily = pf::AppDir() + "\\runfiles\\DailyStripMenu.htm";
     if (Families.Pelkapp && RowText(20, 132).find("Month To Date") != std::string::npos &&
-        RowText(22, 132).rfind("Use Cursor Keys", 0) == 0 &&
-        pf::FileExists(pf::AppDir() + "\\runfiles\\DailyStripMenu.htm"))
-        NotYetBuilt("TDataEntryForm.StripMenuPanel1 daily strip menu");
-    if (DEButtons.UseStripMenus)
+        RowText(22, 132).rfind("Use Cursor Keys", 0) == 0 && pf::FileExists(daily))
+        DEShowDailyStripMenu(daily);
+    else
+        DEHideStripMenuPanel(1);
+    if (DEButtons.UseStripMenus) {
+        bool found = false;
         for (int r = FinderSettings.DELastRow; r >= FinderSettings.DELastRow - 3 && r >= 1; --r) {
             int start = 0, end = 0;
             if (FindStripMenu(RowText(r), start, end)) {
-                NotYetBuilt("TGUIform.ParseStripMenu1");
+                ParseStripMenu1(RowText(r), r, 1, end - start + 1, start);
+                DEShowStripMenu1(pf::AppDir() + "\\menus\\StripMenu1.htm", r, start, end);
+                found = true;
                 break;
             }
         }
+        if (!found) DEHideStripMenuPanel(1);
+        DEHideStripMenuPanel(2);
+    }
     if (Families.Jovikapp) {
         static const pf::TPattern date = pf::TPattern::Compile("[0-1][0-9]\\-[0-3][0-9]\\-[0-3][0-9]");
         const std::string head = RowText(1, 8);
         int at = 1;
         if (date.Search(head, at) == 8 && at == 1) {
-            NotYetBuilt("TGUIform.ParseJovikheader");
+            ParseJovikheader();
+            DEShowHeaderPage(pf::AppDir() + "\\runfiles\\Header.htm");
+            if (!ParseJovikfooter()) {
+                if (form->FooterPanel) form->FooterPanel->hide();
+            } else {
+                DEShowFooterPage(pf::AppDir() + "\\runfiles\\Footer.htm");
+            }
             return;
         }
         if (form->HeaderPanel) form->HeaderPanel->hide();

@@ -234,6 +234,11 @@ const char* const OwnScript = R"JS(
       enctype: attr(form, 'enctype'), method: attr(form, 'method'), results: entries(form, submitter)
     });
   }, true);
+  // The engine plays no background sound: the view hears the page's first one, as written.
+  document.addEventListener('DOMContentLoaded', function () {
+    const s = document.querySelector('bgsound[src]');
+    if (s) deliver({ kind: 'sound', src: attr(s, 'src'), loop: attr(s, 'loop') });
+  });
   window.addEventListener('message', function (e) {
     const d = e.data;
     if (!d || typeof d !== 'object') return;
@@ -279,6 +284,13 @@ const char* const OwnScript = R"JS(
     const out = { kind: str(msg.kind), frame: frame, frameIndex: frameIndex, local: local, controls: snapshot(list) };
     if (out.kind === 'object') {
       out.control = plainControl(msg.control, frame, frameIndex);
+      send(out);
+      return;
+    }
+    if (out.kind === 'sound') {
+      out.src = str(msg.src);
+      out.loop = str(msg.loop);
+      delete out.controls;
       send(out);
       return;
     }

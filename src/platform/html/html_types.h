@@ -63,6 +63,18 @@ struct THtmlObjectClick
     std::vector<THtmlControl> Controls;
 };
 
+// A page's background sound (a BGSOUND element) asked to play, or, once the page that asked goes, to stop.
+struct THtmlSoundRequest
+{
+    bool Stop = false;
+    std::string Source;  // the src attribute as written
+    // Times to play: the loop attribute as a number (-1, or "infinite", for ever); 1 when it has none.
+    int Loop = 1;
+    std::string Frame;
+    int FrameIndex = 0;
+    bool LocalPage = false;
+};
+
 // One page of a view's history.
 struct THtmlHistoryEntry
 {

@@ -131,6 +131,16 @@ bool AllowedScheme(const QUrl& url)
     return allowed.contains(url.scheme().toLower());
 }
 
+// A BGSOUND loop attribute: a number, or "infinite" for ever (-1); anything else plays once.
+int LoopCount(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("infinite"), Qt::CaseInsensitive) == 0) return -1;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok ? n : 1;
+}
+
 template <class Handler, class Event> auto CallHandler(const char* what, const Handler& handler, const Event& e)
 {
     try {
@@ -226,6 +236,7 @@ struct THtmlView::TImpl
     bool ImagesOn = true;
     bool IsLoading = false;
     bool PageNavigationPending = false;  // the page's own navigation has not arrived yet
+    bool SoundAsked = false;             // the page shown asked for a background sound
     bool Dying = false;
 
     const TEntry* Current() const
@@ -246,7 +257,17 @@ struct THtmlView::TImpl
         channel->registerObject(QStringLiteral("selvane"), new THtmlBridge([this](const QString& m) { Later([this, m] { Receive(m); }); }, channel));
         Page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
         View->setPage(Page);
-        QObject::connect(Page, &QWebEnginePage::loadStarted, Owner, [this] { IsLoading = true; });
+        QObject::connect(Page, &QWebEnginePage::loadStarted, Owner, [this] {
+            IsLoading = true;
+            if (!SoundAsked) return;
+            SoundAsked = false;
+            Later([this] {
+                THtmlSoundRequest stop;
+                stop.Stop = true;
+                const auto handler = Owner->OnSoundRequest;
+                if (handler) CallHandler("sound", handler, stop);
+            });
+        });
         QObject::connect(Page, &QWebEnginePage::loadFinished, Owner, [this](bool ok) {
             PageNavigationPending = false;
             RefreshTitle([this, ok] {
@@ -374,6 +395,18 @@ struct THtmlView::TImpl
             click.Controls = ControlsFrom(o.value(QLatin1String("controls")).toArray());
             const auto handler = Owner->OnObjectClick;
             if (handler) CallHandler("control click", handler, click);
+            return;
+        }
+        if (kind == QLatin1String("sound")) {
+            THtmlSoundRequest request;
+            request.Source = Bytes(o.value(QLatin1String("src")));
+            request.Loop = LoopCount(o.value(QLatin1String("loop")).toString());
+            request.Frame = Bytes(o.value(QLatin1String("frame")));
+            request.FrameIndex = o.value(QLatin1String("frameIndex")).toInt();
+            request.LocalPage = o.value(QLatin1String("local")).toBool();
+            SoundAsked = true;
+            const auto handler = Owner->OnSoundRequest;
+            if (handler) CallHandler("sound", handler, request);
             return;
         }
         if ((kind != QLatin1String("link") && kind != QLatin1String("submit")) || !hubId.match(id).hasMatch()) {

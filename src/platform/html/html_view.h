@@ -80,6 +80,9 @@ public:
     std::function<bool(const THtmlSubmit&)> OnSubmit;
     // A click on a form control that has an ONCLICK attribute (the click itself goes on as usual).
     std::function<void(const THtmlObjectClick&)> OnObjectClick;
+    // A page's background sound: the request to play it once the page is in, and a request to stop it
+    // when a page that asked is replaced or the view goes. The view itself plays nothing.
+    std::function<void(const THtmlSoundRequest&)> OnSoundRequest;
 
     // The controls of the page and its frames, in page order (THtmlControl).
     void ListControls(std::function<void(std::vector<THtmlControl>)> done);

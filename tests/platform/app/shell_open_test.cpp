@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,43 @@ TEST(PlaySoundFile, ThePlayerGetsTheFile)
     EXPECT_EQ(player.Arguments(), (Args{"/sounds/ding one.wav"}));
     pf::SetSoundPlayer("/no/such/player");
     EXPECT_FALSE(pf::PlaySoundFile("/sounds/ding.wav"));
+    pf::SetSoundPlayer("");
+}
+
+TEST(SoundPlayer, TellsWhenASoundIsOverAndWhetherItPlayed)
+{
+    QTemporaryDir dir;
+    const auto script = [&](const std::string& name, const std::string& body) {
+        const std::string path = dir.path().toStdString() + "/" + name;
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path;
+    };
+    std::unique_ptr<pf::TSoundPlayer> player = pf::NewSoundPlayer();
+    std::vector<bool> ends;
+    player->OnFinished = [&](bool ok) { ends.push_back(ok); };
+    struct TCase
+    {
+        std::string Body;
+        bool Ok;
+    };
+    for (const TCase& c : {TCase{"exit 0", true}, TCase{"exit 3", false}, TCase{"kill -9 $$", false}}) {
+        pf::SetSoundPlayer(script("player", c.Body));
+        ends.clear();
+        ASSERT_TRUE(player->Play("/sounds/ding.wav")) << c.Body;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ends.empty(); }, 10000)) << c.Body;
+        EXPECT_EQ(ends, std::vector<bool>{c.Ok}) << c.Body;
+    }
+    // A sound stopped, or replaced by the next, reports nothing.
+    pf::SetSoundPlayer(script("long", "sleep 30"));
+    ends.clear();
+    ASSERT_TRUE(player->Play("/sounds/a.wav"));
+    ASSERT_TRUE(player->Play("/sounds/b.wav"));
+    player->Close();
+    QCoreApplication::processEvents();  // the killed players' ends, had they been reported
+    EXPECT_TRUE(ends.empty());
+    pf::SetSoundPlayer("/no/such/player");
+    EXPECT_FALSE(player->Play("/sounds/a.wav"));
     pf::SetSoundPlayer("");
 }
 

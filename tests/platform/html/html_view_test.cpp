@@ -405,6 +405,33 @@ TEST_F(HtmlView, FormControlsAreListedSetTypedIntoAndSubmitted)
     EXPECT_EQ(HistoryFiles(), (std::vector<std::string>{Path("result.htm"), Path("form.htm")}));
 }
 
+TEST_F(HtmlView, APagesBackgroundSoundIsAskedForAndStoppedWhenThePageGoes)
+{
+    std::vector<pf::THtmlSoundRequest> requests;
+    view->OnSoundRequest = [&](const pf::THtmlSoundRequest& r) { requests.push_back(r); };
+    ASSERT_TRUE(LoadHtml("<html><head><BGSOUND SRC=\"ding.wav\" LOOP=2></head><body>s</body></html>", "s.htm"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.size() == 1; }, Limit));
+    EXPECT_FALSE(requests[0].Stop);
+    EXPECT_EQ(requests[0].Source, "ding.wav");
+    EXPECT_EQ(requests[0].Loop, 2);
+    EXPECT_TRUE(requests[0].LocalPage);
+    EXPECT_EQ(requests[0].FrameIndex, 0);
+
+    // The next page stops it; a page without a sound asks nothing, and its going stops nothing.
+    ASSERT_TRUE(LoadHtml("<html><body>quiet</body></html>", "q.htm"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.size() == 2; }, Limit));
+    EXPECT_TRUE(requests[1].Stop);
+    ASSERT_TRUE(LoadHtml("<html><body><bgsound src=\"x.wav\" loop=\"infinite\">once</body></html>", "i.htm"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.size() == 3; }, Limit));
+    EXPECT_FALSE(requests[2].Stop);
+    EXPECT_EQ(requests[2].Loop, -1);
+    ASSERT_TRUE(LoadHtml("<html><body><bgsound src=\"y.wav\"></body></html>", "y.htm"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.size() == 5; }, Limit));
+    EXPECT_TRUE(requests[3].Stop);
+    EXPECT_EQ(requests[4].Source, "y.wav");
+    EXPECT_EQ(requests[4].Loop, 1);
+}
+
 TEST_F(HtmlView, HistoryKeepsTheLastSixPagesNewestFirst)
 {
     Write("c.htm", "<html><head><title>C</title></head><body>c</body></html>");
