@@ -4,11 +4,14 @@
 // terminal and what the ring's reader took. At the end both counts must equal the bytes sent, and the
 // process's memory, sampled each second, must stay flat after the first minute.
 //
-// usage: bench_soak [--bytes N] [--seconds S] [--emulation ansi|vt100] [FILE...]
-//   --bytes N     at least N bytes are sent (default 1 GiB)
-//   --seconds S   and the stream lasts at least S seconds (default 90: the memory after the first minute)
-//   --emulation   the terminal's emulation (default vt100)
-//   FILE...       the recordings (default: the emulation's demo host screen and its fuzz seed streams)
+// usage: bench_soak [--bytes N] [--seconds S] [--emulation ansi|vt100] [--host-closes] [FILE...]
+//   --bytes N       at least N bytes are sent (default 1 GiB)
+//   --seconds S     and the stream lasts at least S seconds (default 90: the memory after the first minute)
+//   --emulation     the terminal's emulation (default vt100)
+//   --host-closes   the host ends the connection as soon as it has sent everything, while the program is
+//                   still reading (normally the program closes once it has everything); then the port
+//                   must also raise exactly one disconnect, and only after the terminal had every byte
+//   FILE...         the recordings (default: the emulation's demo host screen and its fuzz seed streams)
 // Exit status 0 when nothing was lost and the memory stayed within 4 MiB after the first minute.
 #include "platform/app/application.h"
 #include "platform/comm/tcp_port.h"
@@ -63,11 +66,15 @@ std::string ReadFile(const std::string& path)
 }
 
 // The host: one connection, the recordings over and over (IAC doubled, as telnet wants), whatever the
-// client sends read and dropped. Stops once `enough` says so, then closes the connection.
+// client sends read and dropped. Stops once `enough` says so; then it waits for the client to close, or
+// with closeFirst ends its side of the connection at once.
 class THost
 {
 public:
-    explicit THost(std::vector<std::string> recordings) : Recordings(std::move(recordings)) {}
+    THost(std::vector<std::string> recordings, bool closeFirst)
+        : Recordings(std::move(recordings)), CloseFirst(closeFirst)
+    {
+    }
     ~THost()
     {
         if (Thread.joinable()) Thread.join();
@@ -139,10 +146,11 @@ private:
             }
             Sent += Recordings[k].size();
         }
-        // The client closes once it has everything; until then what it sends is read and dropped. The host
-        // does not close first: a port that sees the host go closes at once, and what it still held for
-        // the paused reader would count as lost.
+        // Normally the client closes once it has everything. A host that closes first sends its end of
+        // the stream right after the last byte, while the paused reader still has much to take; it still
+        // reads and drops what the client sends, so the close stays an orderly one.
         Finished = true;
+        if (CloseFirst) shutdown(s, SHUT_WR);
         while (read(s, sink, sizeof sink) > 0) {
         }
         close(s);
@@ -150,6 +158,7 @@ private:
     }
 
     std::vector<std::string> Recordings;
+    bool CloseFirst = false;
     int Listener = -1;
     std::thread Thread;
 };
@@ -161,6 +170,7 @@ int main(int argc, char** argv)
     unsigned long long minBytes = 1ULL << 30;
     int minSeconds = 90;
     pf::TEmuType emulation = pf::etVT100;
+    bool hostCloses = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -170,6 +180,8 @@ int main(int argc, char** argv)
             minSeconds = std::atoi(argv[++i]);
         else if (a == "--emulation" && i + 1 < argc)
             emulation = std::string(argv[++i]) == "ansi" ? pf::etANSI : pf::etVT100;
+        else if (a == "--host-closes")
+            hostCloses = true;
         else
             files.push_back(a);
     }
@@ -196,7 +208,7 @@ int main(int argc, char** argv)
 
     const TClock::time_point start = TClock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(TClock::now() - start).count(); };
-    THost host(recordings);
+    THost host(recordings, hostCloses);
     const int tcpPort = host.Listen();
     if (tcpPort <= 0) {
         std::fprintf(stderr, "bench_soak: no loopback port\n");
@@ -231,6 +243,13 @@ int main(int argc, char** argv)
         fromRing += static_cast<unsigned long long>(ReceiveRing.Unread());
         ReceiveRing.nB1first = ReceiveRing.nB1next;
     };
+    // The host's close: how often it was raised and how much had reached the terminal by then.
+    int disconnects = 0;
+    unsigned long long toTerminalAtDisconnect = 0;
+    port->OnDisconnect = [&] {
+        ++disconnects;
+        toTerminalAtDisconnect = toTerminal;
+    };
     pf::Application().SetOnIdle([&] {
         readRing();
         form.IdleStep();
@@ -255,7 +274,9 @@ int main(int argc, char** argv)
         } else if (elapsed() - lastProgressAt > 30) {
             stalled = true;
         }
-        if ((host.Finished && fromRing >= host.Sent && toTerminal >= host.Sent) || stalled || host.Failed) {
+        const bool closedAsAsked = !hostCloses || disconnects > 0;
+        if ((host.Finished && fromRing >= host.Sent && toTerminal >= host.Sent && closedAsAsked) || stalled ||
+            host.Failed) {
             port->Close();
             app.quit();
         }
@@ -275,16 +296,20 @@ int main(int argc, char** argv)
         hi = std::max(hi, rss);
     }
     const bool noLoss = fromRing == sent && toTerminal == sent;
+    const bool closeRight = !hostCloses || (disconnects == 1 && toTerminalAtDisconnect == sent);
     const bool flat = hi > 0 && hi - lo <= 4096;
     std::printf("soak: %.1f s, %llu bytes sent (%.2f GiB), %llu to the terminal, %llu through the ring: %s\n",
                 seconds, sent, double(sent) / (1ULL << 30), toTerminal, fromRing, noLoss ? "no loss" : "LOSS");
     std::printf("soak: %.1f MB/s over loopback\n", double(sent) / 1e6 / seconds);
     std::printf("soak: RSS %ld KiB at 60 s; after the first minute %ld to %ld KiB (%ld KiB apart): %s\n", early,
                 lo, hi, hi - lo, flat ? "flat" : (hi == 0 ? "not sampled (shorter than a minute)" : "GROWS"));
+    if (hostCloses)
+        std::printf("soak: the host closed first; %d disconnect(s), %llu bytes at the terminal by then: %s\n",
+                    disconnects, toTerminalAtDisconnect, closeRight ? "after the last byte" : "WRONG");
     if (stalled) std::printf("soak: stalled (no byte through the ring for 30 s)\n");
     if (host.Failed) std::printf("soak: the host's connection failed\n");
     ResetSessionTimersForTests();
     ResetSessionPortsForTests();
     DestroyTerminal1();
-    return noLoss && flat && !stalled && !host.Failed ? 0 : 1;
+    return noLoss && closeRight && flat && !stalled && !host.Failed ? 0 : 1;
 }

@@ -28,6 +28,7 @@ public:
         if (!open_) return;
         open_ = false;
         connected_ = false;
+        hangUpHeld_ = false;
         this->MarkClosed();
     }
     bool IsOpen() const override { return open_; }
@@ -60,11 +61,13 @@ public:
             Held.clear();
             this->Received(block);
         }
+        FinishHeldHangUp();
     }
 
     // The connection's events as the network port raises them: the host answered; the host or the network
-    // ended a connection that was up (the port closes first, then OnDisconnect); an attempt failed (closed,
-    // then OnError; a reset of a connection that was up raises OnDisconnect after it).
+    // ended a connection that was up (the port closes first, then OnDisconnect; while reading is paused or
+    // bytes are unread that waits until the reader has everything, finished by RunResume); an attempt
+    // failed (closed, then OnError; a reset of a connection that was up raises OnDisconnect after it).
     void HostAnswers()
     {
         Open();
@@ -73,6 +76,10 @@ public:
     }
     void HostHangsUp()
     {
+        if (connected_ && (this->ReceivePaused() || !Held.empty() || this->InBuffUsed() > 0)) {
+            hangUpHeld_ = true;
+            return;
+        }
         const bool wasConnected = connected_;
         connected_ = false;
         Close();
@@ -97,14 +104,28 @@ public:
 protected:
     bool WriteWire(const std::string& bytes) override
     {
+        if (hangUpHeld_) return false;
         Sent += bytes;
         return open_;
     }
     void ReceiveResumed() override { ResumeRequested = true; }
+    void InputDrained() override
+    {
+        if (hangUpHeld_) ResumeRequested = true;
+    }
 
 private:
+    void FinishHeldHangUp()
+    {
+        if (!hangUpHeld_ || this->ReceivePaused() || !Held.empty() || this->InBuffUsed() > 0) return;
+        connected_ = false;
+        Close();
+        this->RaiseDisconnect();
+    }
+
     bool open_ = false;
     bool connected_ = false;
+    bool hangUpHeld_ = false;  // the host hung up while the reader had not taken everything
 };
 
 using FakeTcpPort = TFakePort<pf::TTcpPort>;

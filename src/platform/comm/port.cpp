@@ -13,6 +13,7 @@ int TPort::GetChar()
     if (inBuf_.empty()) return -1;
     const int c = static_cast<unsigned char>(inBuf_[0]);
     inBuf_.erase(0, 1);
+    if (inBuf_.empty()) InputDrained();
     return c;
 }
 
@@ -20,6 +21,7 @@ std::string TPort::GetBlock(size_t count)
 {
     std::string out = inBuf_.substr(0, count);
     inBuf_.erase(0, out.size());
+    if (!out.empty() && inBuf_.empty()) InputDrained();
     return out;
 }
 

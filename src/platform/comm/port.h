@@ -132,6 +132,9 @@ protected:
     virtual void ReceiveResumed() {}
     // OnTriggerAvail for the bytes still waiting in the input buffer (nothing when there are none).
     void AnnounceWaiting();
+    // The reader has just taken the last waiting byte (GetChar or GetBlock emptied the input buffer). Runs
+    // inside the reader's call: a derived port that acts on it does so later, from its event loop.
+    virtual void InputDrained() {}
 
     void SetError(int code, const std::string& text);
     // Bookkeeping of the derived classes' open and close.

@@ -2,6 +2,7 @@
 
 #include "platform/app/timer.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTcpSocket>
 
@@ -50,6 +51,7 @@ struct TTcpPort::TImpl
     TTimer ConnectTimer;
     bool Open = false;
     bool Connected = false;
+    bool HostClosed = false;  // the host ended the connection; the close waits until the reader has everything
 };
 
 TTcpPort::TTcpPort() : TPort(TraceBytes, "Ws.LOG"), impl_(std::make_unique<TImpl>())
@@ -113,20 +115,7 @@ bool TTcpPort::Open()
     // A bounded socket buffer: while the session pauses reading, the rest waits in the kernel and the
     // host's window closes instead of this process's memory growing.
     s->setReadBufferSize(static_cast<qint64>(4 * BufferSize));
-    QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-        while (impl_->Open && impl_->Socket.get() == s && !ReceivePaused() && s->bytesAvailable() > 0) {
-            const QByteArray raw = s->read(BufferSize);
-            const std::string bytes(raw.constData(), static_cast<size_t>(raw.size()));
-            if (!WsTelnet) {
-                Received(bytes);
-                continue;
-            }
-            std::string replies;
-            const std::string data = telnet_.Receive(bytes, replies);
-            if (!replies.empty()) WriteTraced(replies);
-            if (!data.empty()) Received(data);
-        }
-    });
+    QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { ReadSocket(s); });
     QObject::connect(s, &QTcpSocket::errorOccurred, s, [this, s](QAbstractSocket::SocketError e) {
         if (!impl_->Open || impl_->Socket.get() != s) return;
         // The host closing an established connection is a disconnect, not an error.
@@ -138,11 +127,20 @@ bool TTcpPort::Open()
         RaiseError(code);
         if (wasConnected && code == wserr::WSAECONNRESET) RaiseDisconnect();
     });
+    // The socket may report the host's close while it still buffers bytes the paused reader has not taken
+    // (they stay readable after the close), or, its buffer being full, see the close only once the reader
+    // has drained it. Either way the reader gets every byte before the port closes.
     QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
         if (!impl_->Open || impl_->Socket.get() != s) return;
-        const bool wasConnected = impl_->Connected;
-        Close();
-        if (wasConnected) RaiseDisconnect();
+        if (!impl_->Connected) {
+            Close();
+            return;
+        }
+        impl_->HostClosed = true;
+        const size_t unread = static_cast<size_t>(s->bytesAvailable()) + InBuffUsed();
+        if (ReceivePaused() || unread > 0)
+            Trace().AddUserString("HostClosed:" + std::to_string(unread) + " bytes unread, disconnect held");
+        ReadSocket(s);
     });
 
     impl_->ConnectTimer.OnTimer = [this] {
@@ -165,15 +163,47 @@ void TTcpPort::Close()
     if (!impl_->Open) return;
     impl_->Open = false;
     impl_->Connected = false;
+    impl_->HostClosed = false;
     impl_->ConnectTimer.SetEnabled(false);
     if (impl_->Socket) {
-        // The socket may be the sender of the signal being handled: let the event loop delete it.
+        // The socket may be the sender of the signal being handled: let the event loop delete it. Calls
+        // queued on it would run after the port may be gone.
         QTcpSocket* s = impl_->Socket.release();
         s->disconnect();
         s->abort();
+        QCoreApplication::removePostedEvents(s, QEvent::MetaCall);
         s->deleteLater();
     }
     MarkClosed();
+}
+
+void TTcpPort::ReadSocket(QTcpSocket* s)
+{
+    const auto current = [this, s] { return impl_->Open && impl_->Socket.get() == s; };
+    while (current() && !ReceivePaused() && s->bytesAvailable() > 0) {
+        const QByteArray raw = s->read(BufferSize);
+        const std::string bytes(raw.constData(), static_cast<size_t>(raw.size()));
+        if (!WsTelnet) {
+            Received(bytes);
+            continue;
+        }
+        std::string replies;
+        const std::string data = telnet_.Receive(bytes, replies);
+        // A host that has gone gets no replies.
+        if (!replies.empty() && !impl_->HostClosed) WriteTraced(replies);
+        if (!data.empty()) Received(data);
+    }
+    if (!current() || !impl_->HostClosed || ReceivePaused() || s->bytesAvailable() > 0 || InBuffUsed() > 0)
+        return;
+    Close();
+    RaiseDisconnect();
+}
+
+void TTcpPort::InputDrained()
+{
+    QTcpSocket* s = impl_->Socket.get();
+    if (!impl_->HostClosed || !s) return;
+    QMetaObject::invokeMethod(s, [this, s] { ReadSocket(s); }, Qt::QueuedConnection);
 }
 
 bool TTcpPort::IsOpen() const
@@ -209,12 +239,12 @@ int TTcpPort::LocalPort() const
 
 bool TTcpPort::IsConnected() const
 {
-    return impl_->Connected;
+    return impl_->Connected && !impl_->HostClosed;
 }
 
 size_t TTcpPort::OutBuffFree() const
 {
-    if (!impl_->Open || !impl_->Socket) return 0;
+    if (!impl_->Open || !impl_->Socket || impl_->HostClosed) return 0;
     const qint64 pending = impl_->Socket->bytesToWrite();
     return pending >= static_cast<qint64>(BufferSize) ? 0 : BufferSize - static_cast<size_t>(pending);
 }
@@ -229,15 +259,14 @@ void TTcpPort::ReceiveResumed()
         [this, s] {
             if (!impl_->Open || impl_->Socket.get() != s || ReceivePaused()) return;
             AnnounceWaiting();
-            if (impl_->Open && impl_->Socket.get() == s && !ReceivePaused() && s->bytesAvailable() > 0)
-                emit s->readyRead();
+            ReadSocket(s);
         },
         Qt::QueuedConnection);
 }
 
 bool TTcpPort::WriteWire(const std::string& bytes)
 {
-    if (!impl_->Socket) return false;
+    if (!impl_->Socket || impl_->HostClosed) return false;
     if (bytes.empty()) return true;
     const bool taken = impl_->Socket->write(bytes.data(), static_cast<qint64>(bytes.size())) ==
                        static_cast<qint64>(bytes.size());

@@ -7,6 +7,13 @@
 // OnError with WSAECONNRESET first). A connection attempt that has not succeeded after ConnectTimeoutMs
 // fails with WSAETIMEDOUT.
 //
+// The host's last bytes (a log-out screen) are never lost to its close: when the host ends the
+// connection while the reader has paused receiving or has not taken every byte, the port stays open and
+// readable, writes nothing more (the connection is gone: writes return false), and closes and raises
+// OnDisconnect only once the reader has resumed and taken everything, from the socket's buffer through
+// the telnet decoder and from the input buffer. The trace notes such a held close. Close() from the
+// program still drops everything at once and raises nothing.
+//
 // With WsTelnet the telnet protocol of telnet.h runs on the connection: its replies go out at once and
 // are traced, the data that reaches the triggers and the input buffer is free of IAC sequences, every
 // 0xFF that PutString writes is doubled, and WriteControl sends the program's own negotiation commands.
@@ -18,6 +25,8 @@
 
 #include <memory>
 #include <string>
+
+class QTcpSocket;
 
 namespace pf {
 
@@ -42,7 +51,8 @@ public:
     bool Open() override;
     void Close() override;
     bool IsOpen() const override;
-    // The host has answered and the connection is up.
+    // The host has answered and the connection is up (no longer once the host has closed it, also while
+    // the port stays open for the reader).
     bool IsConnected() const;
     // The local TCP port of the connection (0 when there is none); a relay checks its peer by it.
     int LocalPort() const;
@@ -56,8 +66,12 @@ protected:
     bool WriteWire(const std::string& bytes) override;
     std::string EncodeForWire(const std::string& s) override;
     void ReceiveResumed() override;
+    void InputDrained() override;
 
 private:
+    // Takes what the socket holds through the telnet decoder into the receive events, as long as the
+    // reader does not pause; then finishes a held close of the host's once nothing is left unread.
+    void ReadSocket(QTcpSocket* s);
     struct TImpl;
     std::unique_ptr<TImpl> impl_;
     TTelnetCodec telnet_;

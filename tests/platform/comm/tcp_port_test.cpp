@@ -7,8 +7,11 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -192,6 +195,175 @@ TEST_F(TcpPortTest, HandlerClosingThePortDropsTheRestOfTheBlock)
     EXPECT_EQ(rec.Disconnects, 0);
 }
 
+// ---- the host closing while the reader holds back -------------------------------------------------
+
+// A reader like the session's: it takes at most Room bytes per announcement, pauses the port when bytes
+// are left over and resumes it from the event loop once it has made room. It notes how much it had
+// read when the disconnect came.
+struct TPausingReader
+{
+    explicit TPausingReader(pf::TPort& port, size_t room) : Port(port), Room(room) {}
+
+    void Attach()
+    {
+        Port.OnTriggerAvail = [this](size_t count) {
+            Data += Port.GetBlock(std::min({count, Port.InBuffUsed(), Room}));
+            if (Port.InBuffUsed() == 0 || Port.ReceivePaused()) return;
+            Port.SetReceivePaused(true);
+            QTimer::singleShot(0, &Context, [this] { Port.SetReceivePaused(false); });
+        };
+        Port.OnDisconnect = [this] {
+            ++Disconnects;
+            ReadAtDisconnect = Data.size();
+        };
+    }
+
+    pf::TPort& Port;
+    size_t Room;
+    QObject Context;
+    std::string Data;
+    int Disconnects = 0;
+    size_t ReadAtDisconnect = 0;
+};
+
+bool TraceHas(pf::TTcpPort& port, const std::string& prefix)
+{
+    for (const pf::TTraceEntry& e : port.Trace().Entries())
+        if (e.Type == pf::teUserString && e.Data.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// What is still queued runs; nothing waits for time to pass.
+void RunPendingEvents()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A host's stream of n data bytes ending in a log-out line, with the wire form telnet gives it: every
+// 0xFF doubled, a CR NUL now and then (the NUL is padding) and commands that carry no data.
+struct THostStream
+{
+    std::string Data;
+    std::string Wire;
+};
+
+THostStream MakeHostStream(size_t n, bool telnet)
+{
+    THostStream st;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = static_cast<char>((i * 7 + i / 256) % 256);
+        st.Data += c;
+        st.Wire += c;
+        if (!telnet) continue;
+        if (static_cast<uint8_t>(c) == IAC) st.Wire += c;
+        if (c == '\r') st.Wire += '\0';
+        if (i % 5000 == 4999) st.Wire += B({IAC, NOP});
+    }
+    st.Data += "\r\nLogged out.\r\n";
+    st.Wire += "\r\nLogged out.\r\n";
+    return st;
+}
+
+struct THostCloseCase
+{
+    bool Telnet;
+    size_t Bytes;
+    // The socket's own buffer takes the whole stream, so it sees the close while the port is paused;
+    // otherwise the close comes in only once the reader has drained that buffer.
+    bool CloseSeenWhilePaused;
+};
+
+void PrintTo(const THostCloseCase& c, std::ostream* os)
+{
+    *os << (c.Telnet ? "telnet, " : "raw, ") << c.Bytes << " bytes";
+}
+
+class TcpPortHostCloseTest : public TcpPortTest, public ::testing::WithParamInterface<THostCloseCase>
+{
+};
+
+TEST_P(TcpPortHostCloseTest, EveryByteReachesThePausedReaderBeforeTheOneDisconnect)
+{
+    const THostCloseCase c = GetParam();
+    port.WsTelnet = c.Telnet;
+    Connect();
+    TPausingReader reader(port, 4096);
+    reader.Attach();
+    const THostStream st = MakeHostStream(c.Bytes, c.Telnet);
+
+    port.SetReceivePaused(true);
+    HostSend(st.Wire);
+    host->disconnectFromHost();
+    if (c.CloseSeenWhilePaused) {
+        ASSERT_TRUE(WaitUntil([this] { return TraceHas(port, "HostClosed:"); }));
+        RunPendingEvents();
+        EXPECT_EQ(reader.Disconnects, 0);
+        EXPECT_TRUE(reader.Data.empty());
+        EXPECT_TRUE(port.IsOpen()) << "still readable";
+        EXPECT_FALSE(port.IsConnected());
+        EXPECT_FALSE(port.PutString("late")) << "the host is gone";
+        EXPECT_EQ(port.OutBuffFree(), 0u);
+    }
+    port.SetReceivePaused(false);
+
+    ASSERT_TRUE(WaitUntil([&] { return reader.Disconnects > 0; }, 20000));
+    RunPendingEvents();
+    EXPECT_EQ(reader.Disconnects, 1);
+    EXPECT_EQ(reader.ReadAtDisconnect, st.Data.size()) << "the disconnect came before the last byte";
+    EXPECT_EQ(reader.Data.size(), st.Data.size());
+    EXPECT_TRUE(reader.Data == st.Data) << "the bytes arrived out of order or changed";
+    EXPECT_TRUE(rec.Errors.empty());
+    EXPECT_FALSE(port.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, TcpPortHostCloseTest,
+                         ::testing::Values(THostCloseCase{false, 20000, true}, THostCloseCase{true, 20000, true},
+                                           THostCloseCase{false, 300000, false},
+                                           THostCloseCase{true, 300000, false}),
+                         [](const ::testing::TestParamInfo<THostCloseCase>& info) {
+                             return std::string(info.param.Telnet ? "Telnet" : "Raw") +
+                                    std::to_string(info.param.Bytes);
+                         });
+
+TEST_F(TcpPortTest, HostClosingIsHeldWhileTheReaderLeavesBytesUnread)
+{
+    Connect();
+    port.OnTriggerAvail = [](size_t) {};  // reads later, on its own
+    HostSend("Goodbye");
+    host->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([this] { return TraceHas(port, "HostClosed:"); }));
+    RunPendingEvents();
+    EXPECT_EQ(rec.Disconnects, 0);
+    EXPECT_EQ(port.GetBlock(4), "Good");
+    RunPendingEvents();
+    EXPECT_EQ(rec.Disconnects, 0) << "bytes are still unread";
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(port.GetChar(), 'b');
+    EXPECT_EQ(port.GetBlock(10), "ye");
+    ASSERT_TRUE(WaitUntil([this] { return rec.Disconnects > 0; }));
+    RunPendingEvents();
+    EXPECT_EQ(rec.Disconnects, 1);
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST_F(TcpPortTest, ClosingAHeldPortDropsEverythingAtOnceAndRaisesNothing)
+{
+    Connect();
+    port.SetReceivePaused(true);
+    HostSend("Logged out.\r\n");
+    host->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([this] { return TraceHas(port, "HostClosed:"); }));
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.InBuffUsed(), 0u);
+    port.SetReceivePaused(false);
+    RunPendingEvents();
+    EXPECT_EQ(rec.Disconnects, 0);
+    EXPECT_TRUE(rec.Data.empty());
+    EXPECT_TRUE(rec.Errors.empty());
+}
+
 // The session tests' port doubles put on the wire what the real ports would.
 TEST(FakePorts, EncodeAndTakeControlWritesAsTheRealPortsDo)
 {
@@ -215,6 +387,39 @@ TEST(FakePorts, EncodeAndTakeControlWritesAsTheRealPortsDo)
     EXPECT_TRUE(serial.PutString(B({'a', 255})));
     EXPECT_EQ(serial.Sent, B({'a', 255}));
     EXPECT_EQ(serial.ControlSent, "");
+}
+
+// The double's hang-up waits for the reader as the real port's does.
+TEST(FakePorts, HangUpWaitsUntilThePausedReaderHasEverything)
+{
+    FakeTcpPort tcp;
+    TRecorder rec;
+    rec.Attach(tcp);
+    tcp.HostAnswers();
+    tcp.SetReceivePaused(true);
+    tcp.Deliver("Logged out.");
+    tcp.HostHangsUp();
+    EXPECT_TRUE(tcp.IsOpen());
+    EXPECT_EQ(rec.Disconnects, 0);
+    EXPECT_FALSE(tcp.PutString("late"));
+    tcp.SetReceivePaused(false);
+    tcp.RunResume();
+    EXPECT_EQ(rec.Data, "Logged out.");
+    EXPECT_EQ(rec.Disconnects, 1);
+    EXPECT_FALSE(tcp.IsOpen());
+
+    // A reader that leaves bytes unread and takes them later.
+    FakeTcpPort late;
+    int disconnects = 0;
+    late.OnDisconnect = [&] { ++disconnects; };
+    late.HostAnswers();
+    late.Deliver("bye");
+    late.HostHangsUp();
+    EXPECT_EQ(disconnects, 0);
+    EXPECT_EQ(late.GetBlock(3), "bye");
+    late.RunResume();
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_FALSE(late.IsOpen());
 }
 
 TEST(TcpPortErrors, RefusedConnectionRaisesWinsockCodeAndClosesThePort)
