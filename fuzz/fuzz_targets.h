@@ -27,3 +27,5 @@ void FuzzVariablesInit();
 void FuzzVariablesOne(const std::uint8_t* data, std::size_t size);
 void FuzzPackageInit();
 void FuzzPackageOne(const std::uint8_t* data, std::size_t size);
+void FuzzMenuFilesInit();
+void FuzzMenuFilesOne(const std::uint8_t* data, std::size_t size);

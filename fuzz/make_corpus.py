@@ -276,9 +276,21 @@ def package():
     write("package", "raw_short", b"\x00" + b"12345")
 
 
+def menu_files():
+    """Option bit 0: a toolbar file, else a user menu file; then the file's bytes."""
+    menu = (b"[File]\r\nSEND=top keys\r\n[^Open]\r\nSEND=open<CR>\r\n[^-]\r\n[^Closed]\r\nENABLED=F\r\n"
+            b"SEND=closed\r\n[^Copy]\r\nINTERNAL=<COPY>\r\n[Alone]\r\nSEND=alone keys\r\n[end]\r\n")
+    write("menu_files", "menu", b"\x00" + menu)
+    write("menu_files", "deep_first", b"\x00[^^^Deep]\r\nSEND=x\r\n[Top]\r\nEXTERNAL=prog.exe a b\r\n"
+          b"[^Mail]\r\nEMAIL=a@b.c\r\n[^Web]\r\nWWW=example.org\r\nBITMAP=pic.bmp\r\n")
+    write("menu_files", "unix_lines", b"\x00[A]\nSEND=<F1>\n[^B]\nINTERNAL=<FONTS>\n[^^C]\nSEND=c\n")
+    write("menu_files", "toolbar", b"\x01[Button1]\r\nENABLED=True\r\nCAPTION=Save\r\nHINT=Save it\r\n"
+          b"SEND=<F10>\r\nGLYPH=save.bmp\r\n[Button2]\r\ncaption=Exit\r\nsend=<F3>\r\n[Button3]\r\n")
+
+
 TARGETS = {"emulators": emulators, "telnet": telnet, "road": road, "packets": packets, "ini": ini,
            "key_tokens": key_tokens, "variables": variables, "pattern": pattern, "paths": paths,
-           "package": package}
+           "package": package, "menu_files": menu_files}
 for name in sys.argv[1:] or list(TARGETS):
     TARGETS[name]()
 print("corpus written to", os.path.join(HERE, "corpus"))
