@@ -38,7 +38,8 @@ void FuzzMenuFilesOne(const std::uint8_t* data, std::size_t size)
 
     if (input.Bit(options, 0)) {
         const std::vector<TToolbarSection> sections = ParseToolbarLines(lines);
-        FUZZ_CHECK(static_cast<int>(sections.size()) <= MaxToolbarSections, "more toolbar sections than slots");
+        FUZZ_CHECK(static_cast<int>(sections.size()) <= MaxToolbarSections,
+                   "more toolbar sections than slots");
         return;
     }
     const auto picture = [](const std::string& name) {
@@ -48,7 +49,8 @@ void FuzzMenuFilesOne(const std::uint8_t* data, std::size_t size)
     const int count = static_cast<int>(items.size());
     FUZZ_CHECK(count <= MaxUserMenuItems, "more menu items than the menu holds");
     for (const menuItemInfoType& item : items)
-        FUZZ_CHECK(item.Level >= 1 && item.Level <= 11, "a menu level out of range: " + std::to_string(item.Level));
+        FUZZ_CHECK(item.Level >= 1 && item.Level <= 11,
+                   "a menu level out of range: " + std::to_string(item.Level));
     const std::vector<int> parents = UserMenuParents(items);
     FUZZ_CHECK(static_cast<int>(parents.size()) == count + 1, "a parent table of the wrong size");
     if (count > 0) FUZZ_CHECK(parents[1] == 0, "the first item has a parent");
@@ -57,7 +59,8 @@ void FuzzMenuFilesOne(const std::uint8_t* data, std::size_t size)
         FUZZ_CHECK(p >= 0 && p < i, "item " + std::to_string(i) + " has parent " + std::to_string(p));
         // Item 1 takes in a deeper item that has no higher one before it.
         if (p > 1)
-            FUZZ_CHECK(items[static_cast<std::size_t>(p - 1)].Level < items[static_cast<std::size_t>(i - 1)].Level,
+            FUZZ_CHECK(items[static_cast<std::size_t>(p - 1)].Level <
+                           items[static_cast<std::size_t>(i - 1)].Level,
                        "a parent no higher than its child");
     }
 }

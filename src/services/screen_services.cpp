@@ -26,19 +26,17 @@ char AttributeDigit(unsigned char xattr)
     return "0123456789ABCDEF"[v];
 }
 
-}  // namespace
-
-namespace {
-
 // One row of the dump: its marker, its cells and the attribute digits up to the trailing run.
 std::string ScreenDumpRow(int r, int cols)
 {
     // L is the first column of the trailing run of equal attributes.
     int last = cols;
-    while (last > 1 && Screen.CurrScreenXAttribs(r, last) == Screen.CurrScreenXAttribs(r, last - 1)) --last;
+    while (last > 1 && Screen.CurrScreenXAttribs(r, last) == Screen.CurrScreenXAttribs(r, last - 1))
+        --last;
     std::string text = "{##R" + std::to_string(r) + (r < 10 ? ", " : ",") + "1, 80}";
     text.append(reinterpret_cast<const char*>(Screen.CurrScreenChars.Row(r)), cols);
-    for (int c = 1; c <= last; ++c) text += AttributeDigit(Screen.CurrScreenXAttribs(r, c));
+    for (int c = 1; c <= last; ++c)
+        text += AttributeDigit(Screen.CurrScreenXAttribs(r, c));
     return text;
 }
 

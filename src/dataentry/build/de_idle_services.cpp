@@ -87,7 +87,7 @@ int DEIndexSearchButtonWidth()
 
 void DESetIndexSearchButtonWidth(int width)
 {
-    if (DEButtons.IndexSearchBtn) DEButtons.IndexSearchBtn->resize(std::max(width, 0), DEButtons.IndexSearchBtn->height());
+    if (TGradBtn* b = DEButtons.IndexSearchBtn) b->resize(std::max(width, 0), b->height());
 }
 
 int DEIndexSearchBtnPanelParent()
@@ -109,10 +109,7 @@ void DEShowIndexSearchBtnOnPanel(int panel)
     QWidget* host = DEForm.DEPanels[panel];
     strip->setParent(host);
     strip->setGeometry(0, host->height() - strip->height(), host->width(), strip->height());
-    if (DEButtons.IndexSearchBtn) {
-        TGradBtn* b = DEButtons.IndexSearchBtn;
-        b->setGeometry(b->x(), b->y(), std::max(host->width() - 4, 0), b->height());
-    }
+    DESetIndexSearchButtonWidth(host->width() - 4);
     DEButtons.IndexSearchBtnParent = panel;
     strip->show();
     strip->raise();
