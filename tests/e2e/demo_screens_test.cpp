@@ -16,6 +16,7 @@
 #include "services/records/input_fields.h"
 #include "session/session_timers.h"
 #include "shell/startup.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -20,6 +20,7 @@
 #include "shell/intro_form.h"
 #include "shell/main_window_init.h"
 #include "shell/startup.h"
+#include "selvane_test_paths.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

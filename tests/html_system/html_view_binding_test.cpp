@@ -9,6 +9,7 @@
 #include "platform/fs/files.h"
 #include "platform/html/html_view.h"
 #include "support/screen_fixture.h"
+#include "selvane_test_paths.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

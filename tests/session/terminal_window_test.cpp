@@ -6,6 +6,7 @@
 #include "session/terminal_window.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
+#include "selvane_test_paths.h"
 
 #include <QApplication>
 #include <QImage>

@@ -41,6 +41,7 @@
 #include "shell/startup.h"
 #include "support/dialog_recorder.h"
 #include "support/shell_fixture.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 
