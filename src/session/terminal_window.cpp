@@ -322,6 +322,8 @@ void TTerminalWindow::SetColumns(int cols)
 
 bool TTerminalWindow::HandleMessage(pf::TMessage& m)
 {
+    // Several parameters are addresses in this process: another program has none to give.
+    if (m.FromPeer) return false;
     const intptr_t first = m.WParam;
     const intptr_t second = m.LParam;
     const bool on = first != 0;

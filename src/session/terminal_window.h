@@ -100,7 +100,8 @@ public:
     explicit TTerminalWindow(QWidget* parent = nullptr);
     ~TTerminalWindow() override;
 
-    // The numbered messages above; false for those not answered.
+    // The numbered messages above; false for those not answered and for any from another program (its
+    // parameters may be addresses in this process).
     bool HandleMessage(pf::TMessage& m) override;
 
     void SetBuffer(TBuffer* buffer);

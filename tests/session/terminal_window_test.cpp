@@ -322,6 +322,14 @@ TEST_F(TerminalWindowTest, TheWindowAnswersItsMessages)
     EXPECT_EQ(buffer->OriginRow(), 3);
     EXPECT_EQ(send(wm_TermOriginRow), 3);
 
+    // A message from another program is not answered: its addresses mean nothing here.
+    pf::TMessage peer;
+    peer.Msg = wm_TermRefreshOption;
+    peer.WParam = 9;
+    peer.FromPeer = true;
+    EXPECT_FALSE(window->HandleMessage(peer));
+    EXPECT_EQ(buffer->RefreshOption, 7);
+
     // The platform's plumbing is not answered.
     for (unsigned msg : {wm_TermAttachPort, wm_TermDetachPort, wm_TermSetPort, wm_TermClearPort,
                          wm_TermSetEmulatorContext, wm_TermSetEmulatorEntry, wm_TermDefProc,
@@ -423,6 +431,25 @@ TEST_F(TerminalWindowTest, TheScrollbackViewPutsBackWhatItChanged)
     pf::Application().SendMessage(window.get(), wm_TermScrollback);
     EXPECT_EQ(window->size(), QSize(size.width() + 100, size.height()));
     EXPECT_EQ(window->ViewRow(), viewRow);
+}
+
+// A window smaller than the page: the view comes back where it was, unless the host moved its cursor
+// while the user looked back; then the view goes where the cursor is.
+TEST_F(TerminalWindowTest, LeavingTheScrollbackViewShowsACursorTheHostMoved)
+{
+    window->SizeTo(80, 10);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Feed("\x1b[3;1H");
+    ASSERT_EQ(window->ViewRow(), 0);
+    window->ToggleScrollback();
+    window->ToggleScrollback();
+    EXPECT_EQ(window->ViewRow(), 0);
+    window->ToggleScrollback();
+    Feed("\x1b[20;5Hhere");
+    window->ToggleScrollback();
+    EXPECT_LE(window->ViewRow(), 19);
+    EXPECT_GT(window->ViewRow() + window->VisibleRows(), 19);
 }
 
 TEST_F(TerminalWindowTest, ClickWithoutDragSelectsNothing)
