@@ -85,8 +85,11 @@ std::string TerminalRowText(int row)
 {
     const TBuffer* b = Terminal1.Buffer.get();
     if (!b) return {};
-    const unsigned char* p = b->CharRow(b->OriginRow() + row - 1);
-    if (!p) return {};
+    // The component's row reader: the page row of the planes the buffer hands out.
+    const TTermPlanes planes = b->PlaneAccess();
+    const int bufferRow = *planes.OriginRow + row - 1;
+    if (bufferRow < 0 || bufferRow >= b->Rows()) return {};
+    const unsigned char* p = planes.Chars + static_cast<std::size_t>(bufferRow) * b->Cols();
     std::string s(reinterpret_cast<const char*>(p), static_cast<std::size_t>(b->Cols()));
     const std::size_t nul = s.find('\0');
     return nul == std::string::npos ? s : s.substr(0, nul);
