@@ -387,7 +387,7 @@ bool RowHasWord(const TCommandRow& row, const std::string& word)
 }
 
 // The "msg1" tag of a refused command (RBYTE's tags carry an underscore before "msg").
-std::string RefusalTag(const std::string& word)
+std::string Msg1Tag(const std::string& word)
 {
     return word == "RBYTE" ? "Bad_RBYTE_msg1-" : "Bad_" + word + "msg1-";
 }
@@ -396,7 +396,7 @@ std::string RefusalTag(const std::string& word)
 // its failure reply names the file with an error word.
 void RefuseCommand(TCommandCall& c)
 {
-    toLog(RefusalTag(c.Word()) + c.Packet.Text + " refused: [Security] HostCommands does not allow " + c.Word());
+    toLog(Msg1Tag(c.Word()) + c.Packet.Text + " refused: [Security] HostCommands does not allow " + c.Word());
     if (c.Word() == "CSL1" && c.Count() == 2) {
         const TDelimiterSettings& d = Delimiters;
         const std::string name = c.F(2);
@@ -418,7 +418,7 @@ void RunRow(const TCommandRow& row, TCommandCall& c)
         row.Run(c);
     } catch (const std::exception&) {
         // Commands without a guard of their own: an error is logged, and never ends the interpretation.
-        c.Fail(RefusalTag(c.Word()));
+        c.Fail(Msg1Tag(c.Word()));
     }
 }
 
