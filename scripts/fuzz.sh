@@ -19,9 +19,11 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 build=build/fuzz
+build_start=$SECONDS
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSELVANE_BUILD_FUZZ=ON -DSELVANE_BUILD_TESTS=OFF -DSELVANE_BUILD_BENCH=OFF
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
+echo "fuzz: build took $((SECONDS - build_start)) s"
 
 mkdir -p "$build/crashes"
 
