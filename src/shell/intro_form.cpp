@@ -241,7 +241,6 @@ void TIntroForm::FormCreate()
     // 9. Thicker frames keep the client area its designed size.
     l.TitleBarExtra = frameGeometry().height() - height();
     if (l.TitleBarExtra > 27) resize(width(), height() + l.TitleBarExtra - 27);
-    DesignerBtn->setVisible(MainWindowSettings.DesignerBtnVisible);
 }
 
 void TIntroForm::showEvent(QShowEvent* event)
