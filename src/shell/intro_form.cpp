@@ -54,6 +54,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -183,10 +184,9 @@ void TIntroForm::FormCreate()
     const pf::TIniFile& ini = ConfigIni();
     // 5. The focus logging.
     if (ini.ReadString("Application", "LogActiveControls", "True") == "True") {
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            ActiveControlChange(now);
-            ActiveFormChange();
-        });
+        connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget*, QWidget* now) { FocusChanged(now); });
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { ActiveWindowMayHaveChanged(); });
     }
     // 6. The switches, in their order.
     TLogOnSettings& l = LogOn;
