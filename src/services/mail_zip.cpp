@@ -292,7 +292,8 @@ namespace {
 
 void ShowMailError(int result)
 {
-    MessageDlgCentred("Error sending mail (" + std::to_string(result) + ").", pf::TMsgDlgType::Error, pf::mbOK, 0);
+    MessageDlgCentred("Error sending mail (" + std::to_string(result) + ").", pf::TMsgDlgType::Error,
+                      pf::mbOK, 0);
 }
 
 }  // namespace

@@ -81,10 +81,10 @@ bool DemoSessionTest::StartSession(const TDemoEmulation& emulation, const QStrin
                                    const std::vector<TSetting>& settings)
 {
     QString out;
-    const std::string port = StartDemoHost(host, QStringLiteral(SELVANE_DEMOHOST_PATH),
-                                           QStringList{"--rows", "25", "--log", QString::fromStdString(hostLog)} +
-                                               hostOptions,
-                                           out, hostServesOnce);
+    const std::string port =
+        StartDemoHost(host, QStringLiteral(SELVANE_DEMOHOST_PATH),
+                      QStringList{"--rows", "25", "--log", QString::fromStdString(hostLog)} + hostOptions,
+                      out, hostServesOnce);
     if (port.empty()) {
         ADD_FAILURE() << "the demo host did not start: " << out.toStdString();
         return false;

@@ -36,8 +36,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDialog>
 #include <QAction>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>

@@ -22,8 +22,8 @@
 
 #include <QAction>
 #include <QImage>
-#include <QPalette>
 #include <QMenu>
+#include <QPalette>
 
 #include <algorithm>
 #include <functional>

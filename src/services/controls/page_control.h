@@ -1,7 +1,8 @@
 #pragma once
 // The page control whose disabled pages (a page widget switched off) keep their tab but show it grey,
 // cannot be chosen by a click on the tab or by its caption's mnemonic (Alt and the underlined letter), and
-// are passed over by Ctrl+Tab and Ctrl+Shift+Tab and by the tab row's arrow keys and mouse wheel. The tabs are drawn by the control itself (DrawTab).
+// are passed over by Ctrl+Tab and Ctrl+Shift+Tab and by the tab row's arrow keys and mouse wheel. The
+// tabs are drawn by the control itself (DrawTab).
 #include <QTabBar>
 #include <QTabWidget>
 
