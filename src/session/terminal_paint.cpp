@@ -88,7 +88,7 @@ void TTerminalWindow::paintEvent(QPaintEvent* event)
     QPainter p(this);
     const QRect area = event->rect();
     if (!buffer_) {
-        p.fillRect(area, Qt::black);
+        p.fillRect(area, palette().color(QPalette::Window));
         return;
     }
     const TBuffer& b = *buffer_;

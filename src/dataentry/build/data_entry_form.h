@@ -222,6 +222,8 @@ public:
     QToolButton *DEUpBtn = nullptr, *DEDownBtn = nullptr, *DEEnterBtn = nullptr;
     QStatusBar* DEStatusBar = nullptr;
     QLabel* DEStatusPanels[3] = {};  // 400, 300 and 50 pixels
+    // The host message protocol's status id of each panel; -1: none.
+    int DEStatusPanelStatusId[3] = {-1, -1, -1};
     QMenu* DEFormPopup = nullptr;
     QAction* FontsandColors1 = nullptr;
     QAction* FontsbasedonAttributes1 = nullptr;
