@@ -82,7 +82,8 @@ struct TDEFormState
     int SavedDEPanel1Width = 0;
     int SavedDEPanel1Left = 0;
     // [Connection] Qadrik74, [Keys] QadrikoptimizedArrowNavigation, [InputFields] UseAutoGUIFieldsInCustom:
-    // read when the form's height is set, for the field navigation and the custom forms.
+    // read when the form's height is set, for the field navigation, the Qadrik menu pass and the custom
+    // forms.
     bool Qadrik74 = false;
     bool QadrikoptimizedArrowNavigation = false;
     bool UseAutoGUIFieldsInCustom = false;
