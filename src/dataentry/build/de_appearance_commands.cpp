@@ -614,6 +614,8 @@ void DEAddAppearanceHeadItems(QMenu& menu)
     AddItem(lookup, "UseMarquenColors1", "Use Marquen Colors", DEUseMarquenColors1Click, true)->setVisible(false);
     AddItem(&menu, "BackgroundImage1", "Full Screen Background", DEBackgroundImage1Click, true);
     AddItem(&menu, "TransparentBackground1", "Transparent Background", DETransparentBackground1Click, true);
+    // Checked while the background view shows; the view is shown or hidden, its page not reloaded.
+    AddItem(&menu, "BackgroundMenu1", "Background Menu", DEBackgroundMenu1Click, true);
 }
 
 void DEAddCursorItems(QMenu& cursor)
