@@ -663,7 +663,8 @@ void DEWireAppearanceCommands(TDataEntryForm& form)
         });
         AddItem(colours, "Font1", "Font", DEFont1Click);
         QAction* borders = AddItem(popup, "N3dBorders1", "3d Borders", DEN3dBorders1Click, true);
-        borders->setChecked(true);
+        // The form's settings were loaded before its menus were wired: the mark shows what they read.
+        borders->setChecked(DEAppearance.Edit3dBorders);
         popup->setDefaultAction(borders);
     }
     if (form.FontsandColors1) QObject::connect(form.FontsandColors1, &QAction::triggered, &form, [] { DEColorsBtnClick(); });
