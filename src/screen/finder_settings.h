@@ -46,8 +46,12 @@ struct TFinderSettings
     bool CaretWanted = false;    // the host asked for the caret (CURSOR+), the windowed terminal restores it
     bool PelkMenuShown = false;
     bool RawTermPanelMode = false;
+    // A Wynd question stands as the prompt bar (the recogniser found it on row 24): the colour finder
+    // then leaves row 24 to it.
     bool WyndPromptShowing = false;
-    bool WyndFieldsEnabled = true;
+    // The Wynd host asks which field to change (the build pass reads its change prompts): the fields
+    // may be edited, and a click on a field number answers the question.
+    bool WyndFieldsEnabled = false;
     bool MQIndexSearchFound = false;
     bool UnibolFieldListChanged = false;
     bool QadrikMenuSelectionInputFieldPending = false;

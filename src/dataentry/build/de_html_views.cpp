@@ -426,13 +426,8 @@ TDEHtmlViews* DEHtmlViews()
     v.StripMenuPanel2 = NewPanel(form, "StripMenuPanel2", view, "HTMLStripMenu2");
     v.HTMLStripMenu2 = view;
     BindDataEntryView(*view, false);
-    v.BackgroundMenu1 = new QAction(QStringLiteral("Background Menu"), form);
-    v.BackgroundMenu1->setObjectName("BackgroundMenu1");
-    v.BackgroundMenu1->setCheckable(true);
-    // Choosing the item has toggled its check already; the view follows it.
-    QObject::connect(v.BackgroundMenu1, &QAction::triggered, form, [](bool checked) {
-        if (TDEHtmlViews* views = DEHtmlViews()) views->BackgroundHTMLViewer->setVisible(checked);
-    });
+    // The item of the form's appearance menu.
+    v.BackgroundMenu1 = form->AppearanceMenu()->findChild<QAction*>("BackgroundMenu1");
     if (!s.ActiveControlTimer) {
         s.ActiveControlTimer = std::make_unique<pf::TTimer>();
         s.ActiveControlTimer->SetEnabled(false);

@@ -66,7 +66,6 @@ struct TFamilySwitches
     bool DorvaleSwitch = false;
     bool RulkSwitch = false;
     bool UlvaroSwitch = false;                    // line-drawn embedded menus become menu pages
-    bool QadrikoptimizedArrowNavigation = false;  // Qadrik menus: the row-5 check before the period
     bool trequaExtraLogging = false;  // [Connection], only with Trequaapp
     bool DynamicMenus = false;        // default on with Trequaapp
     bool TessmorSwitch = false;
