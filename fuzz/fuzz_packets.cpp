@@ -1,15 +1,31 @@
 // libFuzzer target: the in-band packet matcher (TGUIform::CheckPackets) over the packet table the
 // emulator set-up writes (DefinePacketTable, DefineZebrinPackets) for an application type and family
 // switches taken from the input; then every host byte goes through the matcher as the data arrival
-// feeds it. After every byte each definition's match state must be one the matcher can be in (indexes
-// inside their strings and the data buffer, the count within the length limit), and every completed
-// packet's text fits its buffer.
+// feeds it. The handlers of the family and windowed-terminal packets run on what completes (with the
+// Tenzor switch from the input for the file, message-box and coded-screen packets; no form folder, so
+// no host-named file is ever touched). After every byte each definition's match state must be one the
+// matcher can be in (indexes inside their strings and the data buffer, the count within the length
+// limit), every completed packet's text fits its buffer, and every saved-screen slot in use holds a
+// rectangle inside the planes.
 #include "fuzz_app.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
 
+#include "hostcmd/family_packets.h"
+#include "hostcmd/host_messages.h"
 #include "hostcmd/packet_handlers.h"
+#include "hostcmd/packet_marks.h"
 #include "hostcmd/packets.h"
+#include "hostcmd/windowed_terminal_packets.h"
+#include "screen/finder_settings.h"
+#include "screen/lookup_panel.h"
+#include "screen/pause_updates_timer.h"
+#include "services/screen_stack.h"
+#include "session/data_arrival.h"
+#include "session/idle_step.h"
+#include "session/raw_terminal.h"
+#include "session/terminal_buffer.h"
+#include "session/update_curr_screen.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
 #include "services/app_type.h"
@@ -32,10 +48,41 @@ void CheckState(int n, const tMyPacket& p)
                    (p.pEndNdx >= 1 && p.pEndNdx <= static_cast<int>(p.pEnd.size())),
                what() + "end index " + std::to_string(p.pEndNdx));
     FUZZ_CHECK(p.pCount >= 0, what() + "negative count");
-    // While the start is sought the count holds the start bytes matched, and one more carried over from a
-    // broken partial match; once collecting, the limit holds.
-    FUZZ_CHECK(p.pState == 1 || p.pCount <= static_cast<int>(p.pStart.size()) + 1, what() + "count past the start");
+    // While the start is sought the count holds exactly the start bytes matched; once collecting, the
+    // limit holds.
+    FUZZ_CHECK(p.pState == 1 || p.pCount == (p.pStart.empty() ? p.pCount : p.pStartNdx - 1),
+               what() + "count " + std::to_string(p.pCount) + " beside start index " + std::to_string(p.pStartNdx));
+    FUZZ_CHECK(p.pState == 1 || p.pEndNdx == 1, what() + "end index " + std::to_string(p.pEndNdx) + " while seeking");
     FUZZ_CHECK(p.pState == 0 || p.pMaxLength <= 0 || p.pCount <= p.pMaxLength, what() + "count past the limit");
+}
+
+void CheckSavedScreens()
+{
+    for (int i = 1; i <= SavedScreenSlots; ++i) {
+        const tSavedScreens& s = ScreenStack.SavedScreens[i];
+        if (!s.InUse || s.TopRow > s.BottomRow || s.LeftCol > s.RightCol) continue;
+        FUZZ_CHECK(s.TopRow >= 1 && s.BottomRow <= MaxScreenRows && s.LeftCol >= 1 && s.RightCol <= MaxScreenCols,
+                   "saved screen " + std::to_string(i) + " reaches outside the planes");
+    }
+}
+
+// What the handlers write, back to the start values.
+void ResetHandlerState()
+{
+    ResetPacketHandlersForTests();
+    ResetFamilyPacketsForTests();
+    ResetWindowedTerminalForTests();
+    ResetScreenStackForTests();
+    ResetFinderSettingsForTests();
+    ResetIdleMachineForTests();
+    ResetHostMessagesForTests();
+    ResetDataArrivalForTests();
+    ResetCurrScreenRefreshForTests();
+    ResetPacketMarksForTests();
+    ResetLookupModelForTests();
+    ResetRawTerminalForTests();
+    ResetPopupDetectionForTests();
+    ResetTerminalBufferForTests();
 }
 
 }  // namespace
@@ -50,7 +97,7 @@ void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)
     ResetFamiliesForTests();
     ResetFamilySettingsForTests();
     ResetPacketsForTests();
-    ResetPacketHandlersForTests();
+    ResetHandlerState();
 
     selvane::fuzz::TInput input(data, size);
     const std::uint8_t type = input.Byte();
@@ -79,6 +126,7 @@ void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)
         f.UseGenericBrowseLookup = !FamilySettings.GenericBrowseLookupStr.empty();
     }
     LogState.LoggingEnabled = input.Bit(c, 0);
+    f.TenzorSwitch = input.Bit(c, 3);
     DefinePacketTable();
     if (input.Bit(c, 1)) DefineZebrinPackets();
     // The packets the table leaves off are switched on by the screens that need them: all of them here.
@@ -99,11 +147,12 @@ void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)
         form->CheckPackets();
         for (int n = 1; n <= MaxPackets; ++n)
             if (MyPacket(n).pEnabled) CheckState(n, MyPacket(n));
+        CheckSavedScreens();
     }
     FUZZ_CHECK(completed <= static_cast<int>(stream.size()) * MaxPackets, "more packets than bytes");
     LogState.LoggingEnabled = false;
     ResetPacketsForTests();
-    ResetPacketHandlersForTests();
+    ResetHandlerState();
 }
 
 SELVANE_FUZZ_ENTRY(FuzzPacketsInit, FuzzPacketsOne)

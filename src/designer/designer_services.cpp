@@ -6,3 +6,8 @@ void DesignerCaptureCUI()
 {
     NotYetBuilt("TCDEForm.CaptureCUI");
 }
+
+void DesignerShowParameters(int)
+{
+    NotYetBuilt("TCGUIDetailsForm.ShowParameters");
+}

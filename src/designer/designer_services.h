@@ -6,3 +6,6 @@
 // captured and saved; then the main custom form reads that file, its geometry is saved and the designer
 // shows its parameters.
 void DesignerCaptureCUI();
+
+// TCGUIDetailsForm.ShowParameters: the designer's property sheet shows custom form ndx.
+void DesignerShowParameters(int ndx);

@@ -43,16 +43,6 @@ void HandleCommandPacket(TGUIform&, const tMyPacket&)
     NotYetBuilt("TGUIform.CheckPackets.CommandPacket");
 }
 
-void HandleFamilyPacket(TGUIform&, int, const tMyPacket&)
-{
-    NotYetBuilt("TGUIform.CheckPackets.FamilyPacket");
-}
-
-void HandleWindowedTerminalPacket(TGUIform&, int, const tMyPacket&)
-{
-    NotYetBuilt("TGUIform.CheckPackets.WindowedTerminalPacket");
-}
-
 void ClearPacketCommandFlags()
 {
     NotYetBuilt("TGUIform.ClearPacketCommandFlags");

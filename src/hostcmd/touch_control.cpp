@@ -10,6 +10,11 @@ void TGUIform::addToTouchControl()
     NotYetBuilt("TGUIform.addToTouchControl");
 }
 
+void ReserveTouchControl(const std::string&, int, int)
+{
+    NotYetBuilt("TouchControl direct reservation");
+}
+
 void ResetTouchControlForTests()
 {
     NewTouchControl = tTouchControl{};

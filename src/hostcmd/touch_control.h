@@ -26,4 +26,9 @@ constexpr int TouchCloseSubForm = 27;
 // Num1 of TouchShowSubForm: the custom log-in form.
 constexpr int SubFormLoginMode = 1;
 
+// A command that reserves its queue entry itself: FieldID and Action written, the entry's other fields as
+// an earlier run left them; on overflow "TooManyTouchControlCommands" with the command's tag is logged and
+// the last entry is overwritten.
+void ReserveTouchControl(const std::string& fieldID, int action, int overflowTag);
+
 void ResetTouchControlForTests();

@@ -43,6 +43,7 @@ struct TFinderSettings
     // State of the data-entry form.
     bool CondensedMode = false;  // 132-column condensed mode
     bool ShowTheCaret = false;   // the host cursor is shown as a caret
+    bool CaretWanted = false;    // the host asked for the caret; the "mqinit" packet shows it as asked
     bool PelkMenuShown = false;
     bool RawTermPanelMode = false;
     bool WyndPromptShowing = false;

@@ -417,7 +417,7 @@ void StepI17(TGUIform& form)
         toLog("IdleLoop-Call-mqHandleTriggerAvail");
         p.PacketFeedPending = false;
         d.mqInitialInputBufferTime = 0;
-        mqHandleTriggerAvail();
+        mqHandleTriggerAvail(form);
         // Until the host message reader exists nothing else reads the ring: its bytes count as read here,
         // or a full ring would hold the port (and with it the terminal) for good.
         ReceiveRing.nB1first = ReceiveRing.nB1next;

@@ -9,7 +9,9 @@
 #include "dataentry/input/de_input_services.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/mq_session_setup.h"
+#include "hostcmd/family_packets.h"
 #include "hostcmd/packet_handlers.h"
+#include "hostcmd/windowed_terminal_packets.h"
 #include "hostcmd/packet_marks.h"
 #include "hostcmd/packets.h"
 #include "hostcmd/touch_control.h"
@@ -111,6 +113,8 @@ void ShellFixture::SetUp()
     ResetEmulatorSetupForTests();
     ResetPacketsForTests();
     ResetPacketHandlersForTests();
+    ResetFamilyPacketsForTests();
+    ResetWindowedTerminalForTests();
     ResetHostMessagesForTests();
     ResetReceiveRingForTests();
     ResetDataArrivalForTests();
