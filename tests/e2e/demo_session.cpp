@@ -78,7 +78,8 @@ void DemoSessionTest::TearDown()
     ShellFixture::TearDown();
 }
 
-bool DemoSessionTest::StartSession(const TDemoEmulation& emulation, const QStringList& hostOptions)
+bool DemoSessionTest::StartSession(const TDemoEmulation& emulation, const QStringList& hostOptions,
+                                   const std::vector<TSetting>& settings)
 {
     QString out;
     const std::string port = StartDemoHost(host, QStringLiteral(SELVANE_DEMOHOST_PATH),
@@ -101,6 +102,11 @@ bool DemoSessionTest::StartSession(const TDemoEmulation& emulation, const QStrin
         ADD_FAILURE() << "the staged configuration cannot be written";
         return false;
     }
+    for (const TSetting& s : settings)
+        if (!ini.WriteString(s.Section, s.Key, s.Value)) {
+            ADD_FAILURE() << "the staged configuration cannot take " << s.Key;
+            return false;
+        }
     std::string error;
     if (!WritePackage(stage.string(), AppPath("slvnConfig.dat"), Key, IV, error)) {
         ADD_FAILURE() << "no package: " << error;
