@@ -12,6 +12,7 @@
 #include "fuzz_targets.h"
 
 #include "hostcmd/family_packets.h"
+#include "platform/app/dialogs.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/packet_handlers.h"
 #include "hostcmd/packet_marks.h"
@@ -142,6 +143,9 @@ void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)
     };
     const std::string stream = input.Rest();
     const selvane::fuzz::TInputMainWindow form;
+    // A handler's message box (a bad function-key mask, say) is answered at once, as a user would.
+    const pf::TDialogResponder savedResponder = pf::CurrentDialogResponder();
+    pf::SetDialogResponder([](const pf::TDialogRequest&, QString*) { return pf::mrOk; });
     for (char ch : stream) {
         Packets.StuffChar = static_cast<unsigned char>(ch);
         form->CheckPackets();
@@ -149,6 +153,7 @@ void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)
             if (MyPacket(n).pEnabled) CheckState(n, MyPacket(n));
         CheckSavedScreens();
     }
+    pf::SetDialogResponder(savedResponder);
     FUZZ_CHECK(completed <= static_cast<int>(stream.size()) * MaxPackets, "more packets than bytes");
     LogState.LoggingEnabled = false;
     ResetPacketsForTests();

@@ -11,12 +11,15 @@
 #include "screen/lookup_panel.h"
 #include "screen/pause_updates_timer.h"
 #include "services/app_switches.h"
+#include "services/app_type.h"
 #include "services/config_files.h"
 #include "services/records/families.h"
 #include "services/records/packet_table.h"
 #include "session/raw_terminal.h"
 #include "support/dialog_recorder.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -256,8 +259,61 @@ TEST_F(FamilyPacketsTest, Pevra2LookupStart)
 TEST_F(FamilyPacketsTest, TrimbelMenuMarkRaisesTheMenuSearch)
 {
     Configure("[Application]\nType=Trimbel\n");
-    Match(ESC + "[=6;7C");
-    EXPECT_TRUE(LatePending.TrimbelMenuPending);
+    std::vector<std::string> handOffs;
+    IdleMachine.OnHandOff = [&handOffs](const std::string& receiver) { handOffs.push_back(receiver); };
+    Host(ESC + "[=6;7C");
+    // The feed ran in this pass; the menu search of I-53 follows once the host is quiet.
+    EXPECT_TRUE(LatePending.TrimbelMenuPending || Logged("TrimbelMenuPending:=False"));
+    Form.IdleStep();
+    IdleMachine.OnHandOff = nullptr;
+    EXPECT_FALSE(LatePending.TrimbelMenuPending);
+    EXPECT_NE(std::find(handOffs.begin(), handOffs.end(), "TDataEntryForm.FindTrimbelMenu"), handOffs.end());
+}
+
+TEST_F(FamilyPacketsTest, FlagsTheHandlersRaise)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::string Ini;
+        std::string Stream;
+        std::function<bool()> Raised;
+    };
+    const std::vector<TCase> cases = {
+        {"log-in prompt", "[Application]\n", "login:", [] { return Pending.GetUserIDPending; }},
+        {"Unibol burst end", "[Application]\nType=Unibol\n", ESC + ESC + ESC + ESC + ESC + "[c",
+         [] { return SessionTimers.UDTresponse->Enabled(); }},
+        {"Quesk browse", "[Application]\nQuesk=True\n", "^^^", [] { return Pending.QueskBrowseCheck; }},
+        {"Wynd data entry after the menu trigger", "[Application]\nWynd=True\n", "tnwtnw",
+         [] { return CurrScreenRefresh.AssumeDEAfterMenuTrigGone; }},
+        {"generic browse lookup", "[Application]\nGenericBrowseLookupStr=Pick #\n", "Pick #",
+         [] { return Pending.genericBrowseLookupPending; }},
+        {"Marlisk message", "[Application]\nMarlisk=True\n", "\n|UWTOOLBAR,x.ini|",
+         [] { return HostMessages.MarliskMsgPending && HostMessages.MarliskMsg == "TOOLBAR,x.ini"; }},
+        {"lookup corner", "[Application]\nType=Progress\n", "\xd9", [] { return LatePending.LookupEndPending; }},
+    };
+    for (const TCase& c : cases) {
+        ResetFamiliesForTests();
+        ResetFamilySettingsForTests();
+        ResetPacketsForTests();
+        ResetIdleMachineForTests();
+        Configure(c.Ini, true);
+        for (int n = 1; n <= MaxPackets; ++n)
+            if (!MyPacket(n).pStart.empty()) MyPacket(n).pEnabled = true;  // as the screens switch them on
+        Match(c.Stream);
+        EXPECT_TRUE(c.Raised()) << c.Name;
+    }
+}
+
+TEST_F(FamilyPacketsTest, TheFeedStopsMatchingOnceTheHostTalksMessages)
+{
+    // After the "mqinit" marker the bytes are host messages, not terminal text: the exit prompt behind it
+    // in the same batch gets no answer.
+    Configure("[Application]\nType=Trimbel\n");
+    const std::size_t before = Sent().size();
+    Host("\xff\xfemqinit\xfe\xff" "Exit Classic $ ");
+    EXPECT_FALSE(HostMessages.MQMsgRawMode);
+    EXPECT_EQ(Sent().substr(before), "");
 }
 
 TEST_F(FamilyPacketsTest, TrimbelPrinterPrompt)

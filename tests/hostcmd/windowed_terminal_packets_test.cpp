@@ -202,12 +202,37 @@ TEST_F(WindowedTerminalTest, CustomScreenFilePackets)
     EXPECT_FALSE(std::filesystem::exists(AppPath("forms/..")  + "/abcde.dat"));
     EXPECT_FALSE(std::filesystem::exists(AppPath("forms/GH")));
 
+    // No such file: the host screen is shown as an ordinary data-entry screen.
+    EXPECT_GE(CountLogged("DETriggerReceived"), 2);
+
     // A file that exists is shown as a custom screen; the next data-entry trigger is not the host's.
     WriteAppFile("forms/AB/cust1.dat", "[Form]\n");
     Match(ESC + "X\x01" + "ABcust1\x03");
     EXPECT_EQ(SentSince(mark), "\x80N");
     EXPECT_TRUE(DataArrival.IgnoreNextDETrigger);
     EXPECT_TRUE(Reached("TouchControl direct reservation"));
+}
+
+TEST_F(WindowedTerminalTest, OpenCustomScreenInDesignMode)
+{
+    const std::string forms = UseFormFolder();
+    WriteAppFile("forms/AB/cust1.dat", "[Form]\n");
+    DataArrival.CDEDesignMode = true;
+    std::size_t mark = Sent().size();
+    Match(ESC + "X\x01" + "ABcust1\x03");
+    EXPECT_EQ(SentSince(mark), "\x80N");
+    EXPECT_EQ(WindowedTerminal.CustomScreenFileName, forms + "AB\\cust1.dat");
+    EXPECT_TRUE(Reached("TCDEForm.ReadCustomScreenFile"));
+    EXPECT_TRUE(Reached("SaveCDEFormGeometry"));
+    EXPECT_TRUE(Reached("TCGUIDetailsForm.ShowParameters"));
+    EXPECT_FALSE(DataArrival.IgnoreNextDETrigger);
+
+    // A missing file in design mode: only the answer.
+    reached.clear();
+    Match(ESC + "X\x01" + "ABnone1\x03");
+    EXPECT_EQ(SentSince(mark), "\x80N");
+    EXPECT_FALSE(Reached("TCDEForm.ReadCustomScreenFile"));
+    EXPECT_EQ(WindowedTerminal.CustomScreenFileName, forms + "AB\\cust1.dat");
 }
 
 TEST_F(WindowedTerminalTest, SaveCustomScreenInDesignMode)
