@@ -188,6 +188,23 @@ def packets():
     write("packets", "families", bytes([3 | 8, 0xFF, 0x3F, 5]) + b"<OK>" + E + b"[4m" + b"^^^" + b"\n|UWx|")
     write("packets", "lookup_title", bytes([0, 0, 0x80, 1]) + b"lookup #\n" + demohost("ansi"))
     write("packets", "demohost", bytes([0, 0, 0, 4]) + demohost("vt100"))
+    # The windowed-terminal packets with the Tenzor switch: saves (one reaching past row 25), restores,
+    # file names good and bad, the message box and the coded screens.
+    save = b"WABWIN001" + bytes([35, 42, 32, 37, 52, 32])
+    write("packets", "zebrin_handlers", bytes([0, 0, 0, 2 | 8]) + E + b"M!" + save + E + b"M!" + b"WABWIN001" +
+          bytes([52, 33, 32, 90, 33, 32]) + E + b"M\"1\x7f" + E + b"M\"1\x7f" + E + b"M\"-1\x7f" + E + b"M\"x\x7f" +
+          E + b"X\x01ABname1\x03" + E + b"X\x01..a/b/\x03" + E + b"X\x02ABcd\x03" + E + b"J\ra;Cap\x07\rMsg\r2\x7f" +
+          E + b"X\x01\x01\x02\x00\xfe" + E + b"X\x12\x00\x07\x00\xfe" + b"\x1fZ!\x7f" + E + b"[2J" + E + b"[H")
+    # The family handlers: menu-as-lookup texts (packets 6 and 13 switched on), Trimbel's printer and exit
+    # prompts, the Marquen packets, the questions of several families.
+    write("packets", "trimbel_handlers", bytes([4, 0, 0, 4]) + b"\x1b[=6;7CSelect a printer" + b"Printing complete" +
+          b"Exit Classic menu $ ")
+    write("packets", "marquen_handlers", bytes([1, 0, 0, 4]) + b"Enter Index Search Data\xd9" + E + b"[41m Arrows " +
+          E + b"[44m " + E + b"[41m ARROWS " + E + b"[44m" + b"\xb3\xc4" + E + b"[42m Press " + E + b"[41m Enter \xd9" +
+          b"\xd9Pausing 5 second(s)" + E + b"[24;79H" + b"\xd9" + E + b"[5;12H" + E + b"[25;79H")
+    write("packets", "question_handlers", bytes([7, 0x1A | 0x02, 0x0C | 0x04, 4]) + b"^SELECT x:" + E +
+          b"[16;29HRELEASE THIS TERMINAL? (Y/N) " + b"Do you really wish to exit? (Y/N):" + b"\r\n!" + E +
+          b"[25;79H" + b"tnw1tnw")
 
 
 def ini():

@@ -41,6 +41,8 @@ void mqHandleTriggerAvail(TGUIform& form)
         ring.nB1first = TReceiveRing::NextSlot(ring.nB1first);
         form.CheckPackets();
     }
+    // The raw view's refresh after the bytes (the raw terminal shown once no "mqinit" marker is pending).
+    NotYetBuilt("mqHandleTriggerAvail.RawModeDisplay");
 }
 
 void FocusSLFormWhenShown()

@@ -10,6 +10,11 @@ bool mqLastMsgWasFieldEnter()
     return false;
 }
 
+void mqSendFromRawAcknowledgeMsg()
+{
+    NotYetBuilt("mqSendFromRawAcknowledgeMsg");
+}
+
 void ResetHostMessagesForTests()
 {
     HostMessages = THostMessages{};

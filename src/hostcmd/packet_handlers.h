@@ -26,7 +26,8 @@ struct TPacketHandlerState
 };
 extern TPacketHandlerState PacketHandlers;
 
-// The handlers, by group.
+// The handlers, by group: the family packets in hostcmd/family_packets.cpp, the windowed-terminal packets
+// in hostcmd/windowed_terminal_packets.cpp.
 void HandleCommandPacket(TGUIform& form, const tMyPacket& source);
 void HandleFamilyPacket(TGUIform& form, int packetNo, const tMyPacket& source);
 void HandleWindowedTerminalPacket(TGUIform& form, int packetNo, const tMyPacket& source);

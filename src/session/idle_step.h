@@ -155,6 +155,10 @@ struct TLatePendingFlags
     // I-49
     bool ShowDLGpending = false;
     THostDlgRequest HostDlg;
+    // The Tenzor message box (ESC "J" packet): shown with this caption, and answered with a single CR in
+    // place of the button's answer.
+    std::string HostDlgCaption;
+    bool TenzorDlgPending = false;
     bool HostDlgShowing = false;  // a host dialog is on the screen
     int LastHostDlgType = 1;      // the type of the previous host dialog
     bool HalbekAbortPending = false;

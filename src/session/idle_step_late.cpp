@@ -281,8 +281,21 @@ void ShowHostDialog(TGUIform& form)
         type = p.LastHostDlgType;
     }
     p.LastHostDlgType = type;
-    const int result = MessageDlgCentred(request.Text, DialogType(type), DialogButtons(request), 0);
-    if (!request.CustomDialog) {
+    int result = 0;
+    const bool tenzor = p.TenzorDlgPending;
+    if (tenzor) {
+        // The Tenzor host names the box itself and takes a plain CR for its button.
+        const THostMsgCaption kept = HostMsg;
+        HostMsg.HostMsgCaptionSet = true;
+        HostMsg.HostMsgCaption = p.HostDlgCaption;
+        MessageDlgCentred(request.Text, DialogType(type), DialogButtons(request), 0);
+        HostMsg = kept;
+        form.OutputString("\r");
+        p.TenzorDlgPending = false;
+    } else {
+        result = MessageDlgCentred(request.Text, DialogType(type), DialogButtons(request), 0);
+    }
+    if (!request.CustomDialog && !tenzor) {
         std::string answer = HostDialogAnswer(request, result);
         if (!request.AnswerWithCR && PacketMarks.OneShotCR) {
             PacketMarks.OneShotCR = false;

@@ -11,7 +11,9 @@
 #include "hostcmd/command_packets.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/mq_session_setup.h"
+#include "hostcmd/family_packets.h"
 #include "hostcmd/packet_handlers.h"
+#include "hostcmd/windowed_terminal_packets.h"
 #include "hostcmd/packet_marks.h"
 #include "hostcmd/packets.h"
 #include "hostcmd/touch_control.h"
@@ -117,6 +119,8 @@ void ShellFixture::SetUp()
     ResetEmulatorSetupForTests();
     ResetPacketsForTests();
     ResetPacketHandlersForTests();
+    ResetFamilyPacketsForTests();
+    ResetWindowedTerminalForTests();
     ResetHostMessagesForTests();
     ResetReceiveRingForTests();
     ResetDataArrivalForTests();

@@ -525,9 +525,29 @@ bool StockScreen()
                       });
 }
 
+// The Mirlow family's question before the terminal is released, written as those hosts write it: the
+// cursor address and the text in one piece, past curses. Returns 1 for Y, 0 for anything else, KeyHangUp
+// when the terminal hung up.
+int AskReleaseTerminal()
+{
+    refresh();
+    static const char Prompt[] = "\033[16;29HRELEASE THIS TERMINAL? (Y/N) ";
+    if (write(STDOUT_FILENO, Prompt, sizeof Prompt - 1) < 0) return KeyHangUp;
+    std::string typed;
+    for (;;) {
+        const int c = GetKey(stdscr);
+        if (c == KeyHangUp) return KeyHangUp;
+        if (IsEnter(c)) break;
+        if (c >= 32 && c < 127) typed += static_cast<char>(c);
+    }
+    // What curses last drew is on the screen again.
+    clearok(curscr, TRUE);
+    return typed == "Y" || typed == "y" ? 1 : 0;
+}
+
 }  // namespace
 
-int RunDemoApp(int tickMs)
+int RunDemoApp(int tickMs, bool releasePrompt)
 {
     TickMs = tickMs;
     if (!initscr()) return 1;
@@ -550,6 +570,14 @@ int RunDemoApp(int tickMs)
                            "500232  100117    Picked      385.50", "500240  100142    Invoiced   9020.00"});
             break;
         case 3: connected = StockScreen(); break;
+        case 9:
+            if (releasePrompt) {
+                const int released = AskReleaseTerminal();
+                connected = released == 0;
+            } else {
+                connected = false;
+            }
+            break;
         default: connected = false; break;
         }
     }
