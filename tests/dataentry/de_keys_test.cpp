@@ -674,4 +674,25 @@ TEST_F(KeysTest, WholeFormModeStepsFieldsLocally)
     EXPECT_EQ(Sent(), "") << "the fields go to the host later, as a whole";
 }
 
+// Whole-form editing, as [Keys] DEeditMode sets it: the host cursor stays where it was while the user
+// steps through the fields, so each field is entered at its start, not at the host cursor's column.
+TEST_F(KeysTest, AFieldSteppedToInWholeFormModeIsEnteredAtItsStart)
+{
+    WriteConfig("[Keys]\r\nDEeditMode=byForm\r\n");
+    main->LoadScreenTriggerSettings();
+    ASSERT_TRUE(TrigSettings.DEeditMode);
+    QLineEdit* e1 = EditField(1, 3, 11, 10, "ABCDEFGH");
+    QLineEdit* e2 = EditField(2, 5, 11, 10, "IJKLMNOP");
+    Enter(1, e1);
+    Screen.CursorCol = 14;  // the host cursor three characters into field 1
+    Key(e1, Qt::Key_Tab);
+    ASSERT_EQ(form->focusWidget(), e2);
+    EXPECT_EQ(e2->cursorPosition(), 0);
+    EXPECT_FALSE(e2->hasSelectedText());
+    Key(e2, Qt::Key_Up);
+    ASSERT_EQ(form->focusWidget(), e1);
+    EXPECT_EQ(e1->cursorPosition(), 3) << "back in the field the host cursor stands in: under it";
+    EXPECT_EQ(Sent(), "");
+}
+
 }  // namespace
