@@ -100,6 +100,12 @@ bool DemoSessionTest::StartSession(const TDemoEmulation& emulation, const QStrin
         ADD_FAILURE() << "the staged configuration cannot be written";
         return false;
     }
+    for (const std::vector<std::string>& setting : extraSettings) {
+        if (setting.size() != 3 || !ini.WriteString(setting[0], setting[1], setting[2])) {
+            ADD_FAILURE() << "the staged configuration cannot be written";
+            return false;
+        }
+    }
     std::string error;
     if (!WritePackage(stage.string(), AppPath("slvnConfig.dat"), Key, IV, error)) {
         ADD_FAILURE() << "no package: " << error;

@@ -55,6 +55,8 @@ protected:
     // emulation, and logs on. False (with the reason added to the test's failures) when either fails.
     // hostOptions go to the demo host's command line.
     bool StartSession(const TDemoEmulation& emulation, const QStringList& hostOptions = {});
+    // Settings written into the demo's configuration before the session starts: section, key, value.
+    std::vector<std::vector<std::string>> extraSettings;
 
     // Waits until the idle machine has handed `receiver` a screen whose model holds `text`, counting
     // only hand-offs after the n-th one recorded (n = HandOffMark() taken before the host was asked).

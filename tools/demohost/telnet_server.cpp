@@ -157,8 +157,12 @@ void ServeConnection(int client, int number, const TServerOptions& options, TClo
         setenv("TERM", term.c_str(), 1);
         unsetenv("LINES");
         unsetenv("COLUMNS");
-        execl(options.AppPath.c_str(), options.AppPath.c_str(), "--app", "--tick", tick.c_str(),
-              static_cast<char*>(nullptr));
+        if (options.DateField)
+            execl(options.AppPath.c_str(), options.AppPath.c_str(), "--app", "--tick", tick.c_str(), "--date-field",
+                  static_cast<char*>(nullptr));
+        else
+            execl(options.AppPath.c_str(), options.AppPath.c_str(), "--app", "--tick", tick.c_str(),
+                  static_cast<char*>(nullptr));
         _exit(127);
     }
 
