@@ -517,6 +517,54 @@ TEST_F(HtmlView, APageTooLargeForTextStillResolvesWhereItsFileLies)
     EXPECT_EQ(view->CurrentFile(), Path("sub page.htm"));
 }
 
+TEST_F(HtmlView, TheOwnersHookMakesEveryLocalDocumentTheEngineWouldReadItself)
+{
+    std::vector<std::string> hooked;
+    view->OnLocalDocument = [&](const std::string& html, const std::string& fileName) {
+        hooked.push_back(fileName);
+        std::string out = html;
+        for (size_t at; (at = out.find("@@")) != std::string::npos;)
+            out.replace(at, 2, "expanded");
+        return out;
+    };
+    Write("followed.htm", "<html><head><title>Followed @@</title></head><body><p id=m>@@</p>"
+                          "<a id=up href=\"#top\">up</a></body></html>");
+    Write("inner.htm", "<html><body><form><input name=probe value=\"@@\"></form></body></html>");
+    Write("framed.htm", "<html><frameset cols=\"50%,50%\"><frame name=one src=\"inner.htm\">"
+                        "<frame name=two src=\"followed.htm\"></frameset></html>");
+
+    // The frames of a page shown: each document as the hook makes it, the page's own text as given.
+    ASSERT_TRUE(LoadHtml("<html><head><title>Top @@</title></head><frameset cols=\"50%,50%\">"
+                         "<frame name=left src=\"inner.htm\"><frame name=right src=\"framed.htm\"></frameset></html>",
+                         "top.htm"));
+    EXPECT_EQ(view->Title(), "Top @@");
+    EXPECT_EQ(Summary(Controls()), (std::vector<std::string>{"left:1:probe=expanded", "one:3:probe=expanded"}));
+    EXPECT_EQ(Js("frames['right'].frames['two'].document.getElementById('m').textContent").toString(), "expanded");
+    EXPECT_EQ(hooked, (std::vector<std::string>{Path("inner.htm"), Path("framed.htm"), Path("inner.htm"),
+                                                Path("followed.htm")}));
+
+    // A page the view follows by itself: made by the hook, under its own name in the history.
+    ASSERT_TRUE(LoadHtml("<html><body><a id=go href=\"followed.htm\">go</a> @@</body></html>", "start.htm"));
+    hooked.clear();
+    ASSERT_TRUE(Loads([&] { Js("document.getElementById('go').click()"); }));
+    EXPECT_EQ(hooked, (std::vector<std::string>{Path("followed.htm")}));
+    EXPECT_EQ(view->Title(), "Followed expanded");
+    EXPECT_EQ(Js("document.getElementById('m').textContent").toString(), "expanded");
+    EXPECT_EQ(view->CurrentFile(), Path("followed.htm"));
+    EXPECT_TRUE(view->CurrentPageIsLocal());
+    EXPECT_EQ(view->ExpandLinkName("inner.htm"), Path("inner.htm"));
+    EXPECT_EQ(HistoryFiles(), (std::vector<std::string>{Path("followed.htm"), Path("start.htm"), Path("top.htm")}));
+    // A jump inside it stays in the page.
+    Js("document.getElementById('up').click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Js("location.hash").toString() == QLatin1String("#top"); }, Limit));
+    EXPECT_EQ(hooked.size(), 1u);
+    EXPECT_EQ(HistoryFiles().size(), 3u);
+    ASSERT_TRUE(Loads([&] { EXPECT_TRUE(view->Back()); }));
+    EXPECT_EQ(view->CurrentFile(), Path("start.htm"));
+    ASSERT_TRUE(Loads([&] { EXPECT_TRUE(view->Forward()); }));
+    EXPECT_EQ(Js("document.getElementById('m').textContent").toString(), "expanded");
+}
+
 TEST_F(HtmlView, ImagesCanBeSwitchedOff)
 {
     QImage dot(2, 2, QImage::Format_RGB32);
