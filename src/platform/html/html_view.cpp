@@ -521,6 +521,7 @@ struct THtmlView::TImpl
             return;
         }
         bool handled = false;
+        QString swap;
         if (kind == QLatin1String("link")) {
             THtmlLink link;
             link.Href = Bytes(o.value(QLatin1String("href")));
@@ -528,6 +529,8 @@ struct THtmlView::TImpl
             ReadPlace(o, link);
             const auto handler = Owner->OnLinkClick;
             if (handler) handled = CallHandler("link click", handler, link);
+            if (!alive || Dying || !Page) return;
+            if (!handled && link.LocalPage) swap = FrameSwap(QUrl(o.value(QLatin1String("url")).toString()));
         } else {
             THtmlSubmit submit;
             submit.Action = Bytes(o.value(QLatin1String("action")));
@@ -544,7 +547,20 @@ struct THtmlView::TImpl
         }
         // A handler may close the view, or load another page (whose hub no longer knows the event).
         if (!alive || Dying || !Page) return;
-        Page->runJavaScript(HubCall("decide", QJsonArray{id, handled}, "false"), QWebEngineScript::ApplicationWorld);
+        Page->runJavaScript(HubCall("decide", QJsonArray{id, handled, swap}, "false"), QWebEngineScript::ApplicationWorld);
+    }
+
+    // A local page a link of a local frame takes a frame to (the page says the address only then), as
+    // the owner's hook makes it: the address of its copy (empty: the page's own address).
+    QString FrameSwap(const QUrl& url)
+    {
+        if (!Owner->OnLocalDocument || url.isEmpty()) return {};
+        const QUrl page = url.adjusted(QUrl::RemoveFragment);
+        if (!IsLocalPage(page)) return {};
+        QUrl copy = HookedCopy(page, 0);
+        if (copy == page) return {};
+        if (url.hasFragment()) copy.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
+        return copy.toString(QUrl::FullyEncoded);
     }
 
     // Handlers and callbacks run from the event loop, not inside the engine's or the channel's own calls

@@ -517,15 +517,20 @@ TEST_F(HtmlView, APageTooLargeForTextStillResolvesWhereItsFileLies)
     EXPECT_EQ(view->CurrentFile(), Path("sub page.htm"));
 }
 
+// An owner's hook for the tests: every "@@" becomes "expanded".
+std::string Expanded(std::string html)
+{
+    for (size_t at; (at = html.find("@@")) != std::string::npos;)
+        html.replace(at, 2, "expanded");
+    return html;
+}
+
 TEST_F(HtmlView, TheOwnersHookMakesEveryLocalDocumentTheEngineWouldReadItself)
 {
     std::vector<std::string> hooked;
     view->OnLocalDocument = [&](const std::string& html, const std::string& fileName) {
         hooked.push_back(fileName);
-        std::string out = html;
-        for (size_t at; (at = out.find("@@")) != std::string::npos;)
-            out.replace(at, 2, "expanded");
-        return out;
+        return Expanded(html);
     };
     Write("followed.htm", "<html><head><title>Followed @@</title></head><body><p id=m>@@</p>"
                           "<a id=up href=\"#top\">up</a></body></html>");
@@ -563,6 +568,35 @@ TEST_F(HtmlView, TheOwnersHookMakesEveryLocalDocumentTheEngineWouldReadItself)
     EXPECT_EQ(view->CurrentFile(), Path("start.htm"));
     ASSERT_TRUE(Loads([&] { EXPECT_TRUE(view->Forward()); }));
     EXPECT_EQ(Js("document.getElementById('m').textContent").toString(), "expanded");
+}
+
+TEST_F(HtmlView, APageALinkTakesAFrameToIsTheOneTheOwnersHookMakes)
+{
+    view->OnLocalDocument = [](const std::string& html, const std::string&) { return Expanded(html); };
+    RecordLinks();
+    Write("left.htm", "<html><body><a id=next href=\"next.htm#end\" target=right>next</a>"
+                      "<a id=top href=\"whole.htm\" target=_top>whole</a></body></html>");
+    Write("right.htm", "<html><body>right</body></html>");
+    Write("next.htm", "<html><body><form><input name=probe value=\"@@\"></form><p id=end>end</p></body></html>");
+    Write("whole.htm", "<html><head><title>Whole @@</title></head><body>whole</body></html>");
+    ASSERT_TRUE(LoadHtml("<html><frameset cols=\"50%,50%\"><frame name=left src=\"left.htm\">"
+                         "<frame name=right src=\"right.htm\"></frameset></html>",
+                         "frames.htm"));
+
+    Click("frames['left'].document.getElementById('next').click()", 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Named(Controls(), "probe") != nullptr; }, Limit));
+    EXPECT_EQ(Summary(Controls()), (std::vector<std::string>{"right:2:probe=expanded"}));
+    EXPECT_EQ(Js("frames['right'].location.hash").toString(), "#end");
+    // Links in the page it now shows resolve where the page lies.
+    EXPECT_EQ(Js("frames['right'].document.baseURI").toString(),
+              QUrl::fromLocalFile(QString::fromStdString(Path("next.htm"))).toString());
+    EXPECT_EQ(HistoryFiles(), (std::vector<std::string>{Path("frames.htm")}));
+
+    // A link of a frame to the top frame: the page under its own name.
+    ASSERT_TRUE(Loads([&] { Js("frames['left'].document.getElementById('top').click()"); }));
+    EXPECT_EQ(view->Title(), "Whole expanded");
+    EXPECT_EQ(view->CurrentFile(), Path("whole.htm"));
+    EXPECT_EQ(HistoryFiles(), (std::vector<std::string>{Path("whole.htm"), Path("frames.htm")}));
 }
 
 TEST_F(HtmlView, ImagesCanBeSwitchedOff)
