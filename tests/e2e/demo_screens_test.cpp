@@ -8,6 +8,7 @@
 #include "dataentry/build/de_paint.h"
 #include "dataentry/build/de_panel.h"
 #include "platform/app/dialogs.h"
+#include "platform/widgets/date_edit.h"
 #include "screen/lookup_panel.h"
 #include "services/controls/nav_controls.h"
 #include "services/gui_form.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,7 +62,7 @@ class DemoScreensTest : public DemoSessionTest, public ::testing::WithParamInter
 {
 protected:
     // Starts the session, logs in and opens the customer screen; true once its first field has the focus.
-    bool OpenCustomerScreen(const QStringList& hostOptions = {});
+    bool OpenCustomerScreen(const QStringList& hostOptions = {}, const std::vector<TSetting>& settings = {});
 };
 
 bool DemoHostBuilt()
@@ -131,9 +133,9 @@ bool HostShows(const THostField& field, const std::string& text)
     return HostText(field) == text;
 }
 
-bool DemoScreensTest::OpenCustomerScreen(const QStringList& hostOptions)
+bool DemoScreensTest::OpenCustomerScreen(const QStringList& hostOptions, const std::vector<TSetting>& settings)
 {
-    if (!StartSession(GetParam(), hostOptions)) return false;
+    if (!StartSession(GetParam(), hostOptions, settings)) return false;
     if (!WaitForHandOff(DEHandOff, "SIGN ON")) {
         ADD_FAILURE() << "no log-in screen\n" << ModelText();
         return false;
@@ -320,6 +322,75 @@ TEST_P(DemoScreensTest, AHostRedrawWhileTheUserTypesKeepsWhatTheyTyped)
     // The name goes out before F1; what was added after the help line goes out from where the host
     // cursor stands, before the step up.
     EXPECT_EQ(HostReceived().substr(before.size()), "\tAcme Ltd" + keys.F1 + " & Co" + keys.Up + "42\r");
+}
+
+// The host rewrites a field after the user has left it (the customer number, with its leading zeros):
+// once what the user typed has gone to the host, the control shows the host's text, also when the user
+// left the field with a click on another one.
+TEST_P(DemoScreensTest, AFieldTheHostRewritesAfterTheUserLeftItShowsTheHostsText)
+{
+    if (!DemoHostBuilt()) GTEST_SKIP() << "the demo host is not built: build the demohost target";
+    ASSERT_TRUE(OpenCustomerScreen());
+
+    // Left with a click on a field further down: the walk starts with the field's update.
+    QTest::keyClicks(QApplication::focusWidget(), "42");
+    QLineEdit* town = ControlOf(TownField);
+    ASSERT_TRUE(town);
+    QTest::mouseClick(town, Qt::LeftButton, Qt::NoModifier, QPoint(5, town->height() / 2));
+    ASSERT_TRUE(WalkArrivesIn(TownField)) << NavigationState() << "\n" << ModelText();
+    ASSERT_TRUE(RunLoopUntil([] { return HostShows(NumberField, "000042"); })) << ModelText();
+    EXPECT_TRUE(RunLoopUntil([] { return ControlText(NumberField) == "000042"; }))
+        << "the control shows " << ControlText(NumberField);
+
+}
+
+// The field of the demo's --date-field: "Last order", row 11, shown as "  /  /    " while empty.
+const THostField DateField = {11, 21, 10};
+
+// The date control over the host's date field, or null.
+pf::TDateEdit* DateControl()
+{
+    for (int n = 1; n <= InputFields.BevelCount; ++n) {
+        const tBevels& b = InputFields.Bevels[n];
+        if (b.Row == DateField.Row && b.Col == DateField.Col && b.Kind == 3)
+            return qobject_cast<pf::TDateEdit*>(b.SpecialCtrl);
+    }
+    return nullptr;
+}
+
+// A date field ([InputFields] UseAutoDateEdits) gets a date control; a date the user picks in its calendar
+// reaches the host's field, which then shows it, and the control keeps showing it.
+TEST_P(DemoScreensTest, ADatePickedInADateFieldsCalendarReachesTheHost)
+{
+    if (!DemoHostBuilt()) GTEST_SKIP() << "the demo host is not built: build the demohost target";
+    ASSERT_TRUE(OpenCustomerScreen({"--date-field"}, {{"InputFields", "UseAutoDateEdits", "True"}}));
+    ASSERT_TRUE(RunLoopUntil([] { return DateControl() != nullptr; })) << ModelText();
+    ASSERT_TRUE(HostShows(DateField, "  /  /"));
+
+    // A click on the date control walks the host cursor there.
+    pf::TDateEdit* date = DateControl();
+    QLineEdit* dateText = date->findChild<QLineEdit*>();
+    ASSERT_TRUE(dateText);
+    QTest::mouseClick(dateText, Qt::LeftButton, Qt::NoModifier, QPoint(5, dateText->height() / 2));
+    ASSERT_TRUE(RunLoopUntil([&] {
+        const int n = InputFields.ActiveFieldNdx;
+        return SessionTimers.TargetEditField == 0 && n > 0 && InputFields.Bevels[n].Row == DateField.Row &&
+               Screen.CursorRow == DateField.Row && DateControl() != nullptr;
+    })) << NavigationState() << "\n" << ModelText();
+
+    const std::string before = HostReceived();
+    date = DateControl();
+    // The user opens the calendar (the control may have opened it on the click already) and picks a day.
+    if (!date->CalendarOpen()) date->OpenCalendar();
+    ASSERT_TRUE(date->Calendar());
+    emit date->Calendar()->clicked(QDate(2024, 3, 15));
+    ASSERT_TRUE(RunLoopUntil([] { return HostShows(DateField, "03/15/2024"); }))
+        << "the host's field: \"" << HostText(DateField) << "\"; the host received \""
+        << HostReceived().substr(before.size()) << "\"\n"
+        << ModelText();
+    EXPECT_EQ(HostReceived().substr(before.size()), "03/15/2024");
+    ASSERT_TRUE(RunLoopUntil([] { return DateControl() && DateControl()->Text() == "03/15/2024"; }))
+        << (DateControl() ? DateControl()->Text() : std::string("no date control"));
 }
 
 // A host that writes to the screen by itself while the user is typing into a field (here a status line

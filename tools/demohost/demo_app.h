@@ -7,6 +7,7 @@ namespace demohost {
 // Runs until the user logs off or the terminal hangs up; returns the exit code. With tickMs > 0 the
 // customer screen writes a status line of its own after every tickMs milliseconds without input. With
 // releasePrompt the log-off first asks "RELEASE THIS TERMINAL? (Y/N) " as the Mirlow family's hosts do.
-int RunDemoApp(int tickMs = 0, bool releasePrompt = false);
+// With dateField the customer screen has one more field, a date that shows "  /  /    " while empty.
+int RunDemoApp(int tickMs = 0, bool releasePrompt = false, bool dateField = false);
 
 }  // namespace demohost

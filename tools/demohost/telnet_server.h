@@ -15,6 +15,7 @@ struct TServerOptions
     int Rows = 0;              // rows of the application's terminal; 0: as the terminal type's entry says
     int TickMs = 0;            // the application's own status writes on a quiet customer screen; 0: none
     bool ReleasePrompt = false;  // the application asks its release question at log-off
+    bool DateField = false;    // the customer screen also asks for a date ("Last order", MM/DD/YYYY)
     std::string AppPath;       // the executable started with --app on the pseudo-terminal
 };
 
