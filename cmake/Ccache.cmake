@@ -8,6 +8,11 @@
 #    them ccache refuses every such compile).
 # The settings travel with the command (through env), so a developer's own ccache.conf changes nothing
 # of it, and the cache itself stays wherever that configuration puts it.
+# Debug information names the source root ".", so objects and precompiled headers are the same bytes
+# whatever folder the clone is in (a precompiled header records the compile folder; without the map each
+# clone's header differs, and so does every compile that includes it).
+add_compile_options("-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.")
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(_selvane_ccache
