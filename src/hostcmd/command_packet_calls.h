@@ -44,5 +44,5 @@ void RunCustomFormCommand(TCommandCall& c);  // command_packets_cde.cpp
 void RunCSEDIT(TCommandCall& c);             // command_packets_cde.cpp
 // The file, mail and program commands (command_packets_files.cpp).
 void RunFileMailProgramCommand(TCommandCall& c);
-// The window, page and menu commands (not built yet; command_packets_later.cpp).
+// The window, page and menu commands (command_packets_later.cpp).
 void RunWindowPageMenuCommand(TCommandCall& c);

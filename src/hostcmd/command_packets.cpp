@@ -8,6 +8,7 @@
 #include "dataentry/input/de_buttons.h"
 #include "hostcmd/command_packet_calls.h"
 #include "hostcmd/host_file_requests.h"
+#include "hostcmd/window_commands.h"
 #include "platform/app/window_link.h"
 #include "platform/fs/app_folder.h"
 #include "platform/ini/ini_file.h"
@@ -486,4 +487,5 @@ void ResetCommandPacketsForTests()
 {
     CommandPackets = TCommandPacketState{};
     ResetHostFileRequestsForTests();
+    ResetWindowCommandsForTests();
 }

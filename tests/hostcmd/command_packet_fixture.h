@@ -72,6 +72,13 @@ protected:
         }
     }
     std::string Sent() const { return port->Sent; }
+    // Feeds one command packet, "(@" text "@)", and returns what the host got for it.
+    std::string Command(const std::string& text)
+    {
+        port->Sent.clear();
+        Feed("(@" + text + "@)");
+        return Sent();
+    }
     static const tTouchControl& Entry(int n) { return TouchQueue.TouchControl[static_cast<std::size_t>(n)]; }
     bool Reached(const std::string& routine) const
     {

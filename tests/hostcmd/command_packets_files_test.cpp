@@ -42,13 +42,6 @@ protected:
     {
         std::ofstream(Outside(name), std::ios::binary) << data;
     }
-    // Feeds one command packet and returns what the host got for it.
-    std::string Command(const std::string& text)
-    {
-        port->Sent.clear();
-        Feed("(@" + text + "@)");
-        return Sent();
-    }
 
     QTemporaryDir outside;
 };
