@@ -1,22 +1,36 @@
 // The command packets that change what the user sees beyond the host screen: host dialogs, image
 // windows, the embedded HTML page, progress and sub-window holds, and the toolbar, menu and template
-// files. Most only record the request and raise a pending flag; the idle step carries it out.
+// files, and the HTML menu pages of the menu browser. Most only record the request and raise a pending
+// flag; the idle step carries it out.
+#include "dataentry/build/de_handoff_services.h"
+#include "dataentry/build/de_idle_services.h"
+#include "dataentry/build/de_screen_services.h"
 #include "hostcmd/command_packet_calls.h"
+#include "hostcmd/host_messages.h"
 #include "hostcmd/host_dialogs.h"
 #include "hostcmd/window_commands.h"
+#include "navigation/html_link_grammar.h"
+#include "navigation/nav_handoff_services.h"
+#include "navigation/page_includes.h"
 #include "platform/app/timer.h"
 #include "platform/fs/app_folder.h"
+#include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/strings.h"
 #include "services/config_files.h"
 #include "services/gui_form.h"
 #include "services/message_boxes.h"
-#include "services/not_yet_built.h"
+#include "services/paths.h"
+#include "services/records/families.h"
+#include "services/records/logon_settings.h"
 #include "services/records/session_settings.h"
+#include "services/screen_templates.h"
+#include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/session_timers.h"
 #include "session/trigger_settings.h"
 #include "session/update_curr_screen.h"
+#include "services/not_yet_built.h"
 
 #include <string>
 
@@ -266,6 +280,135 @@ void RunMTS(TCommandCall& c)
     Pending.menuTemplateChangePending = true;
 }
 
+// ---- M, MT: the HTML menu pages ----
+
+void StopBrowseFormHideTimer()
+{
+    if (SessionTimers.BrowseFormHideTimer) SessionTimers.BrowseFormHideTimer->SetEnabled(false);
+}
+
+// A page name joined with the HTML menu folder unless it is absolute, "$path" replaced.
+std::string MenuPageName(const std::string& name)
+{
+    const std::string& folder = LogOn.HTMLmenuFolder;
+    std::string page = name;
+    if (!IsAbsolutePath(name) && !folder.empty())
+        page = (folder.back() == '\\' ? folder : folder + "\\") + name;
+    return pf::StringReplace(page, "$path", SessionSettings.GlobalPathFolder, true, true);
+}
+
+void GoBack(TGUIform& form)
+{
+    TDataArrivalState& d = DataArrival;
+    d.BrowseFormInUse = true;
+    d.BrowserHasSentToServer = false;
+    StopBrowseFormHideTimer();
+    pf::Application().SetDefaultCursor();
+    BrowseFrameViewerGoBack();
+    BrowseFormShow();
+    if (form.isVisible()) {
+        IdleMachine.ReturnForm = 1;
+        form.hide();
+    } else {
+        IdleMachine.ReturnForm = DEFormVisible() ? 0 : 2;
+    }
+    if (DEFormVisible()) DEFormHide();
+    WindowCommands.HTMLMenuShowing = true;
+}
+
+void RunM(TCommandCall& c)
+{
+    if (NoGUI()) return;
+    TDataArrivalState& d = DataArrival;
+    TWindowCommandState& w = WindowCommands;
+    if (c.Count() != 2) {
+        d.BrowseFormInUse = false;
+        c.Fail("Invalid_token_count:_");
+        return;
+    }
+    try {
+        if (Families.SubstituteFromCUI) c.Form.UpdateCurrScreen();
+        if (SessionTimers.LogonTimeoutTimer) SessionTimers.LogonTimeoutTimer->SetEnabled(false);
+        DEFormState.HTMLClickPending = false;
+        const std::string name = pf::StringReplace(c.F(2), "<APPDIR>", pf::AppDir(), true, true);
+        const std::string word = UpperCaseBytes(name);
+        if (word == "GOBACK") return GoBack(c.Form);
+        MenuPages.PendingHistoryNdx = -1;
+        std::string page;
+        if (word == "SHOW") {
+            if (d.HTMLmenuPending) {
+                toLog("HTMLmenuPending-ignore-SHOW");
+                w.HTMLMenuShowing = true;
+                return;
+            }
+            MenuPages.PendingHistoryNdx = BrowseFormHistoryNdxToLoad(w.LastHTMLmenuPage);
+            page = w.LastHTMLmenuPage;
+        } else {
+            page = MenuPageName(name);
+        }
+        if (!pf::FileExists(page)) {
+            d.HTMLmenuPending = false;
+            HostMessages.HTMLtargetedFilePending = false;
+            d.BrowseFormInUse = false;
+            toLog("1Invalid_HTML_menu_File_not_found");
+            return;
+        }
+        c.Form.UpdateCurrScreen();
+        std::string shown = page;
+        std::string expanded;
+        if (CurrentHtmlLinkSwitches().UseIE && expandTheFile(shown, expanded)) shown = expanded;
+        std::string filled;
+        if (ApplyScreenTemplate(shown, filled)) shown = filled;
+        MenuPages.HTMLmenuFile = shown;
+        w.LastHTMLmenuPage = page;
+        d.BrowseFormInUse = true;
+        CurrScreenRefresh.TermMode = 1;
+        w.HTMLMenuFileShowing = true;
+        d.HTMLmenuPending = true;
+        w.HTMLMenuShowing = true;
+        d.BrowserHasSentToServer = false;
+        HostMessages.HTMLtargetedFilePending = false;
+        Pending.DataEntryScreenReady_Pending = false;
+        BrowseFrameViewerClearNoBorder();
+        StopBrowseFormHideTimer();
+    } catch (const std::exception&) {
+        c.Fail("Invalid_HTML_Menu_Request:_");
+    }
+}
+
+void RunMT(TCommandCall& c)
+{
+    if (NoGUI()) return;
+    TDataArrivalState& d = DataArrival;
+    const std::string invalid = "Invalid HTML Menu Request: " + c.Packet.Text;
+    if (c.Count() != 3) {
+        d.BrowseFormInUse = false;
+        c.Fail("Invalid_token_count:_");
+        ShowMessageText(invalid);
+        return;
+    }
+    DEFormState.HTMLClickPending = false;
+    WindowCommands.HTMLmenuTemplate = c.F(2);
+    const std::string page = MenuPageName(c.F(3));
+    if (!pf::FileExists(page)) {
+        HostMessages.HTMLtargetedFilePending = false;
+        d.HTMLmenuPending = false;
+        d.BrowseFormInUse = false;
+        toLog("2Invalid_HTML_menu_File_not_found");
+        ShowMessageText(invalid + "\r" + "Menu File Not Found: " + page);
+        return;
+    }
+    MenuPages.HTMLmenuFile = page;
+    d.BrowseFormInUse = true;
+    HostMessages.HTMLtargetedFilePending = true;
+    WindowCommands.HTMLMenuFileShowing = true;
+    d.HTMLmenuPending = true;
+    Pending.DataEntryScreenReady_Pending = false;
+    d.BrowserHasSentToServer = false;
+    BrowseFrameViewerClearNoBorder();
+    StopBrowseFormHideTimer();
+}
+
 }  // namespace
 
 void RunWindowPageMenuCommand(TCommandCall& c)
@@ -282,7 +425,8 @@ void RunWindowPageMenuCommand(TCommandCall& c)
     if (w == "WM") return RunWM(c);
     if (w == "PM") return RunPM(c);
     if (w == "MTS") return RunMTS(c);
-    NotYetBuilt("TGUIform.CheckPackets.WindowPageMenuCommand");
+    if (w == "M") return RunM(c);
+    if (w == "MT") return RunMT(c);
 }
 
 void CloseImageForm(int)

@@ -18,6 +18,11 @@ struct TWindowCommandState
 {
     TImageWindowRequest Images[3];  // the first and the second image window ([0] unused)
     bool EmbeddedHTMLShowing = false;
+    // The HTML menu pages of M and MT (the page to show is MenuPages.HTMLmenuFile).
+    std::string LastHTMLmenuPage;
+    std::string HTMLmenuTemplate;
+    bool HTMLMenuShowing = false;
+    bool HTMLMenuFileShowing = false;
 };
 extern TWindowCommandState WindowCommands;
 

@@ -2,10 +2,14 @@
 // it then opens, offscreen.
 #include "command_packet_fixture.h"
 
+#include "hostcmd/host_messages.h"
 #include "hostcmd/progress_form.h"
 #include "hostcmd/window_commands.h"
 #include "platform/app/timer.h"
+#include "navigation/nav_handoff_services.h"
 #include "platform/fs/app_folder.h"
+#include "services/records/logon_settings.h"
+#include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/session_timers.h"
 #include "session/update_curr_screen.h"
@@ -129,6 +133,12 @@ TEST_F(WindowCommandsTest, WithoutTheGUIThePageAndImageCommandsDoNothing)
     Command("D,10,20,a.bmp");
     Command("DF,1,2,3,4,a.bmp");
     Command("E,page.htm,1,2,3,4");
+    WriteAppFile("menus/main.htm", "<html></html>");
+    Command("M," + AppPath("menus/main.htm"));
+    Command("MT,t," + AppPath("menus/main.htm"));
+    EXPECT_FALSE(DataArrival.HTMLmenuPending);
+    EXPECT_FALSE(HostMessages.HTMLtargetedFilePending);
+    EXPECT_EQ(dialogs.Count(), 0);
     EXPECT_FALSE(LatePending.FirstImagePending);
     EXPECT_FALSE(LatePending.FirstImageToFront);
     EXPECT_FALSE(LatePending.ShowEmbeddedHTMLPending);
@@ -245,6 +255,89 @@ TEST_F(WindowCommandsTest, ToolbarMenuAndTemplateFiles)
                  Pending.BrowsePopupMenuChangePending || Pending.menuTemplateChangePending);
     for (const char* tag : {"Bad_TBmsg2-TB,1", "Bad_MENUmsg2-WM,1", "Bad_PMmsg2-PM,1", "Bad_MTSmsg2-MTS"})
         EXPECT_TRUE(Logged(tag)) << tag;
+}
+
+TEST_F(WindowCommandsTest, AnHTMLMenuPage)
+{
+    WriteAppFile("menus/main.htm", "<html><body>menu</body></html>");
+    LogOn.HTMLmenuFolder = pf::AppDir() + "\\menus";
+    Command("M,main.htm");
+    const std::string page = pf::AppDir() + "\\menus\\main.htm";
+    EXPECT_TRUE(DataArrival.HTMLmenuPending);
+    EXPECT_TRUE(DataArrival.BrowseFormInUse);
+    EXPECT_EQ(MenuPages.HTMLmenuFile, page);
+    EXPECT_EQ(WindowCommands.LastHTMLmenuPage, page);
+    EXPECT_TRUE(WindowCommands.HTMLMenuShowing);
+    EXPECT_EQ(CurrScreenRefresh.TermMode, 1);
+    EXPECT_EQ(MenuPages.PendingHistoryNdx, -1);
+    EXPECT_TRUE(Reached("TBrowseForm.FrameViewer.fvOptions"));
+    // The idle step hands the page to the menu browser.
+    reached.clear();
+    main->IdleStep();
+    EXPECT_FALSE(DataArrival.HTMLmenuPending);
+    EXPECT_TRUE(Reached("TBrowseForm.LoadFile"));
+
+    // SHOW while a page is pending changes nothing but the flag.
+    DataArrival.HTMLmenuPending = true;
+    Command("m,show");
+    EXPECT_TRUE(Logged("HTMLmenuPending-ignore-SHOW"));
+    EXPECT_FALSE(Reached("TBrowseForm.HistoryNdxToLoad"));
+    // Otherwise the last page comes back from the browser's history.
+    DataArrival.HTMLmenuPending = false;
+    Command("M,SHOW");
+    EXPECT_TRUE(Reached("TBrowseForm.HistoryNdxToLoad"));
+    EXPECT_TRUE(DataArrival.HTMLmenuPending);
+    EXPECT_EQ(MenuPages.HTMLmenuFile, page);
+
+    // GOBACK: the browser steps back and comes forward; the main window is hidden.
+    main->show();
+    reached.clear();
+    Command("M,GoBack");
+    EXPECT_TRUE(Reached("TBrowseForm.FrameViewer.GoBack"));
+    EXPECT_TRUE(Reached("TBrowseForm.Show"));
+    EXPECT_EQ(IdleMachine.ReturnForm, 1);
+    EXPECT_FALSE(main->isVisible());
+    Command("M,GOBACK");
+    EXPECT_EQ(IdleMachine.ReturnForm, 2);
+
+    // A missing page leaves the browser as it was.
+    DataArrival.HTMLmenuPending = false;
+    reached.clear();
+    Command("M,<APPDIR>\\menus\\nosuch.htm");
+    EXPECT_FALSE(DataArrival.HTMLmenuPending);
+    EXPECT_FALSE(DataArrival.BrowseFormInUse);
+    EXPECT_TRUE(Logged("1Invalid_HTML_menu_File_not_found"));
+    EXPECT_EQ(WindowCommands.LastHTMLmenuPage, page);
+    EXPECT_TRUE(reached.empty());
+    Command("M,a,b");
+    EXPECT_TRUE(Logged("Invalid_token_count:_M,a,b"));
+    EXPECT_EQ(dialogs.Count(), 0);
+}
+
+TEST_F(WindowCommandsTest, AnHTMLMenuPageWithATemplate)
+{
+    WriteAppFile("menus/frame.htm", "<html></html>");
+    LogOn.HTMLmenuFolder = pf::AppDir() + "\\menus\\";
+    Command("MT,sub.tpl,frame.htm");
+    EXPECT_EQ(WindowCommands.HTMLmenuTemplate, "sub.tpl");
+    EXPECT_EQ(MenuPages.HTMLmenuFile, pf::AppDir() + "\\menus\\frame.htm");
+    EXPECT_TRUE(HostMessages.HTMLtargetedFilePending);
+    EXPECT_TRUE(DataArrival.HTMLmenuPending);
+    EXPECT_TRUE(DataArrival.BrowseFormInUse);
+    EXPECT_TRUE(WindowCommands.HTMLMenuFileShowing);
+    EXPECT_EQ(dialogs.Count(), 0);
+
+    Command("MT,sub.tpl,gone.htm");
+    EXPECT_FALSE(HostMessages.HTMLtargetedFilePending);
+    EXPECT_FALSE(DataArrival.HTMLmenuPending);
+    EXPECT_FALSE(DataArrival.BrowseFormInUse);
+    EXPECT_TRUE(Logged("2Invalid_HTML_menu_File_not_found"));
+    ASSERT_EQ(dialogs.Count(), 1);
+    EXPECT_EQ(dialogs.Last().text.toStdString(), "Invalid HTML Menu Request: MT,sub.tpl,gone.htm\r"
+                                                 "Menu File Not Found: " + pf::AppDir() + "\\menus\\gone.htm");
+    Command("MT,x");
+    ASSERT_EQ(dialogs.Count(), 2);
+    EXPECT_EQ(dialogs.Last().text.toStdString(), "Invalid HTML Menu Request: MT,x");
 }
 
 }  // namespace
