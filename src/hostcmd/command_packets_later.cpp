@@ -30,7 +30,6 @@
 #include "session/session_timers.h"
 #include "session/trigger_settings.h"
 #include "session/update_curr_screen.h"
-#include "services/not_yet_built.h"
 
 #include <string>
 
@@ -427,11 +426,6 @@ void RunWindowPageMenuCommand(TCommandCall& c)
     if (w == "MTS") return RunMTS(c);
     if (w == "M") return RunM(c);
     if (w == "MT") return RunMT(c);
-}
-
-void CloseImageForm(int)
-{
-    NotYetBuilt("TFirstImageForm / TSecondImageForm.Close");
 }
 
 void ResetWindowCommandsForTests()

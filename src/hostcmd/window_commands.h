@@ -32,7 +32,5 @@ bool ProgressFormVisible();
 void HideProgressForm();
 // Creates the window when missing, sets the bar's position and the caption and shows it when hidden.
 void ShowProgressForm(int position, const std::string& caption);
-// Closes image window n (1 or 2) when it is open.
-void CloseImageForm(int n);
 
 void ResetWindowCommandsForTests();
