@@ -19,6 +19,7 @@
 #include "dataentry/build/de_screen_services.h"
 #include "hostcmd/command_packet_text.h"
 #include "hostcmd/command_packets.h"
+#include "platform/app/dialogs.h"
 #include "hostcmd/packet_handlers.h"
 #include "hostcmd/touch_control.h"
 #include "platform/fs/app_folder.h"
@@ -134,6 +135,8 @@ void ResetHandlerState()
 void FuzzPacketsInit()
 {
     selvane::fuzz::EnsureApplication();
+    // Some commands answer the host with a message box; nobody is at the screen to close one.
+    pf::SetDialogResponder([](const pf::TDialogRequest&, QString*) { return static_cast<int>(pf::mrOk); });
 }
 
 void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)

@@ -70,6 +70,22 @@ void BrowseFrameViewerGoToHistory(int)
     NotYetBuilt("TBrowseForm.FrameViewer.HistoryIndex");
 }
 
+void BrowseFrameViewerGoBack()
+{
+    NotYetBuilt("TBrowseForm.FrameViewer.GoBack");
+}
+
+void BrowseFrameViewerClearNoBorder()
+{
+    NotYetBuilt("TBrowseForm.FrameViewer.fvOptions");
+}
+
+int BrowseFormHistoryNdxToLoad(const std::string&)
+{
+    NotYetBuilt("TBrowseForm.HistoryNdxToLoad");
+    return -1;
+}
+
 bool HTMLPop1FormVisible()
 {
     NotYetBuilt("THTMLpop1Form.Visible");

@@ -352,6 +352,12 @@ public:
     // "1" or "0" to the host, with a CR after it when [Messages] AppendCRtoBooleanAnswer is "True"
     // (hostcmd/command_packets.cpp).
     void SendBooleanAnswer(bool answer);
+    // Sends the host the first line of the text file (the name already complete), or the error word
+    // "ERROR-FILE-NOT-FOUND" or "ERROR-ON-FILEOPEN" in its place (hostcmd/host_file_requests.cpp).
+    void SendFirstLineOfTextFile(const std::string& FileName);
+    // Replaces every byte FindByte of the file ("<APPDIR>" replaced) by ReplaceByte, through a temporary
+    // file that takes the file's place only once written whole (hostcmd/host_file_requests.cpp).
+    void ReplaceByteInFile(const std::string& FileName, int FindByte, int ReplaceByte);
     // The shared tail of the HTML link grammar on a link of the page (navigation/html_link_actions.cpp):
     // "#EXTERNAL" opens the part before it with the desktop, a mail or web link opens with the desktop,
     // "MSG:" feeds the characters after it to CheckPackets; Handled is set when one of them acted and left

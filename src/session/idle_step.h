@@ -104,6 +104,7 @@ struct THostDlgRequest
          All = false;
     bool NumericAnswer = false;  // the answer as a number ("3") rather than a word ("OK")
     bool AnswerWithCR = false;   // a CR follows the answer
+    bool CRInsteadOfAnswer = false;  // a single CR is sent in place of the answer
     bool CustomDialog = false;   // the request belongs to a custom form's dialog: no answer is sent
 };
 

@@ -297,7 +297,7 @@ void ShowHostDialog(TGUIform& form)
     }
     if (!request.CustomDialog && !tenzor) {
         std::string answer = HostDialogAnswer(request, result);
-        if (!request.AnswerWithCR && PacketMarks.OneShotCR) {
+        if (!request.AnswerWithCR && !request.CRInsteadOfAnswer && PacketMarks.OneShotCR) {
             PacketMarks.OneShotCR = false;
             answer += '\r';
         }
@@ -415,6 +415,7 @@ std::string HostDialogAnswer(const THostDlgRequest& request, int modalResult)
         {pf::mrRetry, "7", "Retry"}, {pf::mrIgnore, "8", "Ignore"}, {pf::mrYes, "1", "Yes"},
         {pf::mrNo, "2", "No"},       {pf::mrAll, "9", "All"},
     };
+    if (request.CRInsteadOfAnswer) return "\r";
     std::string answer = request.NumericAnswer ? "10" : "Else";
     for (const TAnswer& a : Answers)
         if (a.Result == modalResult) answer = request.NumericAnswer ? a.Number : a.Word;
