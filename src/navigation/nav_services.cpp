@@ -1,27 +1,7 @@
-// The navigation built from a menu screen (not built yet).
+// The navigation's neighbours still waiting for their owners.
 #include "services/gui_form.h"
 #include "services/not_yet_built.h"
 #include "services/subsystem_calls.h"
-
-void TGUIform::PanelLeftMouseMove()
-{
-    NotYetBuilt("TGUIform.PanelLeftMouseMove");
-}
-
-void TGUIform::ClearNavObjects()
-{
-    NotYetBuilt("TGUIform.ClearNavObjects");
-}
-
-void TGUIform::ClearHeaderObjects()
-{
-    NotYetBuilt("TGUIform.ClearHeaderObjects");
-}
-
-void TGUIform::BuildNavFromTE(int, int)
-{
-    NotYetBuilt("TGUIform.BuildNavFromTE");
-}
 
 void TGUIform::DisplayAsOutlineFromTE()
 {

@@ -341,6 +341,11 @@ void TGUIform::SetPanelTopHeight()
     if (LogoImage && !LogoImage->isHidden()) PlaceLogoInHeader();
 }
 
+int TGUIform::HeaderPanelHeight() const
+{
+    return MainWindowLayout.HeaderPanelHeight;
+}
+
 void TGUIform::FormMove()
 {
     TDataEntryForm* de = Forms.DataEntryForm;
