@@ -11,6 +11,8 @@ TLabelNav::TLabelNav(QWidget* parent) : QLabel(parent)
 void TLabelNav::mouseMoveEvent(QMouseEvent* event)
 {
     QLabel::mouseMoveEvent(event);
+    // A move over the label is the label's: the panel under it does not hear it too.
+    event->accept();
     // A copy: the handler may remove itself.
     if (auto handler = OnMouseMove) handler(*this);
 }
