@@ -12,8 +12,3 @@ void EnsureHTMLpop1Form()
 {
     NotYetBuilt("THTMLpop1Form.Create");
 }
-
-void TGUIform::PutRow1inTitleBar()
-{
-    NotYetBuilt("TGUIform.PutRow1inTitleBar");
-}
