@@ -7,6 +7,7 @@
 // [Menus] AutoHTMLmenu no label is touched; only the slot table changes.
 #include "hostcmd/packet_handlers.h"
 #include "navigation/menu_screen_parse.h"
+#include "navigation/nav_label_style.h"
 #include "navigation/nav_slots.h"
 #include "platform/app/application.h"
 #include "platform/text/qt_text.h"
@@ -38,29 +39,8 @@ bool AutoHTMLmenu()
     return DataArrival.AutoHTMLmenu;
 }
 
-// A label takes the font of a font carrier: its face and its colour.
-void TakeFontOf(QLabel* label, const QLabel* carrier)
-{
-    if (!label || !carrier) return;
-    label->setFont(carrier->font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, carrier->palette().color(QPalette::WindowText));
-    label->setPalette(palette);
-}
 
-void TakeFontColourOf(QLabel* label, const QLabel* carrier)
-{
-    if (!label || !carrier) return;
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, carrier->palette().color(QPalette::WindowText));
-    label->setPalette(palette);
-}
 
-// A label moved onto another gradient; a move hides it until it is shown again.
-void MoveLabelTo(TLabelNav* label, QWidget* gradient)
-{
-    if (label->parentWidget() != gradient) label->setParent(gradient);
-}
 
 std::string CaptionOf(const QLabel* label)
 {
@@ -73,13 +53,6 @@ void SetCaption(TLabelNav* label, const std::string& caption)
     label->adjustSize();
 }
 
-// A scroll marker's top: the scroll box scrolls far enough to show what lies above it.
-void PlaceScrollMarker(QLabel* marker, int top)
-{
-    if (!marker) return;
-    marker->move(marker->x(), top);
-    if (QWidget* gradient = marker->parentWidget()) gradient->setMinimumHeight(top + marker->height());
-}
 
 bool InUse(const tNavSlot& slot)
 {

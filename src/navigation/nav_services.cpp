@@ -3,11 +3,6 @@
 #include "services/not_yet_built.h"
 #include "services/subsystem_calls.h"
 
-void TGUIform::DisplayAsOutlineFromTE()
-{
-    NotYetBuilt("TGUIform.DisplayAsOutlineFromTE");
-}
-
 void EnsureHTMLpop1Form()
 {
     NotYetBuilt("THTMLpop1Form.Create");

@@ -60,9 +60,9 @@ struct TNavSlotTable
     unsigned char MenuColumnUsed[132 + 1] = {};  // 1-based screen columns covered by an item text
     int LastItemRow = 0;  // the lowest row of an item of the last outline
 
-    // The outline's pages: the menu page the last HTML build returned, the page the menu browser is to
-    // show next, the footer frame's height.
-    std::string HTMLMenuFile, HTMLMenuPage, FooterHeight;
+    // The outline's pages: the menu page the last HTML build returned and the footer frame's height (the
+    // page the menu browser is to show next is MenuPages.HTMLmenuFile, nav_handoff_services.h).
+    std::string HTMLMenuFile, FooterHeight;
     // Set by the data-entry form around its outline call: slots, order and columns only.
     bool OutlineSlotsOnly = false;
     // An HTML menu file named by the host or the data-entry form is showing.

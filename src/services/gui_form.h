@@ -278,8 +278,12 @@ public:
     bool LeftGradientMoveHandlerOn = true;
     // The label bound to a slot; null when the slot has none.
     TLabelNav* SlotLabel(int slot) const;
-    // The header panel's height as SetPanelTopHeight last set it (shell/main_window_layout.cpp).
+    // The header panel's height as SetPanelTopHeight last set it, the mean width of a capital letter in
+    // the navigation font and the width of an 80-character line in it over the navigation side's width
+    // (shell/main_window_layout.cpp).
     int HeaderPanelHeight() const;
+    int NavCharWidth() const;
+    double NavTextScale() const;
     // The menu screen read into the slots (navigation/menu_screen_parse.h) and the outline that shows it
     // (navigation/nav_outline.cpp): groups, headers, display order and item columns, then the panel or
     // the HTML menu page; its footer and frame pages.
@@ -287,8 +291,10 @@ public:
     void DisplayAsOutlineFromTE();
     int BuildFooterPage(const std::string& fileName);
     void BuildMenuMainPage(const std::string& menuPage);
-    // The HTML menu page of the menu found; its file name (navigation/nav_menu_build.cpp).
+    // The HTML menu page of the menu found, and the Jovik family's; its file name
+    // (navigation/nav_menu_build.cpp).
     void BuildHTMLMenu(std::string& fileName);
+    void BuildHTMLMenuJovik(std::string& fileName);
     // The HTML menu template sets of menutemplates.ini: read them and select the configured one; make
     // set n active (refused above the count) (navigation/menu_template_sets.cpp).
     void initMenuTemplateFileNames();

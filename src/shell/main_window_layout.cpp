@@ -346,6 +346,16 @@ int TGUIform::HeaderPanelHeight() const
     return MainWindowLayout.HeaderPanelHeight;
 }
 
+int TGUIform::NavCharWidth() const
+{
+    return MainWindowLayout.NavCharWidth;
+}
+
+double TGUIform::NavTextScale() const
+{
+    return MainWindowLayout.NavCharWidthRatio;
+}
+
 void TGUIform::FormMove()
 {
     TDataEntryForm* de = Forms.DataEntryForm;

@@ -593,7 +593,7 @@ TEST_F(UpdateDisplayTest, PelkMenuWithFieldsDisablesTheBackgroundView)
     Pass();
     ASSERT_NE(DEHtmlViews(), nullptr);
     EXPECT_FALSE(DEHtmlViews()->BackgroundHTMLViewer->isEnabled());
-    EXPECT_EQ(Reached("TGUIform.BuildNavFromTE"), 0);
+    EXPECT_EQ(NavSlotTable.NavSlotCount, 0) << "no menu was read";
     EXPECT_FALSE(DataArrival.AutoHTMLmenu);
 }
 

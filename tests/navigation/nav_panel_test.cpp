@@ -7,6 +7,7 @@
 #include "hostcmd/menu_init_screen.h"
 #include "hostcmd/packet_handlers.h"
 #include "navigation/nav_slots.h"
+#include "nav_slot_fixture.h"
 #include "services/controls/gradient_panel.h"
 #include "services/controls/nav_controls.h"
 #include "services/gui_form.h"
@@ -53,13 +54,7 @@ protected:
     // A slot filled as the parser fills it, with its label on the left side.
     TLabelNav* Slot(int n, int kind, int row, int col, const std::string& text, const std::string& keys = "")
     {
-        tNavSlot& s = NavSlotTable.NavSlots[n];
-        s.Kind = kind;
-        s.Row = row;
-        s.Col = col;
-        s.Text = text;
-        s.Selection = keys;
-        NavSlotTable.NavSlotCount = std::max(NavSlotTable.NavSlotCount, n);
+        FillNavSlot(n, kind, row, col, text, keys);
         TLabelNav* label = Form.SlotLabel(n);
         label->ObjType = kind == NavSlotComment ? "comment" : "selection";
         label->setText(QString::fromStdString(text));

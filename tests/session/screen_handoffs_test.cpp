@@ -367,10 +367,10 @@ TEST_F(ScreenHandoffsTest, AMenuScreenBuildsTheNavigationInPlaceOfTheDataEntryFo
     ASSERT_FALSE(Form.isVisible());
     SetScreenText({"", "", "  1. Customers"});
     Form.HandleNavScreenReady();
-    EXPECT_EQ(ReachedOf({"TGUIform.DisplayAsOutlineFromTE", "TUserPromptForm.Hide"}),
-              (std::vector<std::string>{"TGUIform.DisplayAsOutlineFromTE", "TUserPromptForm.Hide"}));
+    EXPECT_EQ(ReachedOf({"TUserPromptForm.Hide"}), (std::vector<std::string>{"TUserPromptForm.Hide"}));
     ASSERT_EQ(NavSlotTable.NavSlotCount, 1) << "the menu screen was read into the slots";
     EXPECT_EQ(NavSlotTable.NavSlots[1].Text, "1. Customers ");
+    EXPECT_EQ(NavSlotTable.NavItemOrder[1], 1) << "and laid out";
     EXPECT_TRUE(Form.isVisible()) << "the main window takes the data-entry form's place";
     EXPECT_FALSE(DataArrival.UserPromptHidePending);
 }
