@@ -33,7 +33,7 @@ for name in "${targets[@]}"; do
   # scan the whole heap for leaks after nearly every one: they run without that check (the memory limit
   # still stops unbounded growth).
   leaks=1
-  case "$name" in road | packets | package | ini) leaks=0 ;; esac
+  case "$name" in road | packets | package | ini | menu_screen) leaks=0 ;; esac
   # The work folder comes first: libFuzzer writes what it finds there and only reads the seeds.
   if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -detect_leaks=$leaks \
       -artifact_prefix="$build/crashes/${name}-" -print_final_stats=1 "$work" "fuzz/corpus/$name"; then
