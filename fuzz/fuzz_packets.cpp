@@ -4,11 +4,27 @@
 // feeds it. After every byte each definition's match state must be one the matcher can be in (indexes
 // inside their strings and the data buffer, the count within the length limit), and every completed
 // packet's text fits its buffer.
+//
+// A completed command packet runs the command interpreter for real, in a scratch application folder with
+// no configuration (so no command that acts outside the session is allowed): its split must give the
+// text back, and the touch-command queue must stay within its 1000 entries. With bit 3 of the fourth
+// option byte the rest of the input is one command packet text, handed to the interpreter directly.
 #include "fuzz_app.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
 
+#include "dataentry/build/de_screen_services.h"
+#include "hostcmd/command_packet_text.h"
+#include "hostcmd/command_packets.h"
 #include "hostcmd/packet_handlers.h"
+#include "hostcmd/touch_control.h"
+#include "platform/fs/app_folder.h"
+#include "screen/finder_settings.h"
+#include "services/config_files.h"
+#include "services/paths.h"
+#include "session/data_arrival.h"
+#include "session/idle_step.h"
+#include "session/update_curr_screen.h"
 #include "hostcmd/packets.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
@@ -38,6 +54,32 @@ void CheckState(int n, const tMyPacket& p)
     FUZZ_CHECK(p.pState == 0 || p.pMaxLength <= 0 || p.pCount <= p.pMaxLength, what() + "count past the limit");
 }
 
+// The split gives the text back: the fields joined by commas, each rest from a field its fields joined.
+void CheckSplit(const std::string& text)
+{
+    const TCommandPacket p = ParseCommandPacket(text);
+    std::string joined;
+    for (int n = p.FieldCount(); n >= 1; --n) {
+        joined = n == p.FieldCount() ? p.Field(n) : p.Field(n) + "," + joined;
+        FUZZ_CHECK(p.RestFrom(n) == joined, "the rest from field " + std::to_string(n) + " is not its fields");
+    }
+    FUZZ_CHECK(joined == text, "the fields do not give the text back");
+    FUZZ_CHECK(p.Word == UpperCaseBytes(p.Field(1)), "the word is not field 1 upper-cased");
+}
+
+void ResetCommandState()
+{
+    ResetTouchControlForTests();
+    ResetCommandPacketsForTests();
+    ResetDataArrivalForTests();
+    ResetIdleMachineForTests();
+    ResetCurrScreenRefreshForTests();
+    ResetDEScreenFlagsForTests();
+    ResetFoldersForTests();
+    ResetFinderSettingsForTests();
+    ResetConfigFilesForTests();
+}
+
 }  // namespace
 
 void FuzzPacketsInit()
@@ -51,6 +93,9 @@ void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)
     ResetFamilySettingsForTests();
     ResetPacketsForTests();
     ResetPacketHandlersForTests();
+    ResetCommandState();
+    const std::string savedAppDir = pf::AppDir();
+    pf::SetAppDir(selvane::fuzz::FreshFolder("packets"));
 
     selvane::fuzz::TInput input(data, size);
     const std::uint8_t type = input.Byte();
@@ -90,10 +135,15 @@ void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)
     PacketHandlers.OnDispatch = [&completed](int handler, const tMyPacket& source) {
         FUZZ_CHECK(PacketHasHandler(handler), "dispatched to packet " + std::to_string(handler) + " without a handler");
         FUZZ_CHECK(PacketData(source).size() <= static_cast<std::size_t>(MaxPacketData), "packet text past its buffer");
+        if (handler == 5) CheckSplit(PacketData(source));
         ++completed;
     };
     const std::string stream = input.Rest();
     const selvane::fuzz::TInputMainWindow form;
+    if (input.Bit(c, 3)) {
+        CheckSplit(stream);
+        InterpretCommandPacket(*form, stream);
+    }
     for (char ch : stream) {
         Packets.StuffChar = static_cast<unsigned char>(ch);
         form->CheckPackets();
@@ -101,9 +151,13 @@ void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)
             if (MyPacket(n).pEnabled) CheckState(n, MyPacket(n));
     }
     FUZZ_CHECK(completed <= static_cast<int>(stream.size()) * MaxPackets, "more packets than bytes");
+    FUZZ_CHECK(TouchQueue.TouchControlCount >= 0 && TouchQueue.TouchControlCount <= MaxTouchControls,
+               "touch-command queue count " + std::to_string(TouchQueue.TouchControlCount));
     LogState.LoggingEnabled = false;
     ResetPacketsForTests();
     ResetPacketHandlersForTests();
+    ResetCommandState();
+    pf::SetAppDir(savedAppDir);
 }
 
 SELVANE_FUZZ_ENTRY(FuzzPacketsInit, FuzzPacketsOne)

@@ -173,6 +173,14 @@ def packets():
     """Streams with in-band packets: header (type, switches a, b, c), then the host bytes."""
     command = b"abc(@VERSION@)def(@EMAIL,a@b,c@)((@X@)(@A@@)B@)"
     write("packets", "command", bytes([0, 0, 0, 1]) + command)
+    custom = (b"(@DC,a,b@)(@SETC,f,a,\xfd\xfb\xfe@)(@SELECTROW,grid,1x@)(@SELECTROW,g,12,top@)(@cspop@)"
+              b"(@MC,g,1,2,3,4,5,6@)(@CAPTION,t@)(@SETTAB2,nb,x@)(@CS,none.dat@)(@CSEDIT,@)(@SYNC,now@)")
+    write("packets", "custom_forms", bytes([0, 0, 0, 1]) + custom)
+    general = (b"(@IP?@)(@NUVEX?,x@)(@TARGETADRS@)(@fe,<APPDIR>\\a.txt@)(@SYSTEMMODE,4@)(@PAUSE@)(@RESUME@)"
+               b"(@R,prog,,@)(@DELETEFILE,x@)(@CSL1,x.txt@)(@RBYTE,f,1,2@)(@LOGF,x@)(@@)")
+    write("packets", "general", bytes([0, 0, 0, 1]) + general)
+    write("packets", "dataflex_backquote", bytes([6, 0, 0, 1]) + b"(@SETC`f`a`b@)(@VERSION`x@)")
+    write("packets", "one_text", bytes([0, 0, 0, 8 | 1]) + b"SETC,f,,x,\xfd,")
     write("packets", "unibol", bytes([2, 0, 0, 1]) + E + b"[?-" + E + b"[?1;2+" + E + b"[?w1data%" +
           E + b"(:\x08\x08" + E + b"):1234567" + E * 5 + b"[c")
     write("packets", "press_to_continue", bytes([1, 0, 0, 5]) + b"Press ENTER To Continue\xff\xfemqinit\xfe\xff")

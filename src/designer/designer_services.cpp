@@ -6,3 +6,8 @@ void DesignerCaptureCUI()
 {
     NotYetBuilt("TCDEForm.CaptureCUI");
 }
+
+void DesignerOpenFromHost(const std::string&)
+{
+    NotYetBuilt("TCGUIDetailsForm host open");
+}

@@ -1,6 +1,9 @@
 #include "hostcmd/packet_handlers.h"
 
+#include "dataentry/build/de_screen_services.h"
+#include "hostcmd/command_packets.h"
 #include "hostcmd/packets.h"
+#include "session/data_arrival.h"
 #include "services/not_yet_built.h"
 #include "services/subsystem_calls.h"
 
@@ -38,9 +41,9 @@ void RunPacketHandler(TGUIform& form, int handlerNo, const tMyPacket& source)
     }
 }
 
-void HandleCommandPacket(TGUIform&, const tMyPacket&)
+void HandleCommandPacket(TGUIform& form, const tMyPacket& source)
 {
-    NotYetBuilt("TGUIform.CheckPackets.CommandPacket");
+    InterpretCommandPacket(form, PacketData(source));
 }
 
 void HandleFamilyPacket(TGUIform&, int, const tMyPacket&)
@@ -55,7 +58,10 @@ void HandleWindowedTerminalPacket(TGUIform&, int, const tMyPacket&)
 
 void ClearPacketCommandFlags()
 {
-    NotYetBuilt("TGUIform.ClearPacketCommandFlags");
+    // A packet table set up afresh starts without the holds an earlier host asked for: the string
+    // triggers act again (PAUSE) and the data-entry form offers drop-down lists again (DD-).
+    DataArrival.pauseScreen = false;
+    DEScreenFlags.InhibitDropDowns = false;
 }
 
 void EnsureYNDialogForm()

@@ -108,6 +108,7 @@ void CreateControls(TDataEntryForm& form, TLookupPanelControls& c)
 {
     auto* panel = new TPanelNoErase(&form);
     panel->setObjectName("LookupPanel");
+    panel->SetColor(DEAppearance.LookupPanelColor);  // [Colors] LookupPanel
     panel->setGeometry(318, 215, 424, 201);
     panel->hide();
     c.LookupPanel = panel;

@@ -247,7 +247,8 @@ public:
     void SetPopupMenuItemVisible(int n, bool visible);
     // Host command channels (not built yet; hostcmd/host_channels.cpp).
     void ProcessTunnelData();
-    // Appends NewTouchControl to the touch-command queue (not built yet; hostcmd/touch_control.cpp).
+    // Appends NewTouchControl to the touch-command queue; a full queue refuses it with a log line
+    // (hostcmd/touch_control.cpp).
     void addToTouchControl();
     // The data tunnel's binary file transfer from the host, as the error report needs it (not built yet;
     // hostcmd/data_tunnel.cpp): clear the mark of a running transfer; whether its progress form is shown;
@@ -256,9 +257,14 @@ public:
     void ClearBinaryXferFlag();
     bool BinaryFileTransferShowing();
     void EndBinaryFileTransfer();
-    // Custom forms (not built yet; customforms/custom_form_services.cpp).
+    // Custom forms (customforms/custom_form_services.cpp): the executor takes the touch-command queue over
+    // and runs its entries in order (the actions themselves are not built yet).
     void handleTouchControls();
     void EnableCurrentCDEForm();
+    // Queue touch actions 42, 43 and 44 (not built yet; customforms/custom_form_services.cpp).
+    void CDEautoSynch(bool on);
+    void CDEGRidRowHilite(bool on);
+    void CDEWhichRowIsTop(const std::string& fieldID);
     // The navigation panel (navigation/nav_panel.cpp): the pool of navigation labels (LabelNav1 and the
     // labels made with it, in component order; a slot's LabelIndex is an index here), clearing the slots
     // before a menu build, the header labels, a group's members on the right panel, the hover highlight
@@ -373,6 +379,9 @@ public:
     // Matches StuffChar against the in-band packet table and runs completed packets' handlers
     // (hostcmd/packets.cpp).
     void CheckPackets();
+    // "1" or "0" to the host, with a CR after it when [Messages] AppendCRtoBooleanAnswer is "True"
+    // (hostcmd/command_packets.cpp).
+    void SendBooleanAnswer(bool answer);
     // The shared tail of the HTML link grammar on a link of the page (navigation/html_link_actions.cpp):
     // "#EXTERNAL" opens the part before it with the desktop, a mail or web link opens with the desktop,
     // "MSG:" feeds the characters after it to CheckPackets; Handled is set when one of them acted and left

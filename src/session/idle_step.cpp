@@ -417,9 +417,9 @@ void StepI17(TGUIform& form)
         toLog("IdleLoop-Call-mqHandleTriggerAvail");
         p.PacketFeedPending = false;
         d.mqInitialInputBufferTime = 0;
-        mqHandleTriggerAvail();
-        // Until the host message reader exists nothing else reads the ring: its bytes count as read here,
-        // or a full ring would hold the port (and with it the terminal) for good.
+        mqHandleTriggerAvail(form);
+        // Until the host message reader exists a message-mode ring is read by nothing else: its bytes
+        // count as read here, or a full ring would hold the port (and with it the terminal) for good.
         ReceiveRing.nB1first = ReceiveRing.nB1next;
     }
     ResumeReceiveWhenRoom();

@@ -19,7 +19,6 @@
 #include "platform/text/codepage.h"
 #include "platform/text/strings.h"
 #include "screen/drawn_lines.h"
-#include "screen/field_finders.h"
 #include "dataentry/build/data_entry_form.h"
 #include "screen/finder_settings.h"
 #include "screen/host_prompts.h"
@@ -901,8 +900,6 @@ void StepI50(TGUIform& form)
     if (Families.AppTypeCode == 4 && !d.RawTermMode) Pending.TrimbelMsgCheckPending = true;
     if (FinderSettings.UseBeveledLines || FinderSettings.usePanelsForSubWindows) SetupDrawnLinesInfo();
     LookupHints();
-    // The refreshed screen's fields, for the form's pass below.
-    FindInputFields();
     if (Families.QadrikMode && d.BrowserHasSentToServer) {
         d.BrowserHasSentToServer = false;
         Pending.DataEntryScreenReady_Pending = true;

@@ -441,12 +441,7 @@ void TerminalColor1Click(TGUIform&)
     case pf::TChooseResult::Ok:
         Terminal1.BackgroundColor = ColourValue(colour);
         ConfigIni().WriteInteger("Colors", "TerminalColor", Terminal1.BackgroundColor);
-        if (Terminal1.Window) {
-            QPalette palette = Terminal1.Window->palette();
-            palette.setColor(QPalette::Window, colour);
-            Terminal1.Window->setPalette(palette);
-            Terminal1.Window->update();
-        }
+        ShowTerminal1Colour();
         break;
     case pf::TChooseResult::Cancel: break;
     case pf::TChooseResult::Failed: ShowMessageText(ColorDialogFailed); break;

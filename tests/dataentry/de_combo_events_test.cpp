@@ -279,10 +279,10 @@ TEST_F(ComboEventsTest, UnderWyndOpeningAListPutsTheFocusBackOnTheActiveField)
     Pending.ComponentActivatePending = false;
 
     // The change-field prompt lets the list open.
-    FinderSettings.WyndPromptShowing = true;
+    FinderSettings.WyndFieldsEnabled = true;
     DEIncComboXDropDown(c, 0);
     EXPECT_FALSE(Pending.ComponentActivatePending);
-    FinderSettings.WyndPromptShowing = false;
+    FinderSettings.WyndFieldsEnabled = false;
 
     // With AllowView another field's list may be looked at; closing it puts the old item back.
     DECombo.AllowView = true;

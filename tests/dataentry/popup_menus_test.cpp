@@ -111,7 +111,8 @@ TEST_F(PopupMenusTest, FormItemsSendKeysOrRunAPacketCommand)
     DefinePacket(5, "(@", "@)", 1000, true, false, false, true);
     popup->actions()[1]->trigger();
     EXPECT_EQ(Sent(), "");
-    EXPECT_TRUE(Reached("TGUIform.CheckPackets.CommandPacket"));
+    EXPECT_TRUE(Logged("myPacket5"));
+    EXPECT_TRUE(Logged("CMD"));
     // Six characters are no packet command: they are keys.
     popup->actions()[2]->trigger();
     EXPECT_EQ(Sent(), "<(@@)>");

@@ -17,8 +17,10 @@
 #include "services/records/current_screen.h"
 #include "services/records/de_layout.h"
 #include "services/records/input_fields.h"
+#include "services/records/startup_values.h"
 #include "session/session_timers.h"
 #include "shell/startup.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -572,6 +574,29 @@ TEST_P(DemoScreensTest, TheSaveQuestionIsAYesNoBoxWhoseAnswerReachesTheHost)
     ASSERT_TRUE(RunLoopUntil([] { return ModelText().find("Customer saved.") != std::string::npos; })) << ModelText();
     EXPECT_EQ(dialogs.Requests.size(), 2u);
     EXPECT_EQ(HostReceived().substr(answered.size()), keys.F10 + "Y");
+}
+
+// The stock screen holds a command packet asking for the client's version, written on the screen as
+// text: the program answers with the named value in the configured delimiters, the host reads it as
+// keys and shows the version it got.
+TEST_P(DemoScreensTest, AScreenWithACommandPacketGetsTheClientsAnswer)
+{
+    if (!DemoHostBuilt()) GTEST_SKIP() << "the demo host is not built: build the demohost target";
+    ASSERT_TRUE(StartSession(GetParam()));
+    ASSERT_TRUE(WaitForHandOff(DEHandOff, "SIGN ON")) << ModelText();
+    const std::size_t mark = HandOffMark();
+    TypeToHost("demo\rdemo\r3\r");
+    ASSERT_TRUE(WaitForHandOff(DEHandOff, "STOCK ENQUIRY", mark)) << ModelText();
+    ASSERT_FALSE(Startup.AppVersion.empty());
+    const std::string answer = "\xfdVERSION\xfd" + Startup.AppVersion + "\xfe\r";
+    ASSERT_TRUE(RunLoopUntil([&] { return HostReceived().find(answer) != std::string::npos; }))
+        << "the host got: " << HostReceived();
+    EXPECT_EQ(HostReceived(), "demo\rdemo\r3\r" + answer);
+    // The terminal shows the packet as the host wrote it, and then the version the host read back.
+    EXPECT_NE(ModelRow(10).find("Client check (@VERSION@)"), std::string::npos) << ModelText();
+    EXPECT_TRUE(RunLoopUntil([] {
+        return ModelRow(11).find("Client version " + Startup.AppVersion) != std::string::npos;
+    })) << ModelText();
 }
 
 const TDemoEmulation Emulations[] = {

@@ -80,7 +80,6 @@ TEST_F(DEWindowSwitchTest, TheRawTerminalInsideTheFormHasNoFields)
 {
     FinderSettings.EditFieldType = 3;
     FinderSettings.EditFieldBracket = "[ ]";
-    FindInputFields();  // as the hand-off does before it shows the form
     gui->ShowDataEntryWindow();
     ASSERT_EQ(InputFields.BevelCount, 1);
     ASSERT_TRUE(form->PoolEdit(1)->isVisible());

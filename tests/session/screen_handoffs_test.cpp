@@ -3,7 +3,10 @@
 // neighbours, and the messages only the program itself may post.
 #include "receive_fixture.h"
 
+#include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_handoff_services.h"
+#include "dataentry/build/de_paint.h"
+#include "dataentry/build/de_update_display.h"
 #include "dataentry/input/de_input_services.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/menu_init_screen.h"
@@ -27,6 +30,7 @@
 #include "support/screen_fixture.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -54,6 +58,10 @@ protected:
     {
         selvane::SetNotYetBuiltObserver(nullptr);
         pf::Application().SetMessageFilter(nullptr);
+        // What a data-entry form made by a test left behind.
+        ResetDEFormForTests();
+        ResetUpdateDisplayForTests();
+        ResetDEPaintForTests();
         QCoreApplication::sendPostedEvents();
         ReceiveFixture::TearDown();
     }
@@ -484,6 +492,46 @@ TEST_F(ScreenHandoffsTest, AUnibolMenuNeedsABottomMarkerTwoRowsBelowTheTopOne)
     EXPECT_EQ(ModelRow(5).substr(0, 12), "    xxx\xea    ");
     EXPECT_EQ(ModelRow(6).substr(0, 11), "    efghij ");
     EXPECT_EQ(ModelRow(4).substr(0, 4), "xxxx") << "the marker rows stay";
+}
+
+// The data-entry form's build pass finds the screen's fields: after the columns outside a Unibol menu
+// were blanked, so a field there gets no control, and only for a screen that changed.
+TEST_F(ScreenHandoffsTest, TheFormFindsTheFieldsOfTheScreenItShows)
+{
+    WriteConfig("[Keys]\nEditFieldType=Bracket\nEditFieldBracket=[ ]\n");
+    TDataEntryForm form;
+    form.FormCreate();
+    Families.AppTypeCode = 2;
+    Families.CorvaneSwitch = true;
+    SetScreenText({});
+    SetScreenRow(4, "          \xec");
+    //               1234567890123456789
+    SetScreenRow(6, "Name [ABC]  [XY]");
+    SetScreenRow(8, "                              \xea");
+    Form.HandleDataEntryScreenReady();
+    ASSERT_EQ(InputFields.BevelCount, 1);
+    EXPECT_EQ(InputFields.Bevels[1].Row, 6);
+    EXPECT_GT(InputFields.Bevels[1].Col, 10) << "the field inside the menu's columns";
+    int shown = 0;
+    for (int n = 1; n <= DEEditPoolSize; ++n)
+        if (form.PoolEdit(n) && form.PoolEdit(n)->isVisible()) ++shown;
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(ScreenHandoffsTest, AnUnchangedScreenRunsNoFieldFinder)
+{
+    TDataEntryForm form;
+    form.FormCreate();
+    TrigSettings.inputFieldColor = 0x70;  // the colour finder logs each run
+    SetScreenText({"  ORDERS", "", "Customer: ______"});
+    Form.HandleDataEntryScreenReady();
+    EXPECT_EQ(CountLogged("FindAttribRegions"), 1);
+    Form.HandleDataEntryScreenReady();
+    EXPECT_EQ(CountLogged("FindAttribRegions"), 1);
+    EXPECT_EQ(CountLogged("No_Changes_exit"), 1);
+    SetScreenRow(3, "Customer: 100101");
+    Form.HandleDataEntryScreenReady();
+    EXPECT_EQ(CountLogged("FindAttribRegions"), 2);
 }
 
 TEST_F(ScreenHandoffsTest, AUnibolStatusScreenWithAMenuIsMarked)

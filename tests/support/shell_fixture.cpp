@@ -7,12 +7,15 @@
 #include "dataentry/input/de_buttons.h"
 #include "dataentry/input/de_combo_events.h"
 #include "dataentry/input/de_input_services.h"
+#include "dataentry/build/de_screen_services.h"
+#include "hostcmd/command_packets.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/mq_session_setup.h"
 #include "hostcmd/packet_handlers.h"
 #include "hostcmd/packet_marks.h"
 #include "hostcmd/packets.h"
 #include "hostcmd/touch_control.h"
+#include "session/update_curr_screen.h"
 #include "navigation/data_entry_window_switch.h"
 #include "navigation/html_link_actions.h"
 #include "navigation/main_window_nav.h"
@@ -96,6 +99,9 @@ void ShellFixture::SetUp()
     ResetCustomMessageFormsForTests();
     ResetCDEMessageFormsForTests();
     ResetTouchControlForTests();
+    ResetCommandPacketsForTests();
+    ResetDEScreenFlagsForTests();
+    ResetCurrScreenRefreshForTests();
     ResetDrawnLinesForTests();
     ResetDECellMapsForTests();
     ResetLoggingForTests();

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -451,8 +452,9 @@ bool CustomerScreen()
     return connected;
 }
 
-// A read-only screen left with F3; false when the terminal hung up.
-bool InfoScreen(const char* screen, const std::vector<const char*>& lines)
+// A read-only screen left with F3; false when the terminal hung up. Every other key goes to onKey.
+bool InfoScreen(const char* screen, const std::vector<const char*>& lines,
+                const std::function<void(int)>& onKey = {})
 {
     Title(screen);
     int row = 3;
@@ -466,7 +468,61 @@ bool InfoScreen(const char* screen, const std::vector<const char*>& lines)
         const int c = GetKey(stdscr);
         if (c == KeyHangUp) return false;
         if (c == KEY_F(3)) return true;
+        if (onKey) onKey(c);
     }
+}
+
+// The client's answer to a named-value question, read as keys: 0xFD, the name, 0xFD, the value, 0xFE, CR.
+class TNamedValueAnswer
+{
+public:
+    // Takes one key; true when it ended an answer, whose value is then in Value().
+    bool Take(int c)
+    {
+        if (!answering_) {
+            answering_ = c == 0xFD;
+            text_.clear();
+            return false;
+        }
+        if (IsEnter(c)) {
+            answering_ = false;
+            return true;
+        }
+        if (c >= 0 && c < 256 && text_.size() < 60) text_ += static_cast<char>(c);
+        return false;
+    }
+    // The value between the name's closing 0xFD and the 0xFE, printable characters only.
+    std::string Value() const
+    {
+        const std::size_t mark = text_.find('\xFD');
+        const std::size_t end = text_.find('\xFE');
+        if (mark == std::string::npos || end == std::string::npos || end < mark) return "?";
+        std::string value = text_.substr(mark + 1, end - mark - 1);
+        for (char& ch : value)
+            if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) ch = '?';
+        return value;
+    }
+
+private:
+    bool answering_ = false;
+    std::string text_;
+};
+
+// The stock screen asks the client which version it is, as hosts do: the command packet is written on the
+// screen like any text (the client's packet matcher sees it in the stream and the terminal shows it), and
+// the client answers with keys, which the screen shows. False when the terminal hung up.
+bool StockScreen()
+{
+    TNamedValueAnswer answer;
+    return InfoScreen("STOCK ENQUIRY",
+                      {"Item     Description              On hand", "A1001    Steel bracket 40mm         1250",
+                       "A1002    Steel bracket 60mm          830", "B2210    Hinge, brass                 46", "", "",
+                       "Client check (@VERSION@)"},
+                      [&answer](int c) {
+                          if (!answer.Take(c)) return;
+                          mvaddstr(10, 2, ("Client version " + answer.Value()).c_str());
+                          clrtoeol();
+                      });
 }
 
 }  // namespace
@@ -493,12 +549,7 @@ int RunDemoApp(int tickMs)
                 "ORDERS", {"Order   Customer  Status      Value", "500231  100101    Open       1240.00",
                            "500232  100117    Picked      385.50", "500240  100142    Invoiced   9020.00"});
             break;
-        case 3:
-            connected = InfoScreen("STOCK ENQUIRY", {"Item     Description              On hand",
-                                                     "A1001    Steel bracket 40mm         1250",
-                                                     "A1002    Steel bracket 60mm          830",
-                                                     "B2210    Hinge, brass                 46"});
-            break;
+        case 3: connected = StockScreen(); break;
         default: connected = false; break;
         }
     }

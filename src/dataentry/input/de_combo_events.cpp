@@ -465,7 +465,7 @@ void DEIncComboXDropDown(pf::TIncComboBox* sender, int)
         DataArrival.ComboDroppedDown = true;
         return;
     }
-    if (FinderSettings.WyndPromptShowing) return;
+    if (FinderSettings.WyndFieldsEnabled) return;
     RefocusActiveField(true);
     // The list is not for looking at here: it closes again as soon as it has opened.
     if (sender)
@@ -574,7 +574,7 @@ void DEIncComboXClick(pf::TIncComboBox* sender)
     Log("IncComboXClick");
     const int active = InputFields.ActiveFieldNdx;
     if (Families.WyndSwitch) {
-        if (FinderSettings.WyndPromptShowing) return;
+        if (FinderSettings.WyndFieldsEnabled) return;
         SetBaseColour(sender, DEAppearance.EditFieldNormal);
         RefocusActiveField(false);
         return;

@@ -279,9 +279,16 @@ const char* const OwnScript = R"JS(
     const f = list.find(x => x.win === win);
     const frame = f ? f.name : '';
     const frameIndex = f ? f.index : -1;
+    // Where the event happened is the frame's own document, read here, never taken from the report; a
+    // frame that can only send messages is of another origin and names no document.
     let local = false;
-    if (!byMessage) { try { local = win.location.protocol === 'file:'; } catch (e) { local = false; } }
-    const out = { kind: str(msg.kind), frame: frame, frameIndex: frameIndex, local: local, controls: snapshot(list) };
+    let page = '';
+    if (!byMessage) {
+      try { page = String(win.location.href); local = win.location.protocol === 'file:'; } catch (e) { page = ''; local = false; }
+    }
+    const out = {
+      kind: str(msg.kind), frame: frame, frameIndex: frameIndex, page: page, local: local, controls: snapshot(list)
+    };
     if (out.kind === 'object') {
       out.control = plainControl(msg.control, frame, frameIndex);
       send(out);

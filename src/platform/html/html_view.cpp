@@ -95,15 +95,6 @@ std::vector<THtmlControl> ControlsFrom(const QJsonArray& array)
     return out;
 }
 
-// Where an event happened: every kind of page event says it the same way.
-template <class Event> void ReadPlace(const QJsonObject& o, Event& e)
-{
-    e.Frame = Bytes(o.value(QLatin1String("frame")));
-    e.FrameIndex = o.value(QLatin1String("frameIndex")).toInt();
-    e.LocalPage = o.value(QLatin1String("local")).toBool();
-    e.Controls = ControlsFrom(o.value(QLatin1String("controls")).toArray());
-}
-
 // A JavaScript call of the page script's hub with JSON-encoded arguments, harmless before it exists.
 QString HubCall(const char* method, const QJsonArray& args, const char* fallback)
 {
@@ -122,6 +113,23 @@ QUrl FileUrl(const std::string& fileName)
 std::string FileNameOf(const QUrl& url)
 {
     return url.isLocalFile() ? QFile::encodeName(url.toLocalFile()).toStdString() : ToCp1252(url.toString());
+}
+
+// The document an event happened in: its local file or its URL, "" when the page script could not read it.
+std::string PageFileFrom(const QJsonObject& o)
+{
+    const QString page = o.value(QLatin1String("page")).toString();
+    return page.isEmpty() ? std::string() : FileNameOf(QUrl(page));
+}
+
+// Where an event happened: every kind of page event says it the same way.
+template <class Event> void ReadPlace(const QJsonObject& o, Event& e)
+{
+    e.Frame = Bytes(o.value(QLatin1String("frame")));
+    e.FrameIndex = o.value(QLatin1String("frameIndex")).toInt();
+    e.PageFile = PageFileFrom(o);
+    e.LocalPage = o.value(QLatin1String("local")).toBool();
+    e.Controls = ControlsFrom(o.value(QLatin1String("controls")).toArray());
 }
 
 bool AllowedScheme(const QUrl& url)
@@ -391,6 +399,7 @@ struct THtmlView::TImpl
         if (kind == QLatin1String("object")) {
             THtmlObjectClick click;
             click.Control = ControlFrom(o.value(QLatin1String("control")).toObject());
+            click.PageFile = PageFileFrom(o);
             click.LocalPage = o.value(QLatin1String("local")).toBool();
             click.Controls = ControlsFrom(o.value(QLatin1String("controls")).toArray());
             const auto handler = Owner->OnObjectClick;
@@ -403,6 +412,7 @@ struct THtmlView::TImpl
             request.Loop = LoopCount(o.value(QLatin1String("loop")).toString());
             request.Frame = Bytes(o.value(QLatin1String("frame")));
             request.FrameIndex = o.value(QLatin1String("frameIndex")).toInt();
+            request.PageFile = PageFileFrom(o);
             request.LocalPage = o.value(QLatin1String("local")).toBool();
             SoundAsked = true;
             const auto handler = Owner->OnSoundRequest;

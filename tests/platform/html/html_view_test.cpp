@@ -214,6 +214,7 @@ TEST_F(HtmlView, ALinkReachesTheHandlerAsWrittenAndOnlyAnUnhandledOneIsFollowed)
     Click("document.getElementById('send').click()", 1);
     ASSERT_EQ(links.size(), 1u);
     ExpectLink(links[0], "http://127.0.0.1/SEND=1<CR>", "", "", 0, true);
+    EXPECT_EQ(links[0].PageFile, Path("menu.htm")) << "a page shown from text is the file it stands for";
     EXPECT_EQ(Summary(links[0].Controls), (std::vector<std::string>{":0:q=typed", ":0:SendCR=True"}));
 
     // A link within the page and a script link are carried out in the page.
@@ -249,6 +250,7 @@ TEST_F(HtmlView, ALinkInAFrameNamesItsFrameAndIsFollowedIntoItsTarget)
     Click("frames['left'].document.getElementById('send').click()", 1);
     ASSERT_EQ(links.size(), 1u);
     ExpectLink(links[0], "http://127.0.0.1/SEND=2<CR>", "right", "left", 1, true);
+    EXPECT_EQ(links[0].PageFile, Path("left.htm")) << "the frame's own document, not the frame set";
     // The snapshot covers every frame, in page order.
     EXPECT_EQ(Summary(links[0].Controls), (std::vector<std::string>{"left:1:l=L", "right:2:first=1"}));
 
@@ -282,6 +284,7 @@ TEST_F(HtmlView, APageOfAnotherOriginInAFrameIsNoLocalPageAndItsControlsStayUnre
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_TRUE(QTest::qWaitFor([&] { return links.size() == 1; }, Limit));
     ExpectLink(links[0], "http://127.0.0.1/SEND=9<CR>", "", "web", 1, false);
+    EXPECT_EQ(links[0].PageFile, "") << "a document of another origin cannot be read";
     EXPECT_EQ(Summary(links[0].Controls), (std::vector<std::string>{":0:top="}));
 
     // Not handled: the frame itself goes to the next page, which says so, and whose link then stands
@@ -377,6 +380,7 @@ TEST_F(HtmlView, FormControlsAreListedSetTypedIntoAndSubmitted)
     EXPECT_TRUE(clicks[0].Control.Checked);
     EXPECT_EQ(clicks[0].Control.OnClick, "SEND");
     EXPECT_TRUE(clicks[0].LocalPage);
+    EXPECT_EQ(clicks[0].PageFile, Path("form.htm"));
     EXPECT_EQ(clicks[0].Controls.size(), std::size(expected));
 
     std::vector<pf::THtmlSubmit> submits;
@@ -391,6 +395,7 @@ TEST_F(HtmlView, FormControlsAreListedSetTypedIntoAndSubmitted)
     EXPECT_EQ(submits[0].Method, "get");
     EXPECT_EQ(submits[0].Target, "");
     EXPECT_TRUE(submits[0].LocalPage);
+    EXPECT_EQ(submits[0].PageFile, Path("form.htm"));
     const std::vector<std::pair<std::string, std::string>> results = {
         {"user", "hello"}, {"SendCR", "True"}, {"pw", "s3cret"}, {"opt", "yes"},
         {"pick", "a"},     {"note", "n"},      {"r", "2"},       {"go", "Go"}};
@@ -415,6 +420,7 @@ TEST_F(HtmlView, APagesBackgroundSoundIsAskedForAndStoppedWhenThePageGoes)
     EXPECT_EQ(requests[0].Source, "ding.wav");
     EXPECT_EQ(requests[0].Loop, 2);
     EXPECT_TRUE(requests[0].LocalPage);
+    EXPECT_EQ(requests[0].PageFile, Path("s.htm"));
     EXPECT_EQ(requests[0].FrameIndex, 0);
 
     // The next page stops it; a page without a sound asks nothing, and its going stops nothing.
