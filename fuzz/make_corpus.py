@@ -313,9 +313,37 @@ def menu_files():
           b"SEND=<F10>\r\nGLYPH=save.bmp\r\n[Button2]\r\ncaption=Exit\r\nsend=<F3>\r\n[Button3]\r\n")
 
 
+def menu_screen():
+    """Option byte (family, protocol, 132 columns, system mode 2), title rows, then the screen's
+    characters, extended attributes and colour attributes, 25 rows each."""
+    def screen(rows, cols=80):
+        lines = [r.ljust(cols)[:cols] for r in rows] + [b" " * cols] * (25 - len(rows))
+        return b"".join(lines)
+    demo = [b" DEMO TRADING CO." + b" " * 53 + b"MAIN MENU", b"\xc4" * 80, b"", b"",
+            b"           1. Customers", b"           2. Orders", b"           3. Stock enquiry",
+            b"           9. Log off", b"", b"", b"          Selection: "]
+    write("menu_screen", "demo_menu", b"\x00\x11" + screen(demo))
+    marked = [b"  MAIN MENU", b"", b"  1\xfb Customers        2\xfb Orders", b"  A\xfb" + b" " * 10 + b"Reports"]
+    write("menu_screen", "protocol_menu", b"\x10\x11" + screen(marked))
+    kwerin = [b"", b"NO. NAME                 CODE DESCRIPTION",
+              b"A1  Customer file        CUST Maintain customers"]
+    write("menu_screen", "kwerin_table", b"\x02\x00" + screen(kwerin))
+    dastrel = [b""] * 5 + [b" \xc3\xc4\xda\xc4 Main", b" xx\xc3 Sub", b"", b"zzzzzzzOrders"] + [b""] * 6 + \
+              [b"      \xc0\xc4\xc4\xd9"]
+    write("menu_screen", "dastrel_box", b"\x03\x00" + screen(dastrel))
+    inverse = screen([b"", b"", b"", b"  AB  Customers   C  Orders"])
+    xattrs = bytearray(len(inverse))
+    for i in (3 * 80 + 2, 3 * 80 + 3, 3 * 80 + 4, 3 * 80 + 18, 3 * 80 + 19, 3 * 80 + 20):
+        xattrs[i] = 2
+    write("menu_screen", "gormel_inverse", b"\x05\x00" + inverse + bytes(xattrs))
+    write("menu_screen", "luntar_inverse", b"\x07\x00" + inverse + bytes(xattrs))
+    wide = [b"x" * 131 + b"y", b"  long  " * 16]
+    write("menu_screen", "wide_screen", b"\x20\x00" + screen(wide, 132))
+
+
 TARGETS = {"emulators": emulators, "telnet": telnet, "road": road, "packets": packets, "ini": ini,
            "key_tokens": key_tokens, "variables": variables, "pattern": pattern, "paths": paths,
-           "package": package, "menu_files": menu_files}
+           "package": package, "menu_files": menu_files, "menu_screen": menu_screen}
 for name in sys.argv[1:] or list(TARGETS):
     TARGETS[name]()
 print("corpus written to", os.path.join(HERE, "corpus"))

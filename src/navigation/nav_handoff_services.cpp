@@ -15,6 +15,11 @@ void BrowseFormEnable()
     NotYetBuilt("TBrowseForm.Enabled");
 }
 
+void BrowseFrameViewerSetNoBorder(bool)
+{
+    NotYetBuilt("TBrowseForm.FrameViewer fvNoBorder");
+}
+
 void BrowseFormShow()
 {
     NotYetBuilt("TBrowseForm.Show");

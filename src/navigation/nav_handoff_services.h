@@ -16,6 +16,9 @@ extern TMenuPages MenuPages;
 // The menu browser's window, null while it is not built (keys are posted to it).
 QWidget* BrowseFormWindow();
 void BrowseFormEnable();
+// The frame viewer's border round its frames: off for the generated menu pages (on for the Jovik
+// family's).
+void BrowseFrameViewerSetNoBorder(bool noBorder);
 void BrowseFormShow();
 void BrowseFormHide();
 void BrowseFormSetPosition(int left, int top);

@@ -1,15 +1,18 @@
-// The demo's screens in each emulation, from the host's bytes to what the user sees: the log-in screen,
-// the menu and the customer screen become the data-entry form with a control over each field the host
-// marked, and what is typed reaches the host as exactly those bytes.
+// The demo's screens in each emulation, from the host's bytes to what the user sees: the log-in screen
+// and the customer screen become the data-entry form with a control over each field the host marked, the
+// main menu the navigation panel of the main window, and what is typed reaches the host as exactly those
+// bytes.
 #include "demo_session.h"
 
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_layout.h"
 #include "dataentry/build/de_paint.h"
 #include "dataentry/build/de_panel.h"
+#include "navigation/nav_slots.h"
 #include "platform/app/dialogs.h"
 #include "platform/widgets/date_edit.h"
 #include "screen/lookup_panel.h"
+#include "services/controls/gradient_panel.h"
 #include "services/controls/nav_controls.h"
 #include "services/gui_form.h"
 #include "services/records/current_screen.h"
@@ -36,6 +39,7 @@
 namespace {
 
 const char* const DEHandOff = "TGUIform.HandleDataEntryScreenReady";
+const char* const NavHandOff = "TGUIform.HandleNavScreenReady";
 const char* const RebuildHandOff = "TDataEntryForm.UpdateDisplay";
 
 // The customer screen's fields as the demo host draws them (reverse: customer number, name, credit
@@ -169,16 +173,14 @@ TEST_P(DemoScreensTest, LogInMenuAndCustomerScreens)
     DERowColToTopLeft(25, 1, left, top);
     EXPECT_LE(top + DELayout.DERowHeight, DEForm.DEPanels[1]->height()) << "row 25 lies below the panel";
 
-    // The menu is shown in the form too, until menus have a view of their own: painted, without
-    // controls (its chosen entry is bold, and only reverse or underlined cells are fields).
+    // The menu is a menu screen: the main window takes the form's place.
     std::size_t mark = HandOffMark();
     TypeToHost("demo\r");
     TypeToHost("demo\r");
-    ASSERT_TRUE(WaitForHandOff(DEHandOff, "Selection:", mark)) << ModelText();
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(Forms.GUIform->isVisible());
+    ASSERT_TRUE(WaitForHandOff(NavHandOff, "Selection:", mark)) << ModelText();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(Forms.GUIform->isVisible());
     EXPECT_TRUE(HostFieldsOnScreen().empty()) << ModelText();
-    EXPECT_TRUE(ShownFields().empty());
 
     // The customer screen: one control over each marked field, on its cells, with the host's text.
     mark = HandOffMark();
@@ -207,6 +209,78 @@ TEST_P(DemoScreensTest, LogInMenuAndCustomerScreens)
     EXPECT_EQ(HostReceived(), "demo\rdemo\r1\r100101");
 }
 
+// The visible navigation labels on one of the main window's gradients, by their place from the top, each
+// caption without its trailing blanks.
+std::vector<std::string> LabelsOn(QWidget* gradient)
+{
+    std::vector<std::pair<int, std::string>> shown;
+    for (TLabelNav* label : gradient->findChildren<TLabelNav*>(Qt::FindDirectChildrenOnly))
+        if (label->isVisibleTo(gradient))
+            shown.emplace_back(label->y() * 1000 + label->x(), label->text().trimmed().toStdString());
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> texts;
+    for (const auto& [at, text] : shown)
+        texts.push_back(text);
+    return texts;
+}
+
+// The slots of the last menu, for a failure's message.
+std::string NavSlotsText()
+{
+    std::string out;
+    for (int s = 1; s <= NavSlotTable.NavSlotCount; ++s) {
+        const tNavSlot& n = NavSlotTable.NavSlots[s];
+        out += "slot " + std::to_string(s) + ": kind " + std::to_string(n.Kind) + " row " + std::to_string(n.Row) +
+               " col " + std::to_string(n.Col) + " \"" + n.Text + "\"\n";
+    }
+    return out;
+}
+
+TLabelNav* LabelShowing(QWidget* gradient, const std::string& text)
+{
+    for (TLabelNav* label : gradient->findChildren<TLabelNav*>(Qt::FindDirectChildrenOnly))
+        if (label->isVisibleTo(gradient) && label->text().trimmed().toStdString() == text) return label;
+    return nullptr;
+}
+
+// The main menu as the navigation panel: its title row is the header, its entries the labels on the
+// left, in the host's order; the prompt row is left off. The demo host draws its menu with terminal
+// bytes, so its entries are texts the host does not mark as selections (only the host message protocol
+// marks them): a click notes the entry and sends nothing, and the choice is the keys the host asks for.
+TEST_P(DemoScreensTest, TheMainMenuIsTheNavigationPanel)
+{
+    if (!DemoHostBuilt()) GTEST_SKIP() << "the demo host is not built: build the demohost target";
+    ASSERT_TRUE(StartSession(GetParam()));
+    ASSERT_TRUE(WaitForHandOff(DEHandOff, "SIGN ON")) << ModelText();
+    std::size_t mark = HandOffMark();
+    TypeToHost("demo\rdemo\r");
+    ASSERT_TRUE(WaitForHandOff(NavHandOff, "MAIN MENU", mark)) << ModelText();
+    TGUIform* gui = Forms.GUIform;
+    ASSERT_TRUE(RunLoopUntil([&] { return LabelShowing(gui->ISGGradientLeft, "1. Customers") != nullptr; }))
+        << ModelText() << NavSlotsText();
+    EXPECT_TRUE(gui->isVisible());
+    EXPECT_FALSE(Forms.DataEntryForm->isVisible());
+    EXPECT_EQ(LabelsOn(gui->ISGGradientTop), (std::vector<std::string>{"DEMO TRADING CO.", "MAIN MENU"}));
+    EXPECT_EQ(LabelsOn(gui->ISGGradientLeft),
+              (std::vector<std::string>{"1. Customers", "2. Orders", "3. Stock enquiry", "9. Log off"}));
+    TLabelNav* customers = LabelShowing(gui->ISGGradientLeft, "1. Customers");
+    ASSERT_TRUE(customers);
+    EXPECT_LT(LabelShowing(gui->ISGGradientTop, "DEMO TRADING CO.")->x(),
+              LabelShowing(gui->ISGGradientTop, "MAIN MENU")->x());
+
+    QTest::mouseClick(customers, Qt::LeftButton, Qt::NoModifier, QPoint(4, customers->height() / 2));
+    EXPECT_EQ(NavSlotTable.LastNavCaption, "1. Customers  ");
+    EXPECT_EQ(customers->Tag, 1);
+
+    // The host's own choice, its number and Enter: the customer form takes the window's place.
+    mark = HandOffMark();
+    TypeToHost("1\r");
+    ASSERT_TRUE(WaitForHandOff(DEHandOff, "CUSTOMER MAINTENANCE", mark)) << ModelText();
+    EXPECT_TRUE(Forms.DataEntryForm->isVisible());
+    EXPECT_FALSE(gui->isVisible());
+    EXPECT_EQ(HostReceived(), "demo\rdemo\r1\r") << "the click sent nothing";
+}
+
 // The user's own keys on the customer screen: digits typed into the focused field stay in its control
 // until Tab leaves the field, and then go to the host with the host's next-field key.
 TEST_P(DemoScreensTest, KeysTypedIntoTheFormReachTheHost)
@@ -232,7 +306,7 @@ TEST_P(DemoScreensTest, KeysTypedIntoTheFormReachTheHost)
     const std::map<std::string, std::string> f3 = {
         {"IBM3151", "\x1b" "c\r"}, {"SCOANSI", "\x1b[O"}, {"VT100", "\x1bOR"}, {"ANSI", "\x1bOR"}};
     EXPECT_EQ(HostReceived().substr(beforeF3.size()), f3.at(GetParam().Name));
-    EXPECT_TRUE(WaitForHandOff(DEHandOff, "Selection:", mark)) << ModelText();
+    EXPECT_TRUE(WaitForHandOff(NavHandOff, "Selection:", mark)) << ModelText();
 }
 
 // The scripted sequence of a user on the customer screen, from the form's own controls: type into the
