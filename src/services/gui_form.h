@@ -216,6 +216,10 @@ public:
     void hideTrequahybridScreen(int CallerCode);
     // The idle helpers (session/idle_helpers.cpp).
     void GenerateEmailMsg();
+    // The e-mail queue (hostcmd/email_queue.cpp): a host's e-mail command file into the next free slot;
+    // the end of a send, which frees the sent slot.
+    void decodeEmailCommand(const std::string& FileName);
+    void EmailThreadDone();
     void handleDeferredMenuEndTrig();
     void HaskinToolbarCheck();
     void MarliskToolbarCheck();
