@@ -55,6 +55,11 @@ public:
     // [Application] showPrintPreviewForm, or with showPrintScreenInDefaultBrowser the image's page opened
     // by the desktop; a start that fails is told in a message (hostcmd/screen_print_call.cpp).
     void CallQLscreenPrint();
+    // Printing from the main window (hostcmd/screen_print_call.cpp): "Print &Screen" and the toolbar's
+    // "Print Screen Image" ask for a capture of the window; "Print Server" starts the print server.
+    void PrintScreen1Click();
+    void PrintBtnClick();
+    void PrintServerBtnClick();
 
     // The send path: the only way text reaches the host (session/send_path.cpp). False when the text
     // could not go out (the port is closed); secret text (a password) is traced as asterisks.
