@@ -1,12 +1,12 @@
 #include "hostcmd/email_form.h"
 
+#include "hostcmd/email_setup_form.h"
 #include "platform/app/dialogs.h"
 #include "platform/fs/files.h"
 #include "platform/net/mime_message.h"
 #include "platform/text/qt_text.h"
 #include "services/logging.h"
 #include "services/message_boxes.h"
-#include "services/not_yet_built.h"
 #include "services/text_files.h"
 
 #include <QCheckBox>
@@ -142,7 +142,7 @@ void TEmailForm::LoadMailSettings()
 
 void TEmailForm::ServerSetupBtnClick()
 {
-    NotYetBuilt("TfmEmailSetup");
+    ShowEmailSetupForm();
     LoadMailSettings();
 }
 

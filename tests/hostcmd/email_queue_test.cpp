@@ -2,7 +2,9 @@
 // server on loopback, one at a time, and Mail.ini as the sends read it.
 #include "hostcmd/email_form.h"
 #include "hostcmd/email_queue.h"
+#include "hostcmd/email_setup_form.h"
 #include "hostcmd/mail_settings.h"
+#include "platform/app/modal_forms.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
@@ -17,7 +19,11 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <sys/stat.h>
 
@@ -349,6 +355,47 @@ TEST_F(EmailQueueTest, ReadingMailIniNarrowsItsModeAndKeepsAnOldPassword)
     // The old scramble cannot be undone yet: the old value stays in the file for a later move.
     EXPECT_TRUE(Logged("MailIniOldPasswordUnread-Smtp"));
     EXPECT_NE(ReadWholeFile(AppPath("Mail.ini")).find("ServerPassword=OLDSCRAMBLED"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EmailQueueTest, TheSetupFormEditsMailIni)
+{
+    WriteAppFile("Mail.ini", "[Pop3]\nServerName=pop.x.org\n[Smtp]\nServerName=old.x.org\nServerPort=25\n"
+                             "ServerUser=old@x.org\nPassword=old\n[General]\nUseHTML=False\n");
+    TEmailForm form;
+    bool shown = false;
+    pf::SetFormResponder([&](QDialog& d) {
+        auto& setup = dynamic_cast<TfmEmailSetup&>(d);
+        shown = true;
+        EXPECT_EQ(setup.windowTitle(), "Setup Email Properties");
+        EXPECT_EQ(setup.PageControl->currentIndex(), 1);
+        EXPECT_FALSE(setup.PageControl->isTabVisible(0));
+        EXPECT_EQ(setup.SMTPServer->text(), "old.x.org");
+        EXPECT_EQ(setup.edtPassword->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(setup.cboAuthType->currentText(), "None");
+        setup.SMTPServer->setText("smtp.x.org");
+        setup.SMTPPort->setText("587");
+        setup.edtAccount->setText("desk@office.org");
+        setup.edtPassword->setText("n3w");
+        setup.cboAuthType->setCurrentIndex(1);
+        setup.OKBtn->click();
+    });
+    form.ServerSetupBtnClick();
+    pf::SetFormResponder({});
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(form.SMTPHost, "smtp.x.org");
+    EXPECT_EQ(form.Settings.Smtp.ServerPort, 587);
+    EXPECT_EQ(form.Settings.SMTPAuthenticationType, 1);
+    EXPECT_EQ(form.Settings.Smtp.ServerPassword, "n3w");
+    EXPECT_EQ(form.Settings.Pop3.ServerName, "pop.x.org");
+    EXPECT_FALSE(form.UseHTML);
+    EXPECT_EQ(FileMode(AppPath("Mail.ini")), 0600);
+    const std::string text = ReadWholeFile(AppPath("Mail.ini"));
+    EXPECT_NE(text.find("SMTPAuthenticationType=1"), std::string::npos);
+    EXPECT_NE(text.find("UseHTML=False"), std::string::npos);
 }
 
 }  // namespace
