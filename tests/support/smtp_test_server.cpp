@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,6 +13,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 
 namespace selvanetest {
 
@@ -39,7 +44,23 @@ class Connection
 {
 public:
     explicit Connection(int fd) : fd_(fd) {}
-    ~Connection() { ::close(fd_); }
+    ~Connection()
+    {
+        if (ssl_) {
+            SSL_shutdown(ssl_);
+            SSL_free(ssl_);
+        }
+        ::close(fd_);
+    }
+
+    bool StartTls(SSL_CTX* ctx)
+    {
+        buffer_.clear();
+        ssl_ = SSL_new(ctx);
+        SSL_set_fd(ssl_, fd_);
+        return SSL_accept(ssl_) == 1;
+    }
+    bool OverTls() const { return ssl_ != nullptr; }
 
     bool ReadLine(std::string& line)
     {
@@ -51,9 +72,9 @@ public:
                 return true;
             }
             pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 10000) <= 0) return false;
+            if (!(ssl_ && SSL_pending(ssl_) > 0) && ::poll(&p, 1, 10000) <= 0) return false;
             char chunk[4096];
-            const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+            const ssize_t n = ssl_ ? SSL_read(ssl_, chunk, sizeof chunk) : ::recv(fd_, chunk, sizeof chunk, 0);
             if (n <= 0) return false;
             buffer_.append(chunk, static_cast<std::size_t>(n));
         }
@@ -63,7 +84,8 @@ public:
         const std::string out = text + "\r\n";
         std::size_t sent = 0;
         while (sent < out.size()) {
-            const ssize_t n = ::send(fd_, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            const ssize_t n = ssl_ ? SSL_write(ssl_, out.data() + sent, static_cast<int>(out.size() - sent))
+                                   : ::send(fd_, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
             if (n <= 0) return;
             sent += static_cast<std::size_t>(n);
         }
@@ -71,13 +93,36 @@ public:
 
 private:
     int fd_;
+    SSL* ssl_ = nullptr;
     std::string buffer_;
 };
 
 }  // namespace
 
-SmtpTestServer::SmtpTestServer(Behaviour behaviour, bool offerAuth) : behaviour_(behaviour), offerAuth_(offerAuth)
+bool MakeLoopbackCertificate(const std::string& folder, std::string& certFile, std::string& keyFile)
 {
+    certFile = folder + "/smtp-cert.pem";
+    keyFile = folder + "/smtp-key.pem";
+    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost"
+                                " -addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout '" +
+                                keyFile + "' -out '" + certFile + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 && std::filesystem::exists(certFile) && std::filesystem::exists(keyFile);
+}
+
+SmtpTestServer::SmtpTestServer(Behaviour behaviour, bool offerAuth, const std::string& certFile,
+                               const std::string& keyFile)
+    : behaviour_(behaviour), offerAuth_(offerAuth)
+{
+    if (!certFile.empty()) {
+        SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+        if (ctx && SSL_CTX_use_certificate_file(ctx, certFile.c_str(), SSL_FILETYPE_PEM) == 1 &&
+            SSL_CTX_use_PrivateKey_file(ctx, keyFile.c_str(), SSL_FILETYPE_PEM) == 1) {
+            tls_ = ctx;
+        } else {
+            SSL_CTX_free(ctx);
+            return;  // no port: the test sees the server did not start
+        }
+    }
     listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     if (listenFd_ < 0) return;
     sockaddr_in a{};
@@ -104,6 +149,7 @@ SmtpTestServer::~SmtpTestServer()
     if (listenFd_ >= 0) ::shutdown(listenFd_, SHUT_RDWR);
     if (thread_.joinable()) thread_.join();
     if (listenFd_ >= 0) ::close(listenFd_);
+    SSL_CTX_free(static_cast<SSL_CTX*>(tls_));
 }
 
 std::vector<ReceivedMail> SmtpTestServer::Mails() const
@@ -144,8 +190,15 @@ void SmtpTestServer::Session(int fd)
         const std::string upper = Upper(line);
         if (verb == "EHLO") {
             c.Reply("250-localhost");
+            if (tls_ && !c.OverTls()) c.Reply("250-STARTTLS");
             if (offerAuth_) c.Reply("250-AUTH PLAIN LOGIN");
             c.Reply("250 8BITMIME");
+        } else if (verb == "STARTTLS" && tls_ && !c.OverTls()) {
+            c.Reply("220 go ahead");
+            if (!c.StartTls(static_cast<SSL_CTX*>(tls_))) return;
+            authUser.clear();
+            authPassword.clear();
+            mail = ReceivedMail{};
         } else if (verb == "HELO" || verb == "NOOP") {
             c.Reply("250 ok");
         } else if (verb == "AUTH" && offerAuth_) {
@@ -202,6 +255,7 @@ void SmtpTestServer::Session(int fd)
             mail.Data = data;
             mail.AuthUser = authUser;
             mail.AuthPassword = authPassword;
+            mail.OverTls = c.OverTls();
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 mails_.push_back(mail);

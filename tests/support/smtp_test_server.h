@@ -1,6 +1,7 @@
 // A small SMTP server on a free loopback port for the mail tests: it speaks enough ESMTP for a real
-// client (EHLO, AUTH PLAIN and LOGIN, MAIL, RCPT, DATA with dot stuffing, RSET, NOOP, QUIT), serves
-// one connection at a time on its own thread and keeps every message that arrived whole.
+// client (EHLO, STARTTLS when given a certificate, AUTH PLAIN and LOGIN, MAIL, RCPT, DATA with dot
+// stuffing, RSET, NOOP, QUIT), serves one connection at a time on its own thread and keeps every
+// message that arrived whole.
 #pragma once
 
 #include <mutex>
@@ -17,7 +18,12 @@ struct ReceivedMail
     std::string Data;                     // the message as it arrived, dot stuffing undone, CR LF kept
     std::string AuthUser;                 // the user a login named; empty without one
     std::string AuthPassword;
+    bool OverTls = false;  // the message came after STARTTLS
 };
+
+// A self-signed certificate for 127.0.0.1 and localhost, made with the openssl tool into the folder;
+// false when it could not be made.
+bool MakeLoopbackCertificate(const std::string& folder, std::string& certFile, std::string& keyFile);
 
 class SmtpTestServer
 {
@@ -29,7 +35,9 @@ public:
         RefuseGreeting // "554" as the greeting, then closes
     };
 
-    explicit SmtpTestServer(Behaviour behaviour = Behaviour::Accept, bool offerAuth = false);
+    // With certificate and key files (PEM), the server offers STARTTLS.
+    explicit SmtpTestServer(Behaviour behaviour = Behaviour::Accept, bool offerAuth = false,
+                            const std::string& certFile = {}, const std::string& keyFile = {});
     ~SmtpTestServer();
     SmtpTestServer(const SmtpTestServer&) = delete;
     SmtpTestServer& operator=(const SmtpTestServer&) = delete;
@@ -43,6 +51,7 @@ private:
 
     Behaviour behaviour_;
     bool offerAuth_;
+    void* tls_ = nullptr;  // the SSL_CTX when STARTTLS is offered
     int listenFd_ = -1;
     int port_ = 0;
     bool stopping_ = false;

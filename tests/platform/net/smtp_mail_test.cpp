@@ -7,6 +7,8 @@
 #include <QByteArray>
 
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 using selvanetest::SmtpTestServer;
@@ -193,6 +195,56 @@ TEST(SmtpMailTest, APlainConnectionElsewhereIsRefusedBeforeConnecting)
     const pf::TSmtpResult r = pf::SendSmtpMail(s, OneMail("x"), [&](pf::TSmtpStage) { stageSeen = true; });
     EXPECT_FALSE(r.Ok);
     EXPECT_FALSE(stageSeen);
+}
+
+class SmtpTlsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = testing::TempDir() + "smtp-tls-" + std::to_string(::getpid());
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(selvanetest::MakeLoopbackCertificate(folder, cert, key));
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    pf::TSmtpServer Server(int port) const
+    {
+        pf::TSmtpServer s = LocalRelay(port);
+        s.Security = pf::TSmtpSecurity::StartTls;
+        s.Login = true;
+        s.User = "me@x.org";
+        s.Password = "p4ss";
+        return s;
+    }
+
+    std::string folder, cert, key;
+};
+
+TEST_F(SmtpTlsTest, TheLoginAndTheMailGoOnlyOverTls)
+{
+    SmtpTestServer server(SmtpTestServer::Behaviour::Accept, true, cert, key);
+    ASSERT_NE(server.Port(), 0);
+    pf::TSmtpServer s = Server(server.Port());
+    s.CaFile = cert;
+    const pf::TSmtpResult r = pf::SendSmtpMail(s, OneMail("Subject: x\r\n\r\nbody\r\n"));
+    ASSERT_TRUE(r.Ok) << r.Error;
+    const auto mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_TRUE(mails[0].OverTls);
+    EXPECT_EQ(mails[0].AuthUser, "me@x.org");
+    EXPECT_EQ(mails[0].AuthPassword, "p4ss");
+}
+
+TEST_F(SmtpTlsTest, ACertificateNotTrustedStopsTheSend)
+{
+    SmtpTestServer server(SmtpTestServer::Behaviour::Accept, true, cert, key);
+    ASSERT_NE(server.Port(), 0);
+    // The system's authorities do not know the test's certificate.
+    const pf::TSmtpResult r = pf::SendSmtpMail(Server(server.Port()), OneMail("Subject: x\r\n\r\nbody\r\n"));
+    EXPECT_FALSE(r.Ok);
+    EXPECT_NE(r.Error.find("certificate"), std::string::npos) << r.Error;
+    EXPECT_TRUE(server.Mails().empty());
 }
 
 TEST(SmtpMailTest, TheLoginGoesToTheServer)
