@@ -6,12 +6,6 @@
 #include "session/receive_ring.h"
 #include "services/not_yet_built.h"
 
-bool EmailQueueCurrentSlotInUse()
-{
-    NotYetBuilt("eMailCmd queue");
-    return false;
-}
-
 bool OKDialogVisible()
 {
     NotYetBuilt("TOKDialogForm.Visible");

@@ -16,6 +16,8 @@
 namespace {
 
 const char* const DEHandOff = "TGUIform.HandleDataEntryScreenReady";
+// The demo's menu is a menu screen: it goes to the navigation panel.
+const char* const NavHandOff = "TGUIform.HandleNavScreenReady";
 
 class FamilyPacketE2ETest : public DemoSessionTest
 {
@@ -30,7 +32,7 @@ TEST_F(FamilyPacketE2ETest, TheReleaseQuestionIsAnsweredAsTheMirlowHostExpects)
     ASSERT_TRUE(Families.Mirlowapp);
     std::size_t mark = HandOffMark();
     TypeToHost("demo\rdemo\r");
-    ASSERT_TRUE(WaitForHandOff(DEHandOff, "Selection:", mark)) << ModelText();
+    ASSERT_TRUE(WaitForHandOff(NavHandOff, "Selection:", mark)) << ModelText();
 
     DialogRecorder dialogs;
     dialogs.QueueAnswer(pf::mrNo);
@@ -45,7 +47,7 @@ TEST_F(FamilyPacketE2ETest, TheReleaseQuestionIsAnsweredAsTheMirlowHostExpects)
     EXPECT_EQ(dialogs.Last().buttons, pf::mbYes | pf::mbNo);
     ASSERT_TRUE(RunLoopUntil([&] { return HostReceived().size() >= before.size() + 4; }));
     EXPECT_EQ(HostReceived().substr(before.size()), "9\rN\r");
-    ASSERT_TRUE(WaitForHandOff(DEHandOff, "Selection:", mark)) << ModelText();
+    ASSERT_TRUE(WaitForHandOff(NavHandOff, "Selection:", mark)) << ModelText();
 
     // Yes: the host releases the terminal.
     before = HostReceived();
