@@ -1,3 +1,5 @@
+#include "hostcmd/data_tunnel.h"
+#include "hostcmd/host_files.h"
 #include "shell_fixture.h"
 
 #include "customforms/cde_message_forms.h"
@@ -99,6 +101,8 @@ void ShellFixture::SetUp()
     ResetCustomMessageFormsForTests();
     ResetCDEMessageFormsForTests();
     ResetTouchControlForTests();
+    ResetDataTunnelForTests();
+    ResetHostFilesForTests();
     ResetCommandPacketsForTests();
     ResetDEScreenFlagsForTests();
     ResetCurrScreenRefreshForTests();
