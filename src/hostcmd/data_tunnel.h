@@ -79,6 +79,7 @@ struct TDataTunnelState
     std::string ModalCaption = "Message";
     std::string ModalText;
     int ModalHeight = 0, ModalWidth = 0;
+    bool ModalSized = false;  // the last message gave the size
     TDataTunnelState();
     ~TDataTunnelState();
 };

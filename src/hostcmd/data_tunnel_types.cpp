@@ -3,6 +3,7 @@
 #include "hostcmd/data_tunnel_internal.h"
 
 #include "hostcmd/disconnect_warning.h"
+#include "hostcmd/modal_text_form.h"
 #include "hostcmd/touch_control.h"
 #include "platform/app/timer.h"
 #include "platform/fs/app_folder.h"
@@ -237,6 +238,7 @@ void handleModalTextMessage()
 {
     TDataTunnelState& t = DataTunnel;
     const std::vector<std::string> tokens = Tokens(t.TunnelText);
+    t.ModalSized = false;
     if (tokens.size() >= 4) {
         int height = 0, width = 0;
         if (!pf::TryStrToInt(tokens[0], height) || !pf::TryStrToInt(tokens[1], width) || height <= 0 ||
@@ -244,12 +246,14 @@ void handleModalTextMessage()
             toLog("EXCEPTION-handleModalTextMessage-tokenCount=" + std::to_string(tokens.size()));
             return;
         }
+        t.ModalSized = true;
         t.ModalHeight = height;
         t.ModalWidth = width;
         t.ModalCaption = tokens[2];
         t.TunnelText = t.TunnelText.substr(tokens[0].size() + tokens[1].size() + tokens[2].size() + 3);
     }
     t.ModalText = t.TunnelText;
+    PrepareModalTextMsgForm();
     t.ModalTextReplyPending = t.TunnelType == 21;
     t.ModalTextPending = true;
 }

@@ -8,6 +8,7 @@
 #include "dataentry/build/de_idle_services.h"
 #include "dataentry/build/de_idle_steps.h"
 #include "dataentry/input/de_input_services.h"
+#include "hostcmd/modal_text_form.h"
 #include "dataentry/input/de_input_steps.h"
 #include "designer/designer_services.h"
 #include "hostcmd/dialog_steps.h"
@@ -511,6 +512,7 @@ void StepI23(TGUIform& form)
         Pending.ProcessTunnelDataPending = false;
         form.ProcessTunnelData();
     }
+    ShowPendingModalText();
 }
 
 void StepI24(TGUIform& form)

@@ -1,5 +1,5 @@
 // The fuzz corpora of the parsers over the program's records replayed: the receive road, the packet
-// matcher, the key tokens, the variables, the configuration package and the toolbar and menu files. Each runs in a fresh
+// matcher, the data tunnel, the key tokens, the variables, the configuration package and the toolbar and menu files. Each runs in a fresh
 // application folder with the program-wide state reset, as the targets expect.
 #include "corpus_replay.h"
 #include "fuzz_targets.h"
@@ -10,6 +10,7 @@ namespace {
 const TFuzzTarget Targets[] = {
     {"road", FuzzRoadInit, FuzzRoadOne},
     {"packets", FuzzPacketsInit, FuzzPacketsOne},
+    {"tunnel", FuzzTunnelInit, FuzzTunnelOne},
     {"key_tokens", FuzzKeyTokensInit, FuzzKeyTokensOne},
     {"variables", FuzzVariablesInit, FuzzVariablesOne},
     {"package", FuzzPackageInit, FuzzPackageOne},

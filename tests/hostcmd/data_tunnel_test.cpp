@@ -5,6 +5,7 @@
 
 #include "hostcmd/data_tunnel.h"
 #include "hostcmd/host_files.h"
+#include "hostcmd/modal_text_form.h"
 #include "hostcmd/touch_control.h"
 #include "platform/app/application.h"
 #include "platform/fs/app_folder.h"
@@ -21,6 +22,8 @@
 #include "hostcmd/host_messages.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 
 #include <memory>
 #include <string>
@@ -367,6 +370,23 @@ TEST_F(DataTunnelTest, ModalTextMessages)
     Feed(Open + "20ix^300^Note^t" + End);
     EXPECT_FALSE(DataTunnel.ModalTextPending);
     EXPECT_TRUE(Logged("EXCEPTION-handleModalTextMessage-tokenCount=4"));
+}
+
+TEST_F(DataTunnelTest, TheMessageWindowAnswersOnlyForType21)
+{
+    Start();
+    Feed(Open + "20i200^300^Note^Line 1^Line 2" + End);
+    TModalTextMsgForm* w = FindOrCreateModalTextMsgForm();
+    EXPECT_EQ(w->width(), 300);
+    EXPECT_EQ(w->height(), 200);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Note");
+    EXPECT_EQ(w->MsgLabel->text().toStdString(), "Line 1^Line 2");
+    port->Sent.clear();
+    w->OKBtn->click();
+    EXPECT_EQ(port->Sent, "");
+    Feed(Open + "21i200^300^Note^Line 1^Line 2" + End);
+    w->OKBtn->click();
+    EXPECT_EQ(port->Sent, "\r");
 }
 
 TEST_F(DataTunnelTest, PayloadsWithoutUseDisappear)
