@@ -150,6 +150,23 @@ void Message(const std::string& text)
     mvaddstr(LINES - 2, 1, text.c_str());
 }
 
+// Hidden selection 7: the day's order file goes to the client through the data tunnel, and the host
+// asks the client to send it back (the client's reply reaches the host's log).
+void ExchangeOrderFile()
+{
+    static const std::string Tunnel =
+        "\x1b[85;6idemo-orders.txt^500231,100101,1240.00;500232,100117,385.50;\x1b[86;1i"
+        "\x1b[85;7idemo-orders.txt\x1b[86;1i";
+    refresh();
+    std::size_t done = 0;
+    while (done < Tunnel.size()) {
+        const ssize_t n = write(STDOUT_FILENO, Tunnel.data() + done, Tunnel.size() - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+    Message("Order file sent.");
+}
+
 // A one-line entry at (row, col); false when the terminal hung up.
 bool ReadLine(int row, int col, int width, bool echo, std::string& out)
 {
@@ -237,6 +254,11 @@ int MainMenu()
         } else if (IsBackspace(c) && !typed.empty()) {
             typed.pop_back();
             mvaddch(PromptRow, PromptCol + static_cast<int>(typed.size()), ' ');
+        } else if (IsEnter(c) && typed == "7") {
+            ExchangeOrderFile();
+            typed.clear();
+            move(PromptRow, PromptCol);
+            clrtoeol();
         } else if (IsEnter(c)) {
             if (typed.empty()) {
                 chosen = Numbers[item_index(current_item(menu))];
