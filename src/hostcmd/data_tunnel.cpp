@@ -348,14 +348,19 @@ std::string DownloadPath(const std::string& hostName, std::string& why)
             return {};
         }
     // "<APPDIR>" stands for the download root here: the host may not name the program's own folder.
+    bool rooted = false;
     std::size_t at;
-    while ((at = pf::UpperCase(name).find("<APPDIR>")) != std::string::npos) name.erase(at, 8);
-    while (!name.empty() && (name[0] == '\\' || name[0] == '/')) name.erase(0, 1);
+    while ((at = pf::UpperCase(name).find("<APPDIR>")) != std::string::npos) {
+        name.erase(at, 8);
+        rooted = true;
+    }
+    if (rooted)
+        while (!name.empty() && (name[0] == '\\' || name[0] == '/')) name.erase(0, 1);
     if (pf::Trim(name).empty()) {
         why = "empty";
         return {};
     }
-    if (IsAbsolutePath(name) || name.find(':') != std::string::npos) {
+    if (WrittenAbsolute(name) || name.find(':') != std::string::npos) {
         why = "absolute";
         return {};
     }

@@ -13,6 +13,7 @@
 #include "services/logging.h"
 #include "services/not_yet_built.h"
 #include "services/paths.h"
+#include "services/records/main_window_settings.h"
 #include "screen/finder_settings.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
@@ -189,13 +190,20 @@ void TunnelTypeCompleted(int type)
             toLog("DataTunnel-24-NoDelimiter");
             break;
         }
-        const std::string source = t.TunnelText.substr(0, caret);
+        // The conversion reads only a file the host may read and writes only inside the download root.
+        const std::string source = ResolvePath(t.TunnelText.substr(0, caret), TransferFolder());
         if (!pf::FileExists(source)) {
             toLog("DataTunnel-24-textFileNotFound");
             break;
         }
+        std::string why;
+        const std::string target = DownloadPath(t.TunnelText.substr(caret + 1), why);
+        if (!HostMayRead(source) || target.empty()) {
+            toLog("DataTunnel-24-refused:" + t.TunnelText);
+            break;
+        }
         Pending.XLSConvertTextFile = source;
-        Pending.XLSConvertXLSFile = t.TunnelText.substr(caret + 1);
+        Pending.XLSConvertXLSFile = target;
         Pending.XLSConvertPending = true;
         break;
     }
@@ -221,7 +229,7 @@ void TunnelTypeCompleted(int type)
         if (!t.TunnelFileError) FinishTunnelFile();
         t.showFileTransferProgressBar = false;
         break;
-    case 32: RequestedFile(true); break;
+    case 32: RequestedFile(MainWindowSettings.ProgressBarMinimumFileSize > 0); break;
     case 16: case 100: break;
     case 101:
         t.InputFieldsInfo = t.TunnelText;

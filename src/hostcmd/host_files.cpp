@@ -30,7 +30,8 @@ bool PrivateFile(const std::string& name)
     return ext == ".ini" || ext == ".key" || ext == ".pem" || ext == ".p12" || ext == ".pfx";
 }
 
-// A file the host may read: inside the transfer folder or the custom forms' folder.
+}  // namespace
+
 bool HostMayRead(const std::string& name)
 {
     if (PrivateFile(name)) return false;
@@ -38,6 +39,8 @@ bool HostMayRead(const std::string& name)
     if (!Folders.FormFolder.empty()) folders.push_back(Folders.FormFolder);
     return InsideAnyFolder(name, folders);
 }
+
+namespace {
 
 void FirstLineReply(TGUIform& form, const std::string& name, const std::string& text)
 {

@@ -16,6 +16,9 @@ struct TExpectedFiles
 };
 extern TExpectedFiles ExpectedFiles;
 
+// A file the host may have read: inside the transfer folder or the custom forms' folder, and not a
+// settings or key file.
+bool HostMayRead(const std::string& name);
 // Replies D1 "L1" name D1 text D2 D4 with the file's first line or an error word.
 void SendFirstLineOfTextFile(TGUIform& form, const std::string& fileName);
 // Every byte FindByte of the file becomes ReplaceByte, through a temporary file that replaces the file

@@ -204,11 +204,14 @@ TEST_F(DataTunnelTest, HostNamedFilesStayInTheDownloadRoot)
         {"..\\Default.ini", false, ""},
         {"a\\..\\..\\x.txt", false, ""},
         {"/etc/passwd", false, ""},
+        {"\\share\\x.txt", false, ""},
         {"C:\\x.txt", false, ""},
         {"bad\x01name", false, ""},
         {"", false, ""},
     };
     for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(DownloadPath(c.Name, why).empty(), !c.Written) << c.Name;
         Feed(Open + "6i" + c.Name + "^data" + End);
         if (c.Written) {
             EXPECT_EQ(ReadWholeFile(AppPath(c.Where)), "data") << c.Name;
@@ -387,6 +390,24 @@ TEST_F(DataTunnelTest, TheMessageWindowAnswersOnlyForType21)
     Feed(Open + "21i200^300^Note^Line 1^Line 2" + End);
     w->OKBtn->click();
     EXPECT_EQ(port->Sent, "\r");
+}
+
+TEST_F(DataTunnelTest, ConversionsStayInsideTheAllowedFolders)
+{
+    Start();
+    WriteAppFile("transfer/list.txt", "a\tb\n");
+    WriteAppFile("private.txt", "x");
+    Feed(Open + "24ilist.txt^list.xls" + End);
+    EXPECT_TRUE(Pending.XLSConvertPending);
+    EXPECT_EQ(pf::ResolveName(Pending.XLSConvertTextFile), pf::ResolveName(AppPath("transfer/list.txt")));
+    EXPECT_EQ(pf::ResolveName(Pending.XLSConvertXLSFile), pf::ResolveName(AppPath("transfer/list.xls")));
+    for (const std::string payload : {"..\\private.txt^x.xls", "list.txt^..\\..\\x.xls", "list.txt^/tmp/x.xls"}) {
+        Pending.XLSConvertPending = false;
+        Feed(Open + "24i" + payload + End);
+        EXPECT_FALSE(Pending.XLSConvertPending) << payload;
+    }
+    Feed(Open + "24ino caret" + End);
+    EXPECT_TRUE(Logged("DataTunnel-24-NoDelimiter"));
 }
 
 TEST_F(DataTunnelTest, PayloadsWithoutUseDisappear)
