@@ -565,7 +565,6 @@ void ResetDataTunnelForTests()
     DataTunnel.~TDataTunnelState();
     new (&DataTunnel) TDataTunnelState();
     Form = nullptr;
-    pf::SetPrintJobFactory({});
 }
 
 // A file going to the host (idle step I-14) as the application error report sees it: the report ends it

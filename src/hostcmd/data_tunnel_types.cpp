@@ -3,6 +3,7 @@
 #include "hostcmd/data_tunnel_internal.h"
 
 #include "hostcmd/disconnect_warning.h"
+#include "hostcmd/email_command.h"
 #include "hostcmd/modal_text_form.h"
 #include "hostcmd/touch_control.h"
 #include "platform/app/timer.h"
@@ -11,10 +12,10 @@
 #include "platform/text/strings.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
-#include "services/not_yet_built.h"
 #include "services/paths.h"
 #include "services/records/main_window_settings.h"
 #include "screen/finder_settings.h"
+#include "settings/aux_windows.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/session_timers.h"
@@ -164,7 +165,7 @@ void TunnelTypeCompleted(int type)
     case 7: RequestedFile(false); break;
     case 8: case 9:
         if (!t.TunnelFileError && FinishTunnelFile())
-            NotYetBuilt(type == 8 ? "TSGridForm.LoadGridFromFile" : "TSGridForm.LoadGridFromFile append");
+            SGridFormLoadGridFromFile(t.TunnelFileName, type == 9);
         break;
     case 10: toLog("Load_Custom_Grid_Start"); GridLoadDone(14, 11, true); break;
     case 11: toLog("Append to Custom Grid Start"); GridLoadDone(15, 12, false); break;
@@ -209,7 +210,7 @@ void TunnelTypeCompleted(int type)
     }
     case 25:
         toLog("EmailCommand");
-        if (!t.TunnelFileError && FinishTunnelFile()) NotYetBuilt("TGUIform.decodeEmailCommand");
+        if (!t.TunnelFileError && FinishTunnelFile()) decodeEmailCommand(t.TunnelFileName);
         break;
     case 27: TokenCommand(0, 22, 13, "Load_Grid_Column_Headers"); break;
     case 28: TokenCommand(2, 23, 14, "Change_Grid_Column_Widths"); break;

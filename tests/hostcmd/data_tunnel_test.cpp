@@ -53,10 +53,7 @@ protected:
         Startup.SessionId = "S1";
         ASSERT_TRUE(CreateTerminal1(25, 80));
         QDir(QString::fromStdString(AppPath(""))).mkpath("runfiles");
-        QDir(QString::fromStdString(AppPath(""))).mkpath("prints");
         QDir(QString::fromStdString(AppPath(""))).mkpath("transfer");
-        const std::string prints = AppPath("prints");
-        pf::SetPrintJobFactory([prints] { return pf::NewFilePrintJob(prints); });
     }
     void TearDown() override
     {
