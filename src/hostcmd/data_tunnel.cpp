@@ -20,8 +20,10 @@
 #include "session/idle_step.h"
 #include "session/session_terminal.h"
 #include "session/terminal_buffer.h"
+#include "hostcmd/progress_form.h"
 #include "hostcmd/touch_control.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -103,7 +105,18 @@ void WriteTunnelBytes(const char* data, std::size_t n)
         CloseTunnelFile(false);
         return;
     }
-    if (t.TunnelType == 31) t.IncomingBytesReceived += static_cast<long long>(n);
+    if (t.TunnelType != 31) return;
+    t.IncomingBytesReceived += static_cast<long long>(n);
+    if (!t.showFileTransferProgressBar || t.IncomingByteCount <= 0) return;
+    const int percent = static_cast<int>(std::min<long long>(100, t.IncomingBytesReceived * 100 / t.IncomingByteCount));
+    if (percent == t.IncomingPercentShown) return;
+    t.IncomingPercentShown = percent;
+    if (percent >= 100) {
+        ProgBar1FormHide();
+        t.showFileTransferProgressBar = false;
+    } else {
+        ProgBar1FormShow("Transfering file From Host: " + t.TunnelFileName, percent);
+    }
 }
 
 // The generated name of a grid file, or empty for a grid id that may not stand in a file name.
@@ -174,6 +187,8 @@ void ByteCountDone()
     if (countOK && count > 0) {
         t.IncomingByteCount = count;
         t.showFileTransferProgressBar = true;
+        t.IncomingPercentShown = 0;
+        ProgBar1FormShow("Transfering file From Host: " + t.TunnelFileName, 0);
     } else {
         // No progress can be shown for a zero or unreadable size: the file still comes.
         toLog("IncomingByteCount-refused=" + t.byteCountStr);
@@ -584,4 +599,8 @@ void TGUIform::EndBinaryFileTransfer()
     Pending.OutgoingFileContinue = false;
     Pending.OutgoingFileStart = false;
     IdleMachine.UploadOpen = false;
+    if (IdleMachine.UploadProgress) {
+        IdleMachine.UploadProgress = false;
+        ProgBar1FormHide();
+    }
 }

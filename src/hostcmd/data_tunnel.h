@@ -47,6 +47,7 @@ struct TDataTunnelState
     long long IncomingByteCount = 0;
     long long IncomingBytesReceived = 0;
     bool showFileTransferProgressBar = false;
+    int IncomingPercentShown = 0;
     std::string OutgoingFileName;
     bool OutgoingShowProgress = false;
     bool ModalTextPending = false;

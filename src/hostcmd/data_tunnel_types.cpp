@@ -5,6 +5,7 @@
 #include "hostcmd/disconnect_warning.h"
 #include "hostcmd/email_command.h"
 #include "hostcmd/modal_text_form.h"
+#include "hostcmd/progress_form.h"
 #include "hostcmd/touch_control.h"
 #include "platform/app/timer.h"
 #include "platform/fs/app_folder.h"
@@ -228,6 +229,7 @@ void TunnelTypeCompleted(int type)
     case 31:
         toLog("end-31i");
         if (!t.TunnelFileError) FinishTunnelFile();
+        if (t.showFileTransferProgressBar) ProgBar1FormHide();
         t.showFileTransferProgressBar = false;
         break;
     case 32: RequestedFile(MainWindowSettings.ProgressBarMinimumFileSize > 0); break;

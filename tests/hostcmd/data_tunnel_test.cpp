@@ -12,6 +12,7 @@
 #include "platform/fs/files.h"
 #include "platform/print/print_job.h"
 #include "services/gui_form.h"
+#include "services/not_yet_built.h"
 #include "services/paths.h"
 #include "services/records/startup_values.h"
 #include "session/data_arrival.h"
@@ -284,10 +285,16 @@ TEST_F(DataTunnelTest, TokenCountsOfTheGridCommands)
 TEST_F(DataTunnelTest, SizedFileTransfer)
 {
     Start();
+    std::vector<std::string> reached;
+    selvane::SetNotYetBuiltObserver([&reached](const char* r) { reached.emplace_back(r); });
     Feed(Open + "31ibig.dat^ 5 ^hello" + End);
     EXPECT_EQ(ReadWholeFile(AppPath("transfer/big.dat")), "hello");
     EXPECT_EQ(DataTunnel.IncomingByteCount, 5);
     EXPECT_EQ(DataTunnel.IncomingBytesReceived, 5);
+    // The progress window opens at 0 %, moves with each step and is hidden once the count is reached.
+    EXPECT_EQ(reached, (std::vector<std::string>{"TProgBar1Form.Show", "TProgBar1Form.Show", "TProgBar1Form.Show",
+                                                 "TProgBar1Form.Show", "TProgBar1Form.Show", "TProgBar1Form.Hide"}));
+    reached.clear();
     // A zero or unreadable count shows no progress (nothing is divided by it); the file still comes.
     for (const std::string count : {"0", "12x", "99999999999999999999"}) {
         Feed(Open + "31ic.dat^" + count + "^abc" + End);
@@ -295,6 +302,8 @@ TEST_F(DataTunnelTest, SizedFileTransfer)
         EXPECT_FALSE(DataTunnel.showFileTransferProgressBar) << count;
     }
     EXPECT_TRUE(Logged("IncomingByteCount-refused=0"));
+    EXPECT_TRUE(reached.empty());
+    selvane::SetNotYetBuiltObserver({});
 }
 
 // ---- Requests for files -------------------------------------------------------------------------------
@@ -328,6 +337,32 @@ TEST_F(DataTunnelTest, RequestedFiles)
             EXPECT_EQ(port->Sent, "\x1b[85;16i2\x1b[86;1i") << c.Tunnel;
         }
     }
+}
+
+TEST_F(DataTunnelTest, ALargeRequestedFileShowsItsProgress)
+{
+    Start();
+    WriteAppFile("transfer/big.bin", std::string(60000, 'b'));
+    std::vector<std::string> reached;
+    selvane::SetNotYetBuiltObserver([&reached](const char* r) { reached.emplace_back(r); });
+    Feed(Open + "32ibig.bin" + End);
+    ASSERT_TRUE(Pending.OutgoingFileStart);
+    for (int pass = 0; pass < 20 && (Pending.OutgoingFileStart || Pending.OutgoingFileContinue); ++pass)
+        RunUploadStep(*main);
+    selvane::SetNotYetBuiltObserver({});
+    EXPECT_EQ(port->Sent.substr(port->Sent.size() - 7), End);
+    // 0 %, then 13, 27, 40, 54, 68, 81 and 95 for the seven whole blocks, hidden at 100 with the last.
+    ASSERT_EQ(reached.size(), 9u);
+    EXPECT_EQ(reached.front(), "TProgBar1Form.Show");
+    EXPECT_EQ(reached.back(), "TProgBar1Form.Hide");
+    // Type 7 shows none.
+    reached.clear();
+    selvane::SetNotYetBuiltObserver([&reached](const char* r) { reached.emplace_back(r); });
+    Feed(Open + "7ibig.bin" + End);
+    for (int pass = 0; pass < 20 && (Pending.OutgoingFileStart || Pending.OutgoingFileContinue); ++pass)
+        RunUploadStep(*main);
+    selvane::SetNotYetBuiltObserver({});
+    EXPECT_TRUE(reached.empty());
 }
 
 TEST_F(DataTunnelTest, TheFileTheClientAskedForArrives)
