@@ -2,6 +2,10 @@
 // byte handler, the terminator match, the collectors and file writers, and the print job.
 #include "hostcmd/data_tunnel_internal.h"
 
+#include "dataentry/build/de_handoff_services.h"
+#include "hostcmd/progress_form.h"
+#include "hostcmd/touch_control.h"
+#include "platform/app/application.h"
 #include "platform/app/clock.h"
 #include "platform/app/timer.h"
 #include "platform/fs/app_folder.h"
@@ -11,17 +15,15 @@
 #include "platform/print/print_job.h"
 #include "platform/text/strings.h"
 #include "services/config_files.h"
-#include "services/message_boxes.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
+#include "services/message_boxes.h"
 #include "services/paths.h"
 #include "services/records/startup_values.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/session_terminal.h"
 #include "session/terminal_buffer.h"
-#include "hostcmd/progress_form.h"
-#include "hostcmd/touch_control.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -272,6 +274,7 @@ void CompleteTunnel()
     t.TunnelEndNdx = 1;
     DataArrival.TunnelOpen = false;
     if (t.TunnelQuietTimer) t.TunnelQuietTimer->SetEnabled(false);
+    pf::Application().SetDefaultCursor();
     toLog("DataTunnelComplete-Mode=" + std::to_string(t.TunnelType));
     DataArrival.TunnelDataText = t.TunnelType == 3 ? t.PopupShowItemsText
                                  : t.TunnelType == 4 ? t.PopupHideItemsText
@@ -445,6 +448,8 @@ void StartDataTunnel(TGUIform& form)
 void Emulator1MediaCopy(int mode)
 {
     TDataTunnelState& t = DataTunnel;
+    DEFormState.HTMLClickPending = false;
+    pf::Application().SetDefaultCursor();
     if (mode >= 256) {
         if ((mode & 255) != 85) {
             t.TunnelReceiving = false;
