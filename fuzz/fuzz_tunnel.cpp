@@ -57,7 +57,8 @@ void FuzzTunnelOne(const std::uint8_t* data, std::size_t size)
     const std::uint8_t options = input.Byte();
     {
         std::ofstream ini(folder + "/Default.ini");
-        ini << "[Application]\nStopIncomingMessageOnEscapeBracket=" << (input.Bit(options, 0) ? "True" : "False")
+        ini << "[Application]\nStopIncomingMessageOnEscapeBracket="
+            << (input.Bit(options, 0) ? "True" : "False")
             << "\nSlavePrint=" << (input.Bit(options, 1) ? "RAW" : "TEXT") << "\n";
     }
     const std::string prints = folder + "/prints";
@@ -72,8 +73,10 @@ void FuzzTunnelOne(const std::uint8_t* data, std::size_t size)
         if (block.empty()) break;
         Terminal1.Buffer->ProcessBlock(reinterpret_cast<const unsigned char*>(block.data()), block.size());
         const TDataTunnelState& t = DataTunnel;
-        FUZZ_CHECK(t.TunnelEndNdx >= 1 && t.TunnelEndNdx <= 7, "tunnel end index " + std::to_string(t.TunnelEndNdx));
-        FUZZ_CHECK(t.PrintEndNdx >= 1 && t.PrintEndNdx <= 4, "print end index " + std::to_string(t.PrintEndNdx));
+        FUZZ_CHECK(t.TunnelEndNdx >= 1 && t.TunnelEndNdx <= 7,
+                   "tunnel end index " + std::to_string(t.TunnelEndNdx));
+        FUZZ_CHECK(t.PrintEndNdx >= 1 && t.PrintEndNdx <= 4,
+                   "print end index " + std::to_string(t.PrintEndNdx));
         FUZZ_CHECK(!t.TunnelReceiving || !t.TransparentPrintActive || Terminal1.Buffer->ByteHandler,
                    "a channel receives without the byte handler");
         if (t.TunnelFileNameDone && !t.TunnelFileError && !t.TunnelFileName.empty())

@@ -110,7 +110,8 @@ void WriteTunnelBytes(const char* data, std::size_t n)
     if (t.TunnelType != 31) return;
     t.IncomingBytesReceived += static_cast<long long>(n);
     if (!t.showFileTransferProgressBar || t.IncomingByteCount <= 0) return;
-    const int percent = static_cast<int>(std::min<long long>(100, t.IncomingBytesReceived * 100 / t.IncomingByteCount));
+    const int percent =
+        static_cast<int>(std::min<long long>(100, t.IncomingBytesReceived * 100 / t.IncomingByteCount));
     if (percent == t.IncomingPercentShown) return;
     t.IncomingPercentShown = percent;
     if (percent >= 100) {
@@ -130,8 +131,8 @@ std::string GridFileName(const std::string& id)
     std::string folder = pf::Trim(ConfigIni().ReadString("Grids", "tmpGridFolder", ""));
     if (!folder.empty()) folder = ResolvePath(folder, "");
     if (folder.empty() || !pf::DirectoryExists(folder)) folder = pf::AppDir() + "\\runfiles";
-    return folder + "\\griddata." + Startup.LocalIPAddress + "." + id + "-" + std::to_string(t.GridFileCounter) +
-           ".txt";
+    return folder + "\\griddata." + Startup.LocalIPAddress + "." + id + "-" +
+           std::to_string(t.GridFileCounter) + ".txt";
 }
 
 // The "^" that ends the name of types 6, 10, 11, 18 and 19.
@@ -213,8 +214,14 @@ bool WritesFile()
 {
     const TDataTunnelState& t = DataTunnel;
     switch (t.TunnelType) {
-    case 6: case 10: case 11: case 18: case 19: case 25: return t.TunnelFileNameDone;
-    case 8: case 9: return true;
+    case 6:
+    case 10:
+    case 11:
+    case 18:
+    case 19:
+    case 25: return t.TunnelFileNameDone;
+    case 8:
+    case 9: return true;
     case 31: return t.TunnelFileState == 3;
     default: return false;
     }
@@ -229,13 +236,29 @@ void Collect(char b)
         return;
     }
     switch (t.TunnelType) {
-    case 1: case 2: case 7: case 12: case 13: case 14: case 17: case 20: case 21: case 24: case 27: case 28:
-    case 29: case 30: case 32: case 101:
-        t.TunnelText += b;
-        return;
+    case 1:
+    case 2:
+    case 7:
+    case 12:
+    case 13:
+    case 14:
+    case 17:
+    case 20:
+    case 21:
+    case 24:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 32:
+    case 101: t.TunnelText += b; return;
     case 3: t.PopupShowItemsText += b; return;
     case 4: t.PopupHideItemsText += b; return;
-    case 6: case 10: case 11: case 18: case 19:
+    case 6:
+    case 10:
+    case 11:
+    case 18:
+    case 19:
         if (b == '^')
             FileNameDone();
         else
@@ -276,7 +299,7 @@ void CompleteTunnel()
     if (t.TunnelQuietTimer) t.TunnelQuietTimer->SetEnabled(false);
     pf::Application().SetDefaultCursor();
     toLog("DataTunnelComplete-Mode=" + std::to_string(t.TunnelType));
-    DataArrival.TunnelDataText = t.TunnelType == 3 ? t.PopupShowItemsText
+    DataArrival.TunnelDataText = t.TunnelType == 3   ? t.PopupShowItemsText
                                  : t.TunnelType == 4 ? t.PopupHideItemsText
                                                      : t.TunnelText;
     TunnelTypeCompleted(t.TunnelType);
@@ -373,7 +396,8 @@ std::string DownloadPath(const std::string& hostName, std::string& why)
         rooted = true;
     }
     if (rooted)
-        while (!name.empty() && (name[0] == '\\' || name[0] == '/')) name.erase(0, 1);
+        while (!name.empty() && (name[0] == '\\' || name[0] == '/'))
+            name.erase(0, 1);
     if (pf::Trim(name).empty()) {
         why = "empty";
         return {};
@@ -406,7 +430,8 @@ bool SafeGridID(const std::string& id)
 {
     if (id.empty()) return false;
     for (unsigned char c : id)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-'))
             return false;
     return true;
 }

@@ -11,15 +11,15 @@
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
 #include "platform/text/strings.h"
+#include "screen/finder_settings.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
 #include "services/paths.h"
 #include "services/records/main_window_settings.h"
-#include "screen/finder_settings.h"
-#include "settings/aux_windows.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/session_timers.h"
+#include "settings/aux_windows.h"
 
 #include <vector>
 
@@ -108,10 +108,21 @@ void TunnelTypeOpened(int type)
 {
     TDataTunnelState& t = DataTunnel;
     switch (type) {
-    case 1: case 2: case 7: case 12: case 13: case 14: case 17: case 20: case 21: case 24: case 27: case 28:
-    case 29: case 30: case 101:
-        t.TunnelText.clear();
-        break;
+    case 1:
+    case 2:
+    case 7:
+    case 12:
+    case 13:
+    case 14:
+    case 17:
+    case 20:
+    case 21:
+    case 24:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 101: t.TunnelText.clear(); break;
     case 3: t.PopupShowItemsText.clear(); break;
     case 4: t.PopupHideItemsText.clear(); break;
     case 5:
@@ -121,11 +132,16 @@ void TunnelTypeOpened(int type)
             SessionTimers.SubWindowTimer->SetEnabled(true);
         }
         break;
-    case 6: case 10: case 11: case 18: case 19:
+    case 6:
+    case 10:
+    case 11:
+    case 18:
+    case 19:
         t.TunnelFileName.clear();
         t.TunnelFileNameDone = false;
         break;
-    case 8: case 9: OpenFixedTunnelFile(pf::AppDir() + "\\runfiles\\griddata.txt", "IncomingFileError1"); break;
+    case 8:
+    case 9: OpenFixedTunnelFile(pf::AppDir() + "\\runfiles\\griddata.txt", "IncomingFileError1"); break;
     case 15:
         t.TunnelFieldID.clear();
         t.TunnelFieldIDDone = false;
@@ -155,21 +171,31 @@ void TunnelTypeCompleted(int type)
 {
     TDataTunnelState& t = DataTunnel;
     switch (type) {
-    case 1: case 2: case 3: case 4: case 5: case 26:
-        Pending.ProcessTunnelDataPending = true;
-        break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 26: Pending.ProcessTunnelDataPending = true; break;
     case 6:
         if (!t.TunnelFileError) FinishTunnelFile();
-        if (!t.TunnelFileError && ExpectedFiles.ExpectingFile && t.TunnelFileName == ExpectedFiles.ExpectedFileName)
+        if (!t.TunnelFileError && ExpectedFiles.ExpectingFile &&
+            t.TunnelFileName == ExpectedFiles.ExpectedFileName)
             ProcessExpectedFile();
         break;
     case 7: RequestedFile(false); break;
-    case 8: case 9:
-        if (!t.TunnelFileError && FinishTunnelFile())
-            SGridFormLoadGridFromFile(t.TunnelFileName, type == 9);
+    case 8:
+    case 9:
+        if (!t.TunnelFileError && FinishTunnelFile()) SGridFormLoadGridFromFile(t.TunnelFileName, type == 9);
         break;
-    case 10: toLog("Load_Custom_Grid_Start"); GridLoadDone(14, 11, true); break;
-    case 11: toLog("Append to Custom Grid Start"); GridLoadDone(15, 12, false); break;
+    case 10:
+        toLog("Load_Custom_Grid_Start");
+        GridLoadDone(14, 11, true);
+        break;
+    case 11:
+        toLog("Append to Custom Grid Start");
+        GridLoadDone(15, 12, false);
+        break;
     case 18: GridLoadDone(21, 11, true); break;
     case 12: StageTouch(t.TunnelText, 16, ""); break;
     case 13: StageTouch(t.TunnelText, 17, ""); break;
@@ -179,7 +205,8 @@ void TunnelTypeCompleted(int type)
     case 19:
         if (!t.TunnelFileError) FinishTunnelFile();
         break;
-    case 20: case 21: handleModalTextMessage(); break;
+    case 20:
+    case 21: handleModalTextMessage(); break;
     case 22: DisconnectCountdown.DisconnectTicks = DisconnectCountdown.DisconnectTimeoutTicks; break;
     case 23:
         DisconnectCountdown.DisconnectTicks = 0;
@@ -233,7 +260,8 @@ void TunnelTypeCompleted(int type)
         t.showFileTransferProgressBar = false;
         break;
     case 32: RequestedFile(MainWindowSettings.ProgressBarMinimumFileSize > 0); break;
-    case 16: case 100: break;
+    case 16:
+    case 100: break;
     case 101:
         t.InputFieldsInfo = t.TunnelText;
         toLog("InputFieldsInfo=" + t.InputFieldsInfo);

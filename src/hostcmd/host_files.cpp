@@ -45,7 +45,9 @@ namespace {
 void FirstLineReply(TGUIform& form, const std::string& name, const std::string& text)
 {
     if (Families.HalbekSwitch) {
-        form.OutputString("\xFD" "L1" + name + "\xFD" + text + "\xFE\r");
+        form.OutputString("\xFD"
+                          "L1" +
+                          name + "\xFD" + text + "\xFE\r");
         return;
     }
     const TDelimiterSettings& d = Delimiters;
@@ -132,7 +134,8 @@ void ReplaceByteInFile(const std::string& fileName, int findByte, int replaceByt
             const std::streamsize n = in.gcount();
             if (n <= 0) break;
             for (std::streamsize i = 0; i < n; ++i)
-                if (static_cast<unsigned char>(block[i]) == findByte) block[i] = static_cast<char>(replaceByte);
+                if (static_cast<unsigned char>(block[i]) == findByte)
+                    block[i] = static_cast<char>(replaceByte);
             if (!out.write(block, n)) ok = false;
         }
         if (in.bad()) ok = false;
@@ -188,7 +191,8 @@ std::string UnscrambleLine(const std::string& line)
 {
     std::string out = line;
     for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<char>(Shift(static_cast<unsigned char>(out[i]), -(47 + static_cast<int>(i % 13))));
+        out[i] =
+            static_cast<char>(Shift(static_cast<unsigned char>(out[i]), -(47 + static_cast<int>(i % 13))));
     return out;
 }
 

@@ -4,8 +4,8 @@
 #include "demo_session.h"
 
 #include "hostcmd/data_tunnel.h"
-#include "services/paths.h"
 #include "selvane_test_paths.h"
+#include "services/paths.h"
 
 #include "platform/fs/files.h"
 

@@ -5,6 +5,7 @@
 
 #include "hostcmd/data_tunnel.h"
 #include "hostcmd/host_files.h"
+#include "hostcmd/host_messages.h"
 #include "hostcmd/modal_text_form.h"
 #include "hostcmd/touch_control.h"
 #include "platform/app/application.h"
@@ -20,7 +21,6 @@
 #include "session/ports.h"
 #include "session/session_terminal.h"
 #include "session/terminal_buffer.h"
-#include "hostcmd/host_messages.h"
 
 #include <QDir>
 #include <QLabel>
@@ -81,11 +81,15 @@ protected:
             row += static_cast<char>(Terminal1.Buffer->CharAt(Terminal1.Buffer->OriginRow(), c));
         return row;
     }
-    std::string PrintedJob(int n) const { return ReadWholeFile(AppPath("prints/job-" + std::to_string(n) + ".prn")); }
+    std::string PrintedJob(int n) const
+    {
+        return ReadWholeFile(AppPath("prints/job-" + std::to_string(n) + ".prn"));
+    }
     std::vector<std::string> PrintedJobs() const
     {
         std::vector<std::string> out;
-        for (const QString& f : QDir(QString::fromStdString(AppPath("prints"))).entryList({"*.prn"}, QDir::Files, QDir::Name))
+        for (const QString& f :
+             QDir(QString::fromStdString(AppPath("prints"))).entryList({"*.prn"}, QDir::Files, QDir::Name))
             out.push_back(ReadWholeFile(AppPath("prints/" + f.toStdString())));
         return out;
     }
@@ -292,8 +296,9 @@ TEST_F(DataTunnelTest, SizedFileTransfer)
     EXPECT_EQ(DataTunnel.IncomingByteCount, 5);
     EXPECT_EQ(DataTunnel.IncomingBytesReceived, 5);
     // The progress window opens at 0 %, moves with each step and is hidden once the count is reached.
-    EXPECT_EQ(reached, (std::vector<std::string>{"TProgBar1Form.Show", "TProgBar1Form.Show", "TProgBar1Form.Show",
-                                                 "TProgBar1Form.Show", "TProgBar1Form.Show", "TProgBar1Form.Hide"}));
+    EXPECT_EQ(reached,
+              (std::vector<std::string>{"TProgBar1Form.Show", "TProgBar1Form.Show", "TProgBar1Form.Show",
+                                        "TProgBar1Form.Show", "TProgBar1Form.Show", "TProgBar1Form.Hide"}));
     reached.clear();
     // A zero or unreadable count shows no progress (nothing is divided by it); the file still comes.
     for (const std::string count : {"0", "12x", "99999999999999999999"}) {
@@ -319,10 +324,8 @@ TEST_F(DataTunnelTest, RequestedFiles)
         bool Sent;
     };
     const std::vector<Case> cases = {
-        {Open + "7ithere.txt" + End, true},
-        {Open + "32ithere.txt" + End, true},
-        {Open + "7imissing.txt" + End, false},
-        {Open + "7i..\\secret.txt" + End, false},
+        {Open + "7ithere.txt" + End, true},        {Open + "32ithere.txt" + End, true},
+        {Open + "7imissing.txt" + End, false},     {Open + "7i..\\secret.txt" + End, false},
         {Open + "7i..\\Default.ini" + End, false},
     };
     for (const Case& c : cases) {
@@ -376,7 +379,8 @@ TEST_F(DataTunnelTest, TheFileTheClientAskedForArrives)
     EXPECT_FALSE(ExpectedFiles.ExpectingFile);
     EXPECT_TRUE(Logged("ProcessExpectedFile"));
     EXPECT_EQ(ReadWholeFile(AppPath("runfiles/report.pdf.10.0.0.5.dat")), "PDF");
-    EXPECT_EQ(pf::ResolveName(ExpectedFiles.ExpectedFileName), pf::ResolveName(AppPath("runfiles/report.pdf.10.0.0.5.dat")));
+    EXPECT_EQ(pf::ResolveName(ExpectedFiles.ExpectedFileName),
+              pf::ResolveName(AppPath("runfiles/report.pdf.10.0.0.5.dat")));
     port->Sent.clear();
     RequestExpectedFile(*main, "..\\x");
     EXPECT_EQ(port->Sent, "");
@@ -433,7 +437,8 @@ TEST_F(DataTunnelTest, ConversionsStayInsideTheAllowedFolders)
     EXPECT_TRUE(Pending.XLSConvertPending);
     EXPECT_EQ(pf::ResolveName(Pending.XLSConvertTextFile), pf::ResolveName(AppPath("transfer/list.txt")));
     EXPECT_EQ(pf::ResolveName(Pending.XLSConvertXLSFile), pf::ResolveName(AppPath("transfer/list.xls")));
-    for (const std::string payload : {"..\\private.txt^x.xls", "list.txt^..\\..\\x.xls", "list.txt^/tmp/x.xls"}) {
+    for (const std::string payload :
+         {"..\\private.txt^x.xls", "list.txt^..\\..\\x.xls", "list.txt^/tmp/x.xls"}) {
         Pending.XLSConvertPending = false;
         Feed(Open + "24i" + payload + End);
         EXPECT_FALSE(Pending.XLSConvertPending) << payload;
@@ -541,7 +546,10 @@ TEST_F(HostFilesTest, FirstLineReplies)
     for (const Case& c : cases) {
         port->Sent.clear();
         SendFirstLineOfTextFile(*main, c.Name);
-        EXPECT_EQ(port->Sent, "\xFD" "L1" + c.Name + "\xFD" + c.Text + "\xFE\r") << c.Name;
+        EXPECT_EQ(port->Sent, "\xFD"
+                              "L1" +
+                                  c.Name + "\xFD" + c.Text + "\xFE\r")
+            << c.Name;
     }
 }
 
