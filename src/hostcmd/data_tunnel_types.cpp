@@ -92,7 +92,9 @@ void RequestedFile(bool showProgress)
     t.OutgoingFileName = t.TunnelText;
     toLog("OutgoingFileName=" + t.OutgoingFileName);
     std::string why;
-    if (ResolveUploadName(t.OutgoingFileName, why).empty()) {
+    const std::string path = ResolveUploadName(t.OutgoingFileName, why);
+    if (!path.empty() && !HostMayRead(path)) why = "private";
+    if (path.empty() || why == "private") {
         toLog("OutgoingFile-error:" + why);
         SendToHost("\x1b[85;16i2\x1b[86;1i");
         return;

@@ -318,6 +318,7 @@ TEST_F(DataTunnelTest, RequestedFiles)
     Start();
     WriteAppFile("transfer/there.txt", "content");
     WriteAppFile("secret.txt", "no");
+    WriteAppFile("transfer/keys.ini", "[Keys]\n");
     struct Case
     {
         std::string Tunnel;
@@ -327,6 +328,7 @@ TEST_F(DataTunnelTest, RequestedFiles)
         {Open + "7ithere.txt" + End, true},        {Open + "32ithere.txt" + End, true},
         {Open + "7imissing.txt" + End, false},     {Open + "7i..\\secret.txt" + End, false},
         {Open + "7i..\\Default.ini" + End, false},
+        {Open + "7ikeys.ini" + End, false},
     };
     for (const Case& c : cases) {
         port->Sent.clear();
