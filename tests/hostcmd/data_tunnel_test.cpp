@@ -327,8 +327,7 @@ TEST_F(DataTunnelTest, RequestedFiles)
     const std::vector<Case> cases = {
         {Open + "7ithere.txt" + End, true},        {Open + "32ithere.txt" + End, true},
         {Open + "7imissing.txt" + End, false},     {Open + "7i..\\secret.txt" + End, false},
-        {Open + "7i..\\Default.ini" + End, false},
-        {Open + "7ikeys.ini" + End, false},
+        {Open + "7i..\\Default.ini" + End, false}, {Open + "7ikeys.ini" + End, false},
     };
     for (const Case& c : cases) {
         port->Sent.clear();
@@ -571,6 +570,11 @@ TEST_F(HostFilesTest, ReplaceByte)
     EXPECT_TRUE(Logged("-refused"));
     ReplaceByteInFile(t + "\\none.dat", 'a', 'b');
     EXPECT_TRUE(Logged("-doesNotExist"));
+    // The temporary copy cannot be written (a folder stands in its place): the file stays as it was.
+    QDir(QString::fromStdString(AppPath("transfer"))).mkpath("b.dat.tmp");
+    ReplaceByteInFile(t + "\\b.dat", ';', ',');
+    EXPECT_EQ(ReadWholeFile(AppPath("transfer/b.dat")), "a;b;;c");
+    EXPECT_TRUE(Logged("1exception-ReplaceByteInFile"));
 }
 
 TEST_F(HostFilesTest, ScrambledCopies)
