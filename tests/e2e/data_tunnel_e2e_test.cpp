@@ -6,6 +6,7 @@
 #include "hostcmd/data_tunnel.h"
 #include "selvane_test_paths.h"
 #include "services/paths.h"
+#include "session/idle_step.h"
 
 #include "platform/fs/files.h"
 
@@ -31,7 +32,10 @@ TEST_F(DemoSessionTest, TheHostSendsAFileAndAsksForItBack)
     const std::string stored = pf::ResolveName(TransferFolder() + "\\demo-orders.txt");
     EXPECT_TRUE(RunLoopUntil([&] { return ReadWholeFile(stored) == OrderFile; })) << ReadWholeFile(stored);
     const std::string reply = "\x1b[85;6idemo-orders.txt^" + OrderFile + "\x1b[86;1i";
-    EXPECT_TRUE(RunLoopUntil([&] { return HostReceived().find(reply) != std::string::npos; }));
+    EXPECT_TRUE(RunLoopUntil([&] { return HostReceived().find(reply) != std::string::npos; }))
+        << "upload start " << Pending.OutgoingFileStart << ", continue " << Pending.OutgoingFileContinue
+        << ", open " << IdleMachine.UploadOpen << "; the host's log ends: "
+        << HostReceived().substr(HostReceived().size() > 300 ? HostReceived().size() - 300 : 0);
     EXPECT_FALSE(DataTunnel.TunnelReceiving);
 }
 
