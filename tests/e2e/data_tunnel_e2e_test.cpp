@@ -34,7 +34,9 @@ TEST_F(DemoSessionTest, TheHostSendsAFileAndAsksForItBack)
     const std::string reply = "\x1b[85;6idemo-orders.txt^" + OrderFile + "\x1b[86;1i";
     EXPECT_TRUE(RunLoopUntil([&] { return HostReceived().find(reply) != std::string::npos; }))
         << "upload start " << Pending.OutgoingFileStart << ", continue " << Pending.OutgoingFileContinue
-        << ", open " << IdleMachine.UploadOpen << "; the host's log ends: "
+        << ", open " << IdleMachine.UploadOpen << ", sent " << IdleMachine.UploadSent << " of "
+        << IdleMachine.UploadTotal << ", tunnel " << DataTunnel.TunnelReceiving << " type " << DataTunnel.TunnelType
+        << "; the host's log ends: "
         << HostReceived().substr(HostReceived().size() > 300 ? HostReceived().size() - 300 : 0);
     EXPECT_FALSE(DataTunnel.TunnelReceiving);
 }
