@@ -35,8 +35,8 @@ TEST_F(DemoSessionTest, TheHostSendsAFileAndAsksForItBack)
     EXPECT_TRUE(RunLoopUntil([&] { return HostReceived().find(reply) != std::string::npos; }))
         << "upload start " << Pending.OutgoingFileStart << ", continue " << Pending.OutgoingFileContinue
         << ", open " << IdleMachine.UploadOpen << ", sent " << IdleMachine.UploadSent << " of "
-        << IdleMachine.UploadTotal << ", tunnel " << DataTunnel.TunnelReceiving << " type " << DataTunnel.TunnelType
-        << "; the host's log ends: "
+        << IdleMachine.UploadTotal << ", tunnel " << DataTunnel.TunnelReceiving << " type "
+        << DataTunnel.TunnelType << "; the host's log ends: "
         << HostReceived().substr(HostReceived().size() > 300 ? HostReceived().size() - 300 : 0);
     EXPECT_FALSE(DataTunnel.TunnelReceiving);
 }
