@@ -39,6 +39,9 @@ TEST_F(DemoSessionTest, TheHostSendsAFileAndAsksForItBack)
         << DataTunnel.TunnelType << "; the host's log ends: "
         << HostReceived().substr(HostReceived().size() > 300 ? HostReceived().size() - 300 : 0);
     EXPECT_FALSE(DataTunnel.TunnelReceiving);
+    // The host read the reply whole and goes on.
+    EXPECT_TRUE(RunLoopUntil([] { return ModelText().find("Order file sent and received.") != std::string::npos; }))
+        << ModelText();
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ void Message(const std::string& text)
 }
 
 // Hidden selection 7: the day's order file goes to the client through the data tunnel, and the host
-// asks the client to send it back (the client's reply reaches the host's log).
+// asks the client to send it back and reads the reply.
 void ExchangeOrderFile()
 {
     static const std::string Tunnel =
@@ -164,7 +164,18 @@ void ExchangeOrderFile()
         if (n <= 0) return;
         done += static_cast<std::size_t>(n);
     }
-    Message("Order file sent.");
+    // The client's answer (the file in a tunnel, or its "missing" reply) is read here, not as keys: its
+    // ESC would read as the Escape key. Up to its closing ESC "[86;1i", or 10 seconds.
+    std::string reply;
+    while (reply.find("\x1b[86;1i") == std::string::npos) {
+        pollfd in = {STDIN_FILENO, POLLIN, 0};
+        if (poll(&in, 1, 10000) <= 0) break;
+        char buffer[256];
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) break;
+        reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    Message(reply.find("\x1b[86;1i") == std::string::npos ? "Order file sent." : "Order file sent and received.");
 }
 
 // A one-line entry at (row, col); false when the terminal hung up.
