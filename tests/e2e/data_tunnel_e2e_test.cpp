@@ -40,8 +40,9 @@ TEST_F(DemoSessionTest, TheHostSendsAFileAndAsksForItBack)
         << HostReceived().substr(HostReceived().size() > 300 ? HostReceived().size() - 300 : 0);
     EXPECT_FALSE(DataTunnel.TunnelReceiving);
     // The host read the reply whole and goes on.
-    EXPECT_TRUE(RunLoopUntil([] { return ModelText().find("Order file sent and received.") != std::string::npos; }))
-        << ModelText();
+    EXPECT_TRUE(RunLoopUntil([] {
+        return ModelText().find("Order file sent and received.") != std::string::npos;
+    })) << ModelText();
 }
 
 }  // namespace

@@ -175,7 +175,8 @@ void ExchangeOrderFile()
         if (n <= 0) break;
         reply.append(buffer, static_cast<std::size_t>(n));
     }
-    Message(reply.find("\x1b[86;1i") == std::string::npos ? "Order file sent." : "Order file sent and received.");
+    Message(reply.find("\x1b[86;1i") == std::string::npos ? "Order file sent."
+                                                          : "Order file sent and received.");
 }
 
 // A one-line entry at (row, col); false when the terminal hung up.
