@@ -13,7 +13,9 @@
 #include "fuzz_targets.h"
 
 #include "dataentry/build/de_cell_maps.h"
+#include "hostcmd/data_tunnel.h"
 #include "hostcmd/host_messages.h"
+#include "platform/print/print_job.h"
 #include "screen/custom_message_forms.h"
 #include "screen/drawn_boxes.h"
 #include "screen/drawn_lines.h"
@@ -73,6 +75,7 @@ void ResetRoad()
 {
     DestroyTerminal1();
     ResetSessionTerminalForTests();
+    ResetDataTunnelForTests();
     ResetCurrentScreenForTests();
     ResetCurrScreenRefreshForTests();
     ResetFamiliesForTests();
@@ -136,6 +139,9 @@ const pf::TEmuType Emulations[] = {pf::etANSI, pf::etVT100, pf::etSCO, pf::et315
 void FuzzRoadInit()
 {
     selvane::fuzz::EnsureApplication();
+    // Transparent print in the stream goes to files in a scratch folder, never to a printer.
+    const std::string prints = selvane::fuzz::FreshFolder("road_prints");
+    pf::SetPrintJobFactory([prints] { return pf::NewFilePrintJob(prints); });
 }
 
 void FuzzRoadOne(const std::uint8_t* data, std::size_t size)

@@ -21,6 +21,8 @@ void FuzzRoadInit();
 void FuzzRoadOne(const std::uint8_t* data, std::size_t size);
 void FuzzPacketsInit();
 void FuzzPacketsOne(const std::uint8_t* data, std::size_t size);
+void FuzzTunnelInit();
+void FuzzTunnelOne(const std::uint8_t* data, std::size_t size);
 void FuzzKeyTokensInit();
 void FuzzKeyTokensOne(const std::uint8_t* data, std::size_t size);
 void FuzzVariablesInit();

@@ -207,6 +207,30 @@ def packets():
           b"[25;79H" + b"tnw1tnw")
 
 
+def tunnel():
+    """Data tunnels and transparent print: an option byte (bit 0 abandon on ESC "[" without "8", bit 1 RAW
+    print), then blocks, each a length byte (length - 1, modulo 64) and its bytes."""
+    def blocks(stream, size=20):
+        out = b""
+        for i in range(0, len(stream), size):
+            piece = stream[i:i + size]
+            out += bytes([len(piece) - 1]) + piece
+        return out
+    T, END = E + b"[85;", E + b"[86;1i"
+    write("tunnel", "texts", bytes([0]) + blocks(T + b"12ifield" + END + T + b"14ia" + E + b"[1mb" + END +
+                                                 T + b"20i200^300^Note^Line 1^Line 2" + END + b"shown"))
+    write("tunnel", "files", bytes([0]) + blocks(T + b"6inote.txt^a" + E + b"[8Zb" + E + END + T + b"6i..\\x^no" +
+                                                 END + T + b"19inote.txt^more" + END + T + b"31ibig^ 4 ^abcd" + END))
+    write("tunnel", "grids", bytes([0]) + blocks(T + b"10iG1^r\tc" + END + T + b"11iG1^x" + END + T + b"28iG^1^2" +
+                                                 END + T + b"27iG^A^B" + END + T + b"10ibad id^x" + END))
+    write("tunnel", "requests", bytes([0]) + blocks(T + b"7imissing.txt" + END + T + b"32ifile" + END + T + b"3i1;2" +
+                                                    END + T + b"101ifields" + END + T + b"100i" + END))
+    write("tunnel", "abandon", bytes([1]) + blocks(T + b"14iab" + E + b"[1mXY" + T + b"6if^" + E + b"[9" + END))
+    write("tunnel", "print", bytes([2]) + blocks(E + b"[5iabc\rdef" + E + b"[4jx" + E + E + b"[4iZ" + E + b"[5i\f" +
+                                                 E + b"[4i", 7))
+    write("tunnel", "unended", bytes([0]) + blocks(T + b"6ilong^" + b"x" * 200 + E + b"[86;"))
+
+
 def ini():
     """Ini files with writes after the NUL: kind (0 set, 1 delete, 2 erase, 3 number; bit 4 an
     existing section, bit 5 an existing key), then the names and value as lines."""
@@ -348,7 +372,7 @@ def email_command():
     write("email_command", "high_bytes", b"\x00\xe9\xff^\xe9@x.org^^^Caf\xe9^^\r\n")
 
 
-TARGETS = {"emulators": emulators, "telnet": telnet, "road": road, "packets": packets, "ini": ini,
+TARGETS = {"emulators": emulators, "telnet": telnet, "road": road, "packets": packets, "tunnel": tunnel, "ini": ini,
            "key_tokens": key_tokens, "variables": variables, "pattern": pattern, "paths": paths,
            "package": package, "menu_files": menu_files, "menu_screen": menu_screen,
            "email_command": email_command}

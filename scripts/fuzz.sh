@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang and runs each for a while on a copy of its seed corpus.
 #   scripts/fuzz.sh              every target, 20 seconds each
 #   FUZZ_SECONDS=300 scripts/fuzz.sh ibm3151     one target, longer
-# The targets: the emulators ansi vt100 scoansi ibm3151; the parsers telnet road packets ini key_tokens
+# The targets: the emulators ansi vt100 scoansi ibm3151; the parsers telnet road packets tunnel ini key_tokens
 # variables pattern paths package menu_files menu_screen email_command (fuzz/CMakeLists.txt says what each one covers).
 # New inputs that libFuzzer finds go to build/fuzz/work/<name>/, crashes to build/fuzz/crashes/;
 # copy a crash input into fuzz/corpus/<name>/ once it is fixed, so CI keeps replaying it.
@@ -15,7 +15,7 @@ bash scripts/setup.sh
 seconds="${FUZZ_SECONDS:-20}"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(ansi vt100 scoansi ibm3151 telnet road packets ini key_tokens variables pattern paths package menu_files menu_screen email_command)
+  targets=(ansi vt100 scoansi ibm3151 telnet road packets tunnel ini key_tokens variables pattern paths package menu_files menu_screen email_command)
 fi
 
 build=build/fuzz

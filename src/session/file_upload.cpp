@@ -11,6 +11,8 @@
 // never saw the tunnel open.
 #include "session/idle_step.h"
 
+#include "hostcmd/data_tunnel.h"
+#include "hostcmd/window_commands.h"
 #include "platform/comm/port.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
@@ -20,8 +22,10 @@
 #include "services/gui_form.h"
 #include "services/logging.h"
 #include "services/paths.h"
+#include "services/records/main_window_settings.h"
 #include "session/ports.h"
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <stdexcept>
@@ -51,6 +55,23 @@ bool UploadConnectionGone(const pf::TPort& port)
     return !port.IsOpen() || &port != m.UploadPort || port.Generation() != m.UploadPortGeneration;
 }
 
+// The progress window of a request that asked for it (type 32), for files of at least
+// [Application] ProgressBarMinimumFileSize: moved only when the percentage grows, hidden at 100.
+void MoveUploadProgress()
+{
+    TIdleMachine& m = IdleMachine;
+    if (!m.UploadProgress || m.UploadTotal <= 0) return;
+    const int percent = static_cast<int>(std::min<long long>(100, m.UploadSent * 100 / m.UploadTotal));
+    if (percent <= m.UploadPercentShown && percent < 100) return;
+    m.UploadPercentShown = percent;
+    if (percent >= 100) {
+        m.UploadProgress = false;
+        HideProgressForm();
+    } else {
+        ShowProgressForm(percent, "Transfering file To Host: " + Pending.OutgoingFileName);
+    }
+}
+
 // Ends the transfer; an open tunnel is closed when its connection is still up.
 void StopUpload(const std::string& logLine)
 {
@@ -59,6 +80,10 @@ void StopUpload(const std::string& logLine)
     const bool wasOpen = m.UploadOpen;
     Pending.OutgoingFileContinue = false;
     m.UploadOpen = false;
+    if (m.UploadProgress) {
+        m.UploadProgress = false;
+        HideProgressForm();
+    }
     if (!wasOpen) return;
     pf::TPort& port = PortInUse();
     port.Trace().SetState(pf::TTraceState::On);
@@ -103,6 +128,10 @@ void StartUpload(TGUIform& form)
         return;
     }
     toLog("outgoingFileSize=" + std::to_string(m.UploadTotal));
+    m.UploadPercentShown = 0;
+    m.UploadProgress = DataTunnel.OutgoingShowProgress && m.UploadTotal > 0 &&
+                       m.UploadTotal >= MainWindowSettings.ProgressBarMinimumFileSize;
+    if (m.UploadProgress) ShowProgressForm(0, "Transfering file To Host: " + Pending.OutgoingFileName);
     Pending.OutgoingFileContinue = true;
     // The serial trace does not record the file's blocks; the network trace keeps them.
     if (UsingSerialConnection()) PortInUse().Trace().SetState(pf::TTraceState::Off);
@@ -135,6 +164,7 @@ void ContinueUpload()
     }
     m.UploadOffset += static_cast<long long>(block.size());
     m.UploadSent += static_cast<long long>(block.size());
+    MoveUploadProgress();
     if (static_cast<long long>(block.size()) == UploadBlock) {
         toLog("OutgoingFileContinue:=True1");
         return;

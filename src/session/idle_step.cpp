@@ -12,6 +12,7 @@
 #include "designer/designer_services.h"
 #include "hostcmd/dialog_steps.h"
 #include "hostcmd/host_messages.h"
+#include "hostcmd/modal_text_form.h"
 #include "hostcmd/mq_key_input.h"
 #include "navigation/browse_idle_steps.h"
 #include "platform/app/application.h"
@@ -511,6 +512,7 @@ void StepI23(TGUIform& form)
         Pending.ProcessTunnelDataPending = false;
         form.ProcessTunnelData();
     }
+    ShowPendingModalText();
 }
 
 void StepI24(TGUIform& form)

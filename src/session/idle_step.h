@@ -227,6 +227,8 @@ struct TIdleMachine
     std::string UploadPath;
     long long UploadTotal = 0;
     long long UploadSent = 0;
+    bool UploadProgress = false;  // the progress window follows the transfer
+    int UploadPercentShown = 0;
     long long UploadOffset = 0;
     const pf::TPort* UploadPort = nullptr;  // the port the transfer began on ...
     uint64_t UploadPortGeneration = 0;      // ... and its connection then: a new connection ends it

@@ -1,5 +1,7 @@
 #include "session/session_terminal.h"
 
+#include "hostcmd/data_tunnel.h"
+
 #include "platform/comm/serial_port.h"
 #include "platform/comm/tcp_port.h"
 #include "services/controls/form_pictures.h"
@@ -43,6 +45,7 @@ bool CreateTerminal1(pf::TEmuType emulation, int rows, int cols, TBufferOwner* o
     Terminal1.Buffer->DestructiveBackspace = Terminal1.DestructiveBackspace;
     Terminal1.Buffer->AutoWrap = Terminal1.AutoWrap;
     Terminal1.Buffer->AttachEmulator(Terminal1.Emulator.get());
+    Terminal1.Emulator->OnMediaCopy = [](int mode) { Emulator1MediaCopy(mode); };
     if (Terminal1.Window && owner == Terminal1.Window) {
         // The control shows the whole page, as the terminal font's sizing leaves it.
         Terminal1.Window->SetBuffer(Terminal1.Buffer.get());

@@ -635,6 +635,10 @@ void TBuffer::ReplayHeld()
 void TBuffer::ProcessHostChar(unsigned char byte)
 {
     pf::TEmulatorCommand& cmd = EmulatorCommand;
+    if (ByteHandler) {
+        ByteHandler(byte);
+        return;
+    }
     if (!ShowControlChars && Emulator) {
         Emulator->ProcessChar(byte, cmd);
     } else {
@@ -697,6 +701,12 @@ void TBuffer::ProcessBlock(const unsigned char* data, std::size_t length)
 {
     std::size_t i = 0;
     while (i < length) {
+        if (ByteHandler) {
+            // A copy: the handler may remove itself.
+            const std::function<void(unsigned char)> handler = ByteHandler;
+            handler(data[i++]);
+            continue;
+        }
         // Held bytes of an in-band command and the control-character view go byte by byte.
         if (ShowControlChars || !Emulator || TermBufferState.HeldCount > 0) {
             ProcessHostChar(data[i++]);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +185,9 @@ public:
 
     // The command record the emulator fills for the current byte.
     pf::TEmulatorCommand EmulatorCommand;
+    // While set, every host byte goes here instead of to the emulator and nothing of it is shown (the
+    // data tunnel and transparent print install it; it may remove itself inside).
+    std::function<void(unsigned char)> ByteHandler;
 
 private:
     friend struct TBufferSnapshot;

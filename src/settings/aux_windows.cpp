@@ -32,3 +32,8 @@ void ShowSetKeysFormModal()
 {
     NotYetBuilt("TSetKeysForm.ShowModal");
 }
+
+void SGridFormLoadGridFromFile(const std::string&, bool)
+{
+    NotYetBuilt("TSGridForm.LoadGridFromFile");
+}

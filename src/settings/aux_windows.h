@@ -19,3 +19,7 @@ void SetAuxiliaryClocksVisible(bool visible);
 void ShowHTMLFormDocument(const std::string& startDocument);
 // TSetKeysForm ("Application Configuration Table "): created, shown modally, released.
 void ShowSetKeysFormModal();
+
+// The grid window of the developer test forms (not built yet): its grid filled from a tab-separated
+// file, or the file's rows added below the grid's.
+void SGridFormLoadGridFromFile(const std::string& fileName, bool append);

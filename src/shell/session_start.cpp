@@ -1,6 +1,7 @@
 // Session start: TGUIform::Start reads the session settings, lays the main window out, shows the first
 // window, runs the main window's initialisation and opens the connection, so that the host's screens
 // reach the current-screen model.
+#include "hostcmd/data_tunnel.h"
 #include "customforms/cde_handoff_services.h"
 #include "customforms/cde_start_services.h"
 #include "dataentry/build/data_entry_form.h"
@@ -264,6 +265,7 @@ void TGUIform::Start()
     TSessionSettings& s = SessionSettings;
     s.EscPrintEnd = "\x1b[4i";
     s.EscTunnelEnd = "\x1b[86;1i";
+    StartDataTunnel(*this);
     const unsigned char lineEnds[5] = {13, 10, 12, 0, 0};
     std::copy(lineEnds, lineEnds + 5, s.PrintLineEnds);
 

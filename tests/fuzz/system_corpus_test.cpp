@@ -10,6 +10,7 @@ namespace {
 const TFuzzTarget Targets[] = {
     {"road", FuzzRoadInit, FuzzRoadOne},
     {"packets", FuzzPacketsInit, FuzzPacketsOne},
+    {"tunnel", FuzzTunnelInit, FuzzTunnelOne},
     {"key_tokens", FuzzKeyTokensInit, FuzzKeyTokensOne},
     {"variables", FuzzVariablesInit, FuzzVariablesOne},
     {"package", FuzzPackageInit, FuzzPackageOne},

@@ -1,3 +1,6 @@
+#include "hostcmd/data_tunnel.h"
+#include "hostcmd/host_files.h"
+#include "platform/print/print_job.h"
 #include "shell_fixture.h"
 
 #include "customforms/cde_message_forms.h"
@@ -102,6 +105,14 @@ void ShellFixture::SetUp()
     ResetCustomMessageFormsForTests();
     ResetCDEMessageFormsForTests();
     ResetTouchControlForTests();
+    ResetDataTunnelForTests();
+    ResetHostFilesForTests();
+    // Print jobs land in the application folder's "prints" folder, one file a job, never on a printer.
+    {
+        const std::string prints = dir.path().toStdString() + "/prints";
+        std::filesystem::create_directories(prints);
+        pf::SetPrintJobFactory([prints] { return pf::NewFilePrintJob(prints); });
+    }
     ResetCommandPacketsForTests();
     ResetDEScreenFlagsForTests();
     ResetCurrScreenRefreshForTests();

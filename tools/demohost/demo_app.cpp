@@ -154,6 +154,35 @@ void Message(const std::string& text)
     mvaddstr(LINES - 2, 1, text.c_str());
 }
 
+// Hidden selection 7: the day's order file goes to the client through the data tunnel, and the host
+// asks the client to send it back and reads the reply.
+void ExchangeOrderFile()
+{
+    static const std::string Tunnel =
+        "\x1b[85;6idemo-orders.txt^500231,100101,1240.00;500232,100117,385.50;\x1b[86;1i"
+        "\x1b[85;7idemo-orders.txt\x1b[86;1i";
+    refresh();
+    std::size_t done = 0;
+    while (done < Tunnel.size()) {
+        const ssize_t n = write(STDOUT_FILENO, Tunnel.data() + done, Tunnel.size() - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+    // The client's answer (the file in a tunnel, or its "missing" reply) is read here, not as keys: its
+    // ESC would read as the Escape key. Up to its closing ESC "[86;1i", or 10 seconds.
+    std::string reply;
+    while (reply.find("\x1b[86;1i") == std::string::npos) {
+        pollfd in = {STDIN_FILENO, POLLIN, 0};
+        if (poll(&in, 1, 10000) <= 0) break;
+        char buffer[256];
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) break;
+        reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    Message(reply.find("\x1b[86;1i") == std::string::npos ? "Order file sent."
+                                                          : "Order file sent and received.");
+}
+
 // A one-line entry at (row, col); false when the terminal hung up.
 bool ReadLine(int row, int col, int width, bool echo, std::string& out)
 {
@@ -241,6 +270,11 @@ int MainMenu()
         } else if (IsBackspace(c) && !typed.empty()) {
             typed.pop_back();
             mvaddch(PromptRow, PromptCol + static_cast<int>(typed.size()), ' ');
+        } else if (IsEnter(c) && typed == "7") {
+            ExchangeOrderFile();
+            typed.clear();
+            move(PromptRow, PromptCol);
+            clrtoeol();
         } else if (IsEnter(c)) {
             if (typed.empty()) {
                 chosen = Numbers[item_index(current_item(menu))];
