@@ -25,11 +25,6 @@ void SLFormSelectPendingItem()
     NotYetBuilt("TSLForm.selectItem");
 }
 
-void mqHandleTriggerAvail()
-{
-    NotYetBuilt("mqHandleTriggerAvail");
-}
-
 void FocusSLFormWhenShown()
 {
     NotYetBuilt("TSLForm focus");

@@ -10,8 +10,7 @@ bool OKDialogVisible();
 void OKDialogShowMsg(const std::string& text);
 // TSLForm.selectItem with the select-list form's pending selection.
 void SLFormSelectPendingItem();
-// mqHandleTriggerAvail: whole host messages are taken out of the receive ring and handled.
-void mqHandleTriggerAvail();
+// mqHandleTriggerAvail: hostcmd/mq_protocol.h.
 // Each dialog gets the focus when it exists, is visible and is not the active form: the select-list
 // form; the yes/no dialog and then the yes/no/extra dialog (that one only while no combo box of the
 // data-entry form is dropped down); the OK dialog.

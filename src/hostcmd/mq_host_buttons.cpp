@@ -1,21 +1,216 @@
 #include "hostcmd/mq_host_buttons.h"
 
-#include "services/not_yet_built.h"
+#include "dataentry/build/data_entry_form.h"
+#include "dataentry/input/de_focus.h"
+#include "hostcmd/host_dialogs.h"
+#include "hostcmd/host_messages.h"
+#include "hostcmd/mq_fields.h"
+#include "hostcmd/mq_handlers.h"
+#include "hostcmd/mq_key_input.h"
+#include "hostcmd/mq_protocol.h"
+#include "platform/app/application.h"
+#include "platform/app/key_events.h"
+#include "platform/app/virtual_key_map.h"
+#include "services/logging.h"
+#include "services/records/current_screen.h"
+#include "services/records/input_fields.h"
 
-bool mqHostButtonCell(int, int& row, int& col, int& subWindow)
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <algorithm>
+
+mqBtnType mqBtns[mqMaxBtns];
+
+namespace {
+
+QPointer<TMQmsgForm> TheMQmsgForm;
+
+const mqBtnType* Definition(int n)
 {
-    NotYetBuilt("HostButtons row, column and sub-window");
+    return n >= 0 && n < mqMaxBtns ? &mqBtns[n] : nullptr;
+}
+
+const tBevels* ActiveField()
+{
+    const int n = InputFields.ActiveFieldNdx;
+    if (n < 1 || n > MaxBevels || n > InputFields.BevelCount) return nullptr;
+    return &InputFields.Bevels[n];
+}
+
+// The control that edits the active field: its special control for the kinds other than 0, else its
+// edit box.
+QWidget* ActiveFieldControl()
+{
+    const tBevels* b = ActiveField();
+    if (!b) return nullptr;
+    if (b->Kind != 0 && b->SpecialCtrl) return b->SpecialCtrl;
+    TDataEntryForm* form = DataEntryForm();
+    return form ? qobject_cast<QWidget*>(form->Component(b->EditNdx)) : nullptr;
+}
+
+std::string ActiveFieldText()
+{
+    QWidget* w = ActiveFieldControl();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText().toStdString();
+    if (w)
+        if (auto* e = w->findChild<QLineEdit*>()) return e->text().toStdString();
+    return {};
+}
+
+int MaxLengthOf(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->maxLength();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        if (c->lineEdit()) return c->lineEdit()->maxLength();
+    return 32767;
+}
+
+bool IsCharacterKey(uint16_t k)
+{
+    return k == 13 || (k >= 32 && k <= 126) || (k >= 128 && k <= 255);
+}
+
+}  // namespace
+
+TMQmsgForm::TMQmsgForm(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("MQmsgForm");
+    setWindowTitle("MQmsgForm");
+}
+
+void TMQmsgForm::InScreenBtnClick(QObject* sender)
+{
+    if (!sender) return;
+    mqBtnClick(sender->property("Tag").toInt());
+}
+
+void TMQmsgForm::mqBtnClick(int n)
+{
+    // 1.
+    if (n == mqPersistentCancelBtnNo) {
+        mqPersistentCancelBtn();
+        return;
+    }
+    const mqBtnType* d = Definition(n);
+    if (!d) return;
+    if (mqKeyboardBtn(n)) return;
+    const int count = std::clamp(d->numKeystrokes, 0, 50);
+    // 2.
+    if (InputFields.ActiveFieldNdx <= 0 || HostMessages.mqWaitingForKeyboardInput) {
+        for (int i = 1; i <= count; ++i)
+            mqKeyInputMsg(d->Keys[i]);
+        return;
+    }
+    // 3.
+    const int field = InputFields.ActiveFieldNdx;
+    const std::string text = ActiveFieldText();
+    QWidget* control = ActiveFieldControl();
+    ActivateCRP();
+    if (count == 1 && mqKeyLeavesField(d->Keys[1])) {
+        mqFieldLeaveMsg(text, field, d->Keys[1]);
+        return;
+    }
+    toLog("InvalidExitBtn-" + d->Label);
+    if (control) control->setFocus();
+}
+
+bool TMQmsgForm::mqKeyboardBtn(int n)
+{
+    const mqBtnType* d = Definition(n);
+    if (!d || InputFields.ActiveFieldNdx <= 0) return false;
+    const int count = std::clamp(d->numKeystrokes, 0, 50);
+    for (int i = 1; i <= count; ++i)
+        if (!IsCharacterKey(d->Keys[i])) return false;
+    QWidget* control = ActiveFieldControl();
+    if (!control) return false;
+    control->setFocus();
+    const int typed = std::min(MaxLengthOf(control), count);
+    for (int i = 1; i <= typed; ++i) {
+        const uint16_t k = d->Keys[i];
+        const int vk = mqCharToVirtualKey(static_cast<unsigned char>(k));
+        pf::SendKeyWithModifiers(vk, k >= 'A' && k <= 'Z' ? static_cast<pf::TShiftState>(pf::ssShift) : 0u);
+    }
+    if (const tBevels* b = ActiveField(); b && b->Kind == 2) pf::SendKeyWithModifiers(13, 0);
+    return true;
+}
+
+TMQmsgForm* MQmsgForm()
+{
+    return TheMQmsgForm.data();
+}
+
+void CreateMQmsgForm()
+{
+    if (TheMQmsgForm) return;
+    // Never shown: it only carries the host buttons' handlers, and goes with the application.
+    TheMQmsgForm = new TMQmsgForm();
+    TheMQmsgForm->setAttribute(Qt::WA_DontShowOnScreen);
+    QObject::connect(qApp, &QObject::destroyed, [] { delete TheMQmsgForm.data(); });
+}
+
+bool mqHostButtonCell(int n, int& row, int& col, int& subWindow)
+{
     row = col = subWindow = 0;
-    return false;
+    const mqBtnType* d = Definition(n);
+    if (!d || d->ID == 0xFFFF) return false;
+    row = d->Row;
+    col = d->Col;
+    subWindow = d->Popup;
+    return true;
 }
 
-void mqBtnClick(int)
+void mqBtnClick(int n)
 {
-    NotYetBuilt("TMQmsgForm.mqBtnClick");
+    if (!MQmsgForm()) CreateMQmsgForm();
+    MQmsgForm()->mqBtnClick(n);
 }
 
-bool mqKeyboardBtn(int)
+bool mqKeyboardBtn(int n)
 {
-    NotYetBuilt("TMQmsgForm.mqKeyboardBtn");
-    return false;
+    if (!MQmsgForm()) CreateMQmsgForm();
+    return MQmsgForm()->mqKeyboardBtn(n);
+}
+
+void mqPersistentCancelBtn()
+{
+    constexpr uint16_t Cancel = 32766;
+    if (InputFields.ActiveFieldNdx <= 0 || HostMessages.mqWaitingForKeyboardInput) {
+        mqKeyInputMsg(Cancel);
+        return;
+    }
+    const int field = InputFields.ActiveFieldNdx;
+    const std::string text = ActiveFieldText();
+    ActivateCRP();
+    mqFieldLeaveMsg(text, field, Cancel);
+}
+
+void mqDeleteShowBtns()
+{
+    for (int n = 0; n < mqMaxBtns; ++n) {
+        mqBtnType& d = mqBtns[n];
+        if (d.BtnSet != 1 || d.ID == 0xFFFF || !d.Shown) continue;
+        if (d.Row == -1 || d.Col == -1) {
+            toLog("mqDeleteShowBtns-NoPosition;Btn=" + std::to_string(n));
+            continue;
+        }
+        const int last = d.Col + static_cast<int>(d.Label.size()) - 1;
+        for (int c = d.Col; c <= last; ++c) {
+            if (mqPopupOfCell(d.Row, c) != d.Popup) continue;
+            if (Screen.CurrScreenChars(d.Row, c) == 254) continue;
+            d.ID = 0xFFFF;
+            mqHideButton(n);
+            mqProtocol.mqButtonOpDisplayPending = true;
+            break;
+        }
+    }
+}
+
+void ResetmqBtnsForTests()
+{
+    for (mqBtnType& d : mqBtns)
+        d = mqBtnType{};
 }

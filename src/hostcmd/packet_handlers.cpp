@@ -1,5 +1,6 @@
 #include "hostcmd/packet_handlers.h"
 
+#include "hostcmd/mq_protocol.h"
 #include "hostcmd/packets.h"
 #include "services/not_yet_built.h"
 #include "services/subsystem_calls.h"
@@ -43,8 +44,13 @@ void HandleCommandPacket(TGUIform&, const tMyPacket&)
     NotYetBuilt("TGUIform.CheckPackets.CommandPacket");
 }
 
-void HandleFamilyPacket(TGUIform&, int, const tMyPacket&)
+void HandleFamilyPacket(TGUIform& form, int packetNo, const tMyPacket&)
 {
+    // Packet 26, the "mqinit" marker: the host hands the terminal back to the message protocol.
+    if (packetNo == 26) {
+        mqFromRawPacket(form);
+        return;
+    }
     NotYetBuilt("TGUIform.CheckPackets.FamilyPacket");
 }
 

@@ -1,3 +1,5 @@
+#include "hostcmd/host_messages.h"
+#include "hostcmd/mq_host_buttons.h"
 #include "dataentry/input/de_buttons.h"
 
 #include "de_keys_test_support.h"
@@ -365,16 +367,17 @@ TEST_F(ButtonsTest, AConfiguredButtonSendsItsOwnKeys)
     EXPECT_EQ(Sent(), "\x1bOQ");
     EXPECT_EQ(InputFields.ActiveFieldNdx, 0);
     EXPECT_TRUE(Logged("BtnClick=B2;Tag=2"));
-    EXPECT_FALSE(Reached("TMQmsgForm.mqBtnClick"));
     EXPECT_EQ(form->focusWidget(), form->CursorRestingPlace);
 
-    // A host-defined one is the host's.
+    // A host-defined one is the host's: its keys (Enter here) go as key messages.
+    mqBtns[4].ID = 1;
+    mqBtns[4].numKeystrokes = 1;
+    mqBtns[4].Keys[1] = 13;
+    HostMessages.MQMsgRawMode = false;
     DEButtonDefs.DEbtns[1].HostDefined = true;
     DEButtonDefs.DEbtns[1].HostButtonNumber = 4;
     Slot(1)->Click();
-    EXPECT_TRUE(Reached("TMQmsgForm.mqKeyboardBtn"));
-    EXPECT_TRUE(Reached("TMQmsgForm.mqBtnClick"));
-    EXPECT_EQ(Sent(), "");
+    EXPECT_EQ(Sent(), std::string("\0\0\0\x05\0\0\0\0\0\0\0\0\0\0\0\x06\0\0\0\0\0\x01\0\0\0\x0d", 26));
 }
 
 TEST_F(ButtonsTest, TheHelpTokenOpensTheManualsInSystemModeOneAndSendsNothing)

@@ -560,8 +560,12 @@ TEST_F(ComboEventsTest, WithTheMessageProtocolAChosenValueGoesAsTheFieldLeaveMes
     DECombo.SavedItemIndex = 0;
     reached.clear();
     Pick(c, 1);
-    EXPECT_TRUE(Reached("mqFieldLeaveMsg"));
-    EXPECT_EQ(Sent(), "") << "no terminal bytes for a protocol host";
+    // The field-leave message (type 13) with exit key 13 and the chosen text padded to the field's 6.
+    const std::string sent = Sent();
+    ASSERT_EQ(sent.size(), 46u) << "no terminal bytes for a protocol host, only the frame";
+    EXPECT_EQ(sent.substr(2, 2), std::string("\0\x0d", 2));
+    EXPECT_EQ(sent.substr(22, 2), std::string("\0\x0d", 2));
+    EXPECT_EQ(sent.substr(40), "GREEN ");
     EXPECT_TRUE(DEFieldFocus.IncComboClosedUp);
 }
 

@@ -8,6 +8,10 @@
 #include "dataentry/input/de_combo_events.h"
 #include "dataentry/input/de_input_services.h"
 #include "hostcmd/host_messages.h"
+#include "hostcmd/mq_fields.h"
+#include "hostcmd/mq_host_buttons.h"
+#include "hostcmd/mq_key_input.h"
+#include "hostcmd/mq_protocol.h"
 #include "hostcmd/mq_session_setup.h"
 #include "hostcmd/packet_handlers.h"
 #include "hostcmd/packet_marks.h"
@@ -112,6 +116,10 @@ void ShellFixture::SetUp()
     ResetPacketsForTests();
     ResetPacketHandlersForTests();
     ResetHostMessagesForTests();
+    ResetmqProtocolForTests();
+    ResetmqKeyQueueForTests();
+    ResetmqBtnsForTests();
+    ResetmqFieldsForTests();
     ResetReceiveRingForTests();
     ResetDataArrivalForTests();
     ResetSessionTimersForTests();
