@@ -24,7 +24,8 @@ void mqSendMouseInput(int button, int row, int col);
 void sendmqInputResults(int item, const std::string& text);
 // Host message 770 (log-in) from the session's user ID.
 void mqLoginMsg();
-// Host message 772 (log-in reply) with the session's password: declared in hostcmd/host_dialogs.h.
+// Host message 772 (log-in reply) with the session's password.
+void mqLoginReplyMsg();
 // Host message 776 (new password).
 void sendNewPasswordMsg(const std::string& oldPassword, const std::string& newPassword);
 // Host message 779 (still here).
