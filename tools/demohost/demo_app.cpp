@@ -2,6 +2,8 @@
 // byte for byte. Every byte it writes comes from the terminfo entry named by TERM.
 #include "demo_app.h"
 
+#include "demo_protocol.h"
+
 #include <curses.h>
 #include <form.h>
 #include <menu.h>
@@ -471,7 +473,7 @@ bool InfoScreen(const char* screen, const std::vector<const char*>& lines)
 
 }  // namespace
 
-int RunDemoApp(int tickMs)
+int RunDemoApp(int tickMs, bool protocol)
 {
     TickMs = tickMs;
     if (!initscr()) return 1;
@@ -485,6 +487,10 @@ int RunDemoApp(int tickMs)
     DefineExtraKeys();
 
     bool connected = Login();
+    if (connected && protocol) {
+        endwin();
+        return RunProtocolMode();
+    }
     while (connected) {
         switch (MainMenu()) {
         case 1: connected = CustomerScreen(); break;

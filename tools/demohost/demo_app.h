@@ -5,7 +5,8 @@
 namespace demohost {
 
 // Runs until the user logs off or the terminal hangs up; returns the exit code. With tickMs > 0 the
-// customer screen writes a status line of its own after every tickMs milliseconds without input.
-int RunDemoApp(int tickMs = 0);
+// customer screen writes a status line of its own after every tickMs milliseconds without input. With
+// protocol, the session after the log-in speaks the host message protocol instead (demo_protocol.h).
+int RunDemoApp(int tickMs = 0, bool protocol = false);
 
 }  // namespace demohost
