@@ -12,23 +12,9 @@
 
 namespace {
 
-class MqOutgoingTest : public MqFixture
+class MqOutgoingTest : public MqSendingFixture
 {
 protected:
-    void SetUp() override
-    {
-        MqFixture::SetUp();
-        EnterMessageMode();
-        // The last received message's id, which every outgoing one carries.
-        Deliver(Msg(0, "", "", 0x0102));
-        Run();
-        TakeSent();
-    }
-    // The header the client writes: id 0x0102, type, text and item length, body length.
-    static std::string Out(unsigned type, unsigned textLen, unsigned itemLen, unsigned bodyLen)
-    {
-        return W(0x0102) + W(type) + W(0) + W(textLen) + W(itemLen) + W(0) + W(0) + W(bodyLen) + L(0);
-    }
     // The data the trace kept of everything written, in order.
     std::string Traced() const
     {
@@ -36,15 +22,6 @@ protected:
         for (const pf::TTraceEntry& e : port->Trace().Entries())
             if (e.Type == pf::teDataWritten) all += e.Data;
         return all;
-    }
-    // Host field `n` of the layout as field 1 of the input-field table.
-    static void LayoutField(int bevel, int hostField, int row, int col, int len, int fieldNum)
-    {
-        TmqField& f = mqFields.Fields[hostField];
-        f.stRow = row, f.stCol = col, f.MaxLength = static_cast<uint16_t>(len), f.fieldNum = fieldNum;
-        InputFields.Bevels[bevel].HostFieldNo = hostField;
-        InputFields.Bevels[bevel].Len = len;
-        InputFields.BevelCount = std::max(InputFields.BevelCount, bevel);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "hostcmd/mq_session_setup.h"
 #include "services/not_yet_built.h"
 #include "services/packet_table_setup.h"
+#include "services/records/input_fields.h"
 #include "session/receive_fixture.h"
 
 #include <algorithm>
@@ -82,4 +83,44 @@ protected:
     }
 
     std::vector<std::string> reached;
+};
+
+// In message mode, with a received message whose id 0x0102 every outgoing one then carries.
+class MqSendingFixture : public MqFixture
+{
+protected:
+    void SetUp() override
+    {
+        MqFixture::SetUp();
+        ResetInputFieldsForTests();
+        InputFields.ActiveFieldNdx = 0;
+        ResetmqFieldsForTests();
+        EnterMessageMode();
+        Deliver(Msg(0, "", "", 0x0102));
+        Run();
+        TakeSent();
+    }
+    void TearDown() override
+    {
+        ResetInputFieldsForTests();
+        InputFields.ActiveFieldNdx = 0;
+        ResetmqFieldsForTests();
+        MqFixture::TearDown();
+    }
+    // The header the client writes: id 0x0102, type, text and item length, body length.
+    static std::string Out(unsigned type, unsigned textLen, unsigned itemLen, unsigned bodyLen)
+    {
+        return W(0x0102) + W(type) + W(0) + W(textLen) + W(itemLen) + W(0) + W(0) + W(bodyLen) + L(0);
+    }
+    // A key message for host key code `key`.
+    static std::string KeyMsg(unsigned key) { return Out(5, 0, 0, 6) + W(1) + W(0) + W(key); }
+    // Host field `hostField` of the layout as field `bevel` of the input-field table.
+    static void LayoutField(int bevel, int hostField, int row, int col, int len, int fieldNum)
+    {
+        TmqField& f = mqFields.Fields[hostField];
+        f.stRow = row, f.stCol = col, f.MaxLength = static_cast<uint16_t>(len), f.fieldNum = fieldNum;
+        InputFields.Bevels[bevel].HostFieldNo = hostField;
+        InputFields.Bevels[bevel].Len = len;
+        InputFields.BevelCount = std::max(InputFields.BevelCount, bevel);
+    }
 };
