@@ -54,5 +54,11 @@ bool mqKeyboardBtn(int n);
 void mqPersistentCancelBtn();
 // At the end of every burst: in-screen buttons whose label cells the host has overwritten go.
 void mqDeleteShowBtns();
+// The host's buttons put on the data-entry form from the definitions: in-screen buttons at their cells,
+// button-bar entries among the last 50 button definitions, and toolbar (system) buttons; the persistent
+// cancel button shows in message mode unless the host defined a "Cancel" system button.
+void mqInitDEbtns();
+// The in-screen button of definition n (0..49), null until one was made.
+QWidget* mqInScreenButton(int n);
 
 void ResetmqBtnsForTests();

@@ -316,8 +316,13 @@ TEST_F(ButtonsTest, TheRebuildShowsTheUsedSlotsAndHidesTheRest)
     for (int n = 1; n <= 3; ++n)
         EXPECT_TRUE(Slot(n)->isHidden()) << n;
     EXPECT_EQ(DEButtons.DEbtnCount, 0);
-    EXPECT_TRUE(Reached("mqInitDEbtns"));
     EXPECT_TRUE(Logged("SetupDEbtns"));
+    // The host's bar buttons are put in again by every rebuild.
+    mqBtns[4].ID = 4, mqBtns[4].Shown = true, mqBtns[4].BtnSet = 2, mqBtns[4].Label = "Print";
+    DESetupDEbtnsNow();
+    EXPECT_EQ(DEButtons.DEbtnCount, 1);
+    EXPECT_EQ(Slot(1)->Caption(), QString("Print"));
+    EXPECT_FALSE(Slot(1)->isHidden());
 }
 
 // The form's fixed buttons: "Ok", "Turn On Extended Features" and the "Start Search" strip, which the
@@ -566,3 +571,77 @@ TEST_F(GraphicButtonsTest, BitmapButtonsShowTheirPictureOrTheirLabelAndShareTheF
 }
 
 }  // namespace
+
+// ---- the host's buttons -------------------------------------------------------------------------------
+
+namespace {
+
+mqBtnType& HostButton(int n, uint8_t set, const std::string& label)
+{
+    mqBtnType& d = mqBtns[n];
+    d.ID = static_cast<uint16_t>(n);
+    d.Shown = true;
+    d.BtnSet = set;
+    d.Label = label;
+    return d;
+}
+
+}  // namespace
+
+TEST_F(ButtonsTest, TheHostsButtonsGoInTheScreenOnTheBarAndOnTheToolbar)
+{
+    DEButtonDefs.DEbtns.resize(100);
+    DEInitDEbtnComponentIndexes();
+    HostMessages.MQMsgRawMode = false;
+    mqBtnType& inScreen = HostButton(2, 1, "Create Browse Lookup");
+    inScreen.Row = 3, inScreen.Col = 10, inScreen.Hint = "Find a customer";
+    HostButton(4, 2, "Print").Hint = "Print it";
+    HostButton(5, 0, " Exit ");
+    HostButton(6, 0, "Cancel");
+    HostButton(7, 0, "Notes");
+    HostButton(8, 1, "Hidden").Shown = false;
+    mqInitDEbtns();
+
+    QWidget* b = mqInScreenButton(2);
+    ASSERT_NE(b, nullptr);
+    auto* g = qobject_cast<TGradBtn*>(b);
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(g->isHidden());
+    EXPECT_EQ(g->Caption(), QString("Browse"));
+    EXPECT_EQ(inScreen.Label, "Browse");
+    EXPECT_EQ(g->property("Tag").toInt(), 2);
+    EXPECT_EQ(g->toolTip(), QString("Find a customer"));
+    EXPECT_EQ(g->width(), 6 * DEForm.DELayoutCharWidth);
+    EXPECT_EQ(g->height(), DEForm.DELayoutRowHeight);
+    EXPECT_EQ(mqInScreenButton(8), nullptr) << "not shown: not made";
+
+    const TDEbtnInfoType& bar = Def(99);
+    EXPECT_TRUE(bar.Valid);
+    EXPECT_TRUE(bar.HostDefined);
+    EXPECT_EQ(bar.HostButtonNumber, 4);
+    EXPECT_EQ(Slot(1)->Caption(), QString("Print"));
+    EXPECT_EQ(Slot(1)->toolTip(), QString("Print it"));
+    EXPECT_EQ(Slot(1)->Tag, 99);
+
+    EXPECT_TRUE(form->mqExitBtn->isEnabled());
+    EXPECT_EQ(form->mqExitBtn->property("Tag").toInt(), 5);
+    EXPECT_FALSE(form->mqDeleteBtn->isEnabled());
+    EXPECT_EQ(form->HostSystemBtns[7]->text(), QString("Notes"));
+    EXPECT_EQ(form->HostSystemBtns[7]->property("Tag").toInt(), 7);
+    EXPECT_TRUE(form->ToolButtonVisible(form->HostSystemBtns[7]));
+    EXPECT_TRUE(form->ToolButtonVisible(form->HostSystemBtns[6]));
+    EXPECT_FALSE(form->ToolButtonVisible(form->HostCancelBtn)) << "the host has a Cancel of its own";
+
+    // Without it the persistent cancel button shows; the host's entries of the bar are marked free again.
+    mqBtns[6] = mqBtnType{};
+    mqBtns[2].Shown = false;
+    mqInitDEbtns();
+    EXPECT_TRUE(form->ToolButtonVisible(form->HostCancelBtn));
+    EXPECT_TRUE(g->isHidden()) << "an in-screen button no longer shown is hidden";
+    EXPECT_TRUE(Def(99).Valid);
+    EXPECT_FALSE(Def(98).Valid);
+    // A plain host never sees it.
+    HostMessages.MQMsgRawMode = true;
+    mqInitDEbtns();
+    EXPECT_FALSE(form->ToolButtonVisible(form->HostCancelBtn));
+}
