@@ -29,5 +29,7 @@ void FuzzPackageInit();
 void FuzzPackageOne(const std::uint8_t* data, std::size_t size);
 void FuzzMenuFilesInit();
 void FuzzMenuFilesOne(const std::uint8_t* data, std::size_t size);
+void FuzzMenuScreenInit();
+void FuzzMenuScreenOne(const std::uint8_t* data, std::size_t size);
 void FuzzMqFramesInit();
 void FuzzMqFramesOne(const std::uint8_t* data, std::size_t size);

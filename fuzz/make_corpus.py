@@ -173,6 +173,14 @@ def packets():
     """Streams with in-band packets: header (type, switches a, b, c), then the host bytes."""
     command = b"abc(@VERSION@)def(@EMAIL,a@b,c@)((@X@)(@A@@)B@)"
     write("packets", "command", bytes([0, 0, 0, 1]) + command)
+    custom = (b"(@DC,a,b@)(@SETC,f,a,\xfd\xfb\xfe@)(@SELECTROW,grid,1x@)(@SELECTROW,g,12,top@)(@cspop@)"
+              b"(@MC,g,1,2,3,4,5,6@)(@CAPTION,t@)(@SETTAB2,nb,x@)(@CS,none.dat@)(@CSEDIT,@)(@SYNC,now@)")
+    write("packets", "custom_forms", bytes([0, 0, 0, 1]) + custom)
+    general = (b"(@IP?@)(@NUVEX?,x@)(@TARGETADRS@)(@fe,<APPDIR>\\a.txt@)(@SYSTEMMODE,4@)(@PAUSE@)(@RESUME@)"
+               b"(@R,prog,,@)(@DELETEFILE,x@)(@CSL1,x.txt@)(@RBYTE,f,1,2@)(@LOGF,x@)(@@)")
+    write("packets", "general", bytes([0, 0, 0, 1]) + general)
+    write("packets", "dataflex_backquote", bytes([6, 0, 0, 1]) + b"(@SETC`f`a`b@)(@VERSION`x@)")
+    write("packets", "one_text", bytes([0, 0, 0, 8 | 1]) + b"SETC,f,,x,\xfd,")
     write("packets", "unibol", bytes([2, 0, 0, 1]) + E + b"[?-" + E + b"[?1;2+" + E + b"[?w1data%" +
           E + b"(:\x08\x08" + E + b"):1234567" + E * 5 + b"[c")
     write("packets", "press_to_continue", bytes([1, 0, 0, 5]) + b"Press ENTER To Continue\xff\xfemqinit\xfe\xff")
@@ -180,6 +188,23 @@ def packets():
     write("packets", "families", bytes([3 | 8, 0xFF, 0x3F, 5]) + b"<OK>" + E + b"[4m" + b"^^^" + b"\n|UWx|")
     write("packets", "lookup_title", bytes([0, 0, 0x80, 1]) + b"lookup #\n" + demohost("ansi"))
     write("packets", "demohost", bytes([0, 0, 0, 4]) + demohost("vt100"))
+    # The windowed-terminal packets with the Tenzor switch: saves (one reaching past row 25), restores,
+    # file names good and bad, the message box and the coded screens.
+    save = b"WABWIN001" + bytes([35, 42, 32, 37, 52, 32])
+    write("packets", "zebrin_handlers", bytes([0, 0, 0, 2 | 8]) + E + b"M!" + save + E + b"M!" + b"WABWIN001" +
+          bytes([52, 33, 32, 90, 33, 32]) + E + b"M\"1\x7f" + E + b"M\"1\x7f" + E + b"M\"-1\x7f" + E + b"M\"x\x7f" +
+          E + b"X\x01ABname1\x03" + E + b"X\x01..a/b/\x03" + E + b"X\x02ABcd\x03" + E + b"J\ra;Cap\x07\rMsg\r2\x7f" +
+          E + b"X\x01\x01\x02\x00\xfe" + E + b"X\x12\x00\x07\x00\xfe" + b"\x1fZ!\x7f" + E + b"[2J" + E + b"[H")
+    # The family handlers: menu-as-lookup texts (packets 6 and 13 switched on), Trimbel's printer and exit
+    # prompts, the Marquen packets, the questions of several families.
+    write("packets", "trimbel_handlers", bytes([4, 0, 0, 4]) + b"\x1b[=6;7CSelect a printer" + b"Printing complete" +
+          b"Exit Classic menu $ ")
+    write("packets", "marquen_handlers", bytes([1, 0, 0, 4]) + b"Enter Index Search Data\xd9" + E + b"[41m Arrows " +
+          E + b"[44m " + E + b"[41m ARROWS " + E + b"[44m" + b"\xb3\xc4" + E + b"[42m Press " + E + b"[41m Enter \xd9" +
+          b"\xd9Pausing 5 second(s)" + E + b"[24;79H" + b"\xd9" + E + b"[5;12H" + E + b"[25;79H")
+    write("packets", "question_handlers", bytes([7, 0x1A | 0x02, 0x0C | 0x04, 4]) + b"^SELECT x:" + E +
+          b"[16;29HRELEASE THIS TERMINAL? (Y/N) " + b"Do you really wish to exit? (Y/N):" + b"\r\n!" + E +
+          b"[25;79H" + b"tnw1tnw")
 
 
 def ini():
@@ -288,6 +313,34 @@ def menu_files():
           b"SEND=<F10>\r\nGLYPH=save.bmp\r\n[Button2]\r\ncaption=Exit\r\nsend=<F3>\r\n[Button3]\r\n")
 
 
+def menu_screen():
+    """Option byte (family, protocol, 132 columns, system mode 2), title rows, then the screen's
+    characters, extended attributes and colour attributes, 25 rows each."""
+    def screen(rows, cols=80):
+        lines = [r.ljust(cols)[:cols] for r in rows] + [b" " * cols] * (25 - len(rows))
+        return b"".join(lines)
+    demo = [b" DEMO TRADING CO." + b" " * 53 + b"MAIN MENU", b"\xc4" * 80, b"", b"",
+            b"           1. Customers", b"           2. Orders", b"           3. Stock enquiry",
+            b"           9. Log off", b"", b"", b"          Selection: "]
+    write("menu_screen", "demo_menu", b"\x00\x11" + screen(demo))
+    marked = [b"  MAIN MENU", b"", b"  1\xfb Customers        2\xfb Orders", b"  A\xfb" + b" " * 10 + b"Reports"]
+    write("menu_screen", "protocol_menu", b"\x10\x11" + screen(marked))
+    kwerin = [b"", b"NO. NAME                 CODE DESCRIPTION",
+              b"A1  Customer file        CUST Maintain customers"]
+    write("menu_screen", "kwerin_table", b"\x02\x00" + screen(kwerin))
+    dastrel = [b""] * 5 + [b" \xc3\xc4\xda\xc4 Main", b" xx\xc3 Sub", b"", b"zzzzzzzOrders"] + [b""] * 6 + \
+              [b"      \xc0\xc4\xc4\xd9"]
+    write("menu_screen", "dastrel_box", b"\x03\x00" + screen(dastrel))
+    inverse = screen([b"", b"", b"", b"  AB  Customers   C  Orders"])
+    xattrs = bytearray(len(inverse))
+    for i in (3 * 80 + 2, 3 * 80 + 3, 3 * 80 + 4, 3 * 80 + 18, 3 * 80 + 19, 3 * 80 + 20):
+        xattrs[i] = 2
+    write("menu_screen", "gormel_inverse", b"\x05\x00" + inverse + bytes(xattrs))
+    write("menu_screen", "luntar_inverse", b"\x07\x00" + inverse + bytes(xattrs))
+    wide = [b"x" * 131 + b"y", b"  long  " * 16]
+    write("menu_screen", "wide_screen", b"\x20\x00" + screen(wide, 132))
+
+
 def mq_w(v):
     return bytes([(v >> 8) & 0xFF, v & 0xFF])
 
@@ -326,7 +379,7 @@ def mq_frames():
 
 TARGETS = {"emulators": emulators, "telnet": telnet, "road": road, "packets": packets, "ini": ini,
            "key_tokens": key_tokens, "variables": variables, "pattern": pattern, "paths": paths,
-           "package": package, "menu_files": menu_files,
+           "package": package, "menu_files": menu_files, "menu_screen": menu_screen,
            "mq_frames": mq_frames}
 for name in sys.argv[1:] or list(TARGETS):
     TARGETS[name]()

@@ -1,5 +1,6 @@
 #include "customforms/cde_idle_steps.h"
 
+#include "hostcmd/touch_control.h"
 #include "services/not_yet_built.h"
 
 void CDEHideSubForm(int)
@@ -29,8 +30,7 @@ void CDEConvertTextFileToXLS(const std::string&, const std::string&)
 
 bool TouchCommandsQueued()
 {
-    NotYetBuilt("TouchControl queue");
-    return false;
+    return TouchQueue.TouchControlPending;
 }
 
 void CDEUpdateCustomScreen()

@@ -6,3 +6,13 @@ void DesignerCaptureCUI()
 {
     NotYetBuilt("TCDEForm.CaptureCUI");
 }
+
+void DesignerOpenFromHost(const std::string&)
+{
+    NotYetBuilt("TCGUIDetailsForm host open");
+}
+
+void DesignerShowParameters(int)
+{
+    NotYetBuilt("TCGUIDetailsForm.ShowParameters");
+}

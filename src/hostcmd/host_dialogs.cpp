@@ -92,6 +92,11 @@ void BringImageFormToFront(int)
     NotYetBuilt("TFirstImageForm / TSecondImageForm.BringToFront");
 }
 
+void CloseImageForm(int)
+{
+    NotYetBuilt("TFirstImageForm / TSecondImageForm.Close");
+}
+
 void SetReportWindowDateAndClock(const std::string&, const std::string&)
 {
     NotYetBuilt("TReportWindowForm.DateEdit and ClockEdit");

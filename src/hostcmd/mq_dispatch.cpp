@@ -379,8 +379,8 @@ void mqHandleTriggerAvail(TGUIform* form)
             p.ReadOffset += total;
             p.TermFedTo = std::max(p.TermFedTo, p.ReadOffset);
             if (p.MarkerEnd >= 0 && p.ReadOffset >= p.MarkerEnd) p.MarkerEnd = -1;
-            if (p.mqClearScreenPending) {
-                p.mqClearScreenPending = false;
+            if (mq.mqClearScreenPending) {
+                mq.mqClearScreenPending = false;
                 ClearScreenAndSession(type);
             }
             if (type != 778) mq.mqWaitingForKeyboardInput = false;
@@ -524,9 +524,9 @@ void mqFromRawPacket(TGUIform& form)
         if (de->MQNTrawModeEdit) de->MQNTrawModeEdit->hide();
     if (DataArrival.RawTermMode) form.RawTermEnd();
     TermBufferState.SoundBell = false;
-    FinderSettings.ShowTheCaret = SessionSettings.ShowCursorSetting;
+    FinderSettings.ShowTheCaret = FinderSettings.CaretWanted;
     DECaretTimer().SetEnabled(false);
-    p.mqClearScreenPending = true;
+    HostMessages.mqClearScreenPending = true;
     p.mqResyncing = false;
     p.mqRawHandedOver = false;
     mqSendFromRawAcknowledgeMsg();

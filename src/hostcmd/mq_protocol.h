@@ -33,7 +33,6 @@ struct TmqProtocol
     int mqOldPasswordTries = 0;    // wrong old passwords of this connection (reset when it opens)
     bool mqPassivelyWaitingForKeyboardInput = false;
     bool mqDrawScreen = false;
-    bool mqClearScreenPending = false;
     bool mqBurstInProgress = false;
     bool mqProtocolActive = false;
     bool mqMenuActive = false;
@@ -79,7 +78,8 @@ void mqTimerStart();
 void mqTimerStop();
 // The raw-mode edit box of the data-entry form shown and focused when the init message enabled it.
 void showMQNTrawModeEdit();
-// Packet 26: the host hands the terminal back to the message protocol.
+// Packet 26 (the "mqinit" marker, hostcmd/family_packets.cpp) and the end of a resynchronisation: the
+// host hands the terminal back to the message protocol.
 void mqFromRawPacket(TGUIform& form);
 
 // The port's data feed of the terminal: draws the piece (or the part of it before an "mqinit" marker)

@@ -1,7 +1,9 @@
 #include "hostcmd/packet_handlers.h"
 
-#include "hostcmd/mq_protocol.h"
+#include "dataentry/build/de_screen_services.h"
+#include "hostcmd/command_packets.h"
 #include "hostcmd/packets.h"
+#include "session/data_arrival.h"
 #include "services/not_yet_built.h"
 #include "services/subsystem_calls.h"
 
@@ -39,29 +41,17 @@ void RunPacketHandler(TGUIform& form, int handlerNo, const tMyPacket& source)
     }
 }
 
-void HandleCommandPacket(TGUIform&, const tMyPacket&)
+void HandleCommandPacket(TGUIform& form, const tMyPacket& source)
 {
-    NotYetBuilt("TGUIform.CheckPackets.CommandPacket");
-}
-
-void HandleFamilyPacket(TGUIform& form, int packetNo, const tMyPacket&)
-{
-    // Packet 26, the "mqinit" marker: the host hands the terminal back to the message protocol.
-    if (packetNo == 26) {
-        mqFromRawPacket(form);
-        return;
-    }
-    NotYetBuilt("TGUIform.CheckPackets.FamilyPacket");
-}
-
-void HandleWindowedTerminalPacket(TGUIform&, int, const tMyPacket&)
-{
-    NotYetBuilt("TGUIform.CheckPackets.WindowedTerminalPacket");
+    InterpretCommandPacket(form, PacketData(source));
 }
 
 void ClearPacketCommandFlags()
 {
-    NotYetBuilt("TGUIform.ClearPacketCommandFlags");
+    // A packet table set up afresh starts without the holds an earlier host asked for: the string
+    // triggers act again (PAUSE) and the data-entry form offers drop-down lists again (DD-).
+    DataArrival.pauseScreen = false;
+    DEScreenFlags.InhibitDropDowns = false;
 }
 
 void EnsureYNDialogForm()

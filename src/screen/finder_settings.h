@@ -43,10 +43,15 @@ struct TFinderSettings
     // State of the data-entry form.
     bool CondensedMode = false;  // 132-column condensed mode
     bool ShowTheCaret = false;   // the host cursor is shown as a caret
+    bool CaretWanted = false;    // the host asked for the caret (CURSOR+): the windowed terminal and "mqinit" show it so
     bool PelkMenuShown = false;
     bool RawTermPanelMode = false;
+    // A Wynd question stands as the prompt bar (the recogniser found it on row 24): the colour finder
+    // then leaves row 24 to it.
     bool WyndPromptShowing = false;
-    bool WyndFieldsEnabled = true;
+    // The Wynd host asks which field to change (the build pass reads its change prompts): the fields
+    // may be edited, and a click on a field number answers the question.
+    bool WyndFieldsEnabled = false;
     bool MQIndexSearchFound = false;
     bool UnibolFieldListChanged = false;
     bool QadrikMenuSelectionInputFieldPending = false;

@@ -382,8 +382,13 @@ void DECheckWyndMsg()
     h.WyndLastTriggerCount = DataArrival.TriggerAvailCount;
     const std::string r = TerminalRowText(24);
     const TFamilySettings& s = FamilySettings;
+    // The checks below look for the answer's field on row 24 themselves: a bar left from the last screen
+    // must not hide it from them.
+    FinderSettings.WyndPromptShowing = false;
     const bool found = FixedWyndPrompt(r) || (s.WyndDialog6 && WyndOptionPrompt(r)) ||
                        (s.WyndDialog7 && WyndContinuePrompt(r));
+    // While the question stands as the prompt bar, its row is the bar's and holds no field of the form.
+    FinderSettings.WyndPromptShowing = found;
     if (found) {
         toLog("WyndMsgFound");
         return;

@@ -43,7 +43,32 @@ void ReadWyndRows(const pf::TIniFile& ini, bool readPasswordConfig)
     }
 }
 
+void ReadSpeedWareRows(const pf::TIniFile& ini)
+{
+    Families.SpeedWare = IsTrue(ini, "SpeedWare", "False");
+    if (Families.SpeedWare) {
+        std::string source(1, static_cast<char>(FrameVert));
+        source += "[0-9][0-9]";
+        source += static_cast<char>(FrameVert);
+        AppSwitches.SpeedWarePattern = pf::TPattern::Compile(source);
+    }
+}
+
 }  // namespace
+
+void ReadFamilySwitches()
+{
+    const pf::TIniFile& ini = ConfigIni();
+    TFamilySwitches& f = Families;
+    ReadTolvaRows(ini);
+    f.BrenikSwitch = IsTrue(ini, "Brenik", "False");
+    f.QueskSwitch = IsTrue(ini, "Quesk", "False");
+    f.VarnelWorld = IsTrue(ini, "VarnelWorld", "False");
+    ReadSpeedWareRows(ini);
+    f.Pelkapp = IsTrue(ini, "Pelkapp", "False");
+    ReadWyndRows(ini, false);
+    if (f.WyndSwitch) AppSwitches.DEResizeable = true;
+}
 
 void ReadWyndAndTolvaSwitches()
 {
@@ -75,13 +100,7 @@ void ReadApplicationSwitches()
         s.CustomWidth = 1024;
         s.CustomHeight = 740;
     }
-    f.SpeedWare = IsTrue(ini, "SpeedWare", "False");
-    if (f.SpeedWare) {
-        std::string source(1, static_cast<char>(FrameVert));
-        source += "[0-9][0-9]";
-        source += static_cast<char>(FrameVert);
-        s.SpeedWarePattern = pf::TPattern::Compile(source);
-    }
+    ReadSpeedWareRows(ini);
     f.Pelkapp = IsTrue(ini, "Pelkapp", "False");
     ReadWyndRows(ini, true);
     if (pf::Application().ScreenWidth() >= 800)

@@ -30,6 +30,12 @@ extern TAppSwitches AppSwitches;
 // Rereads the table of switches from the main configuration file, in its fixed order; the family
 // switches go to Families.
 void ReadApplicationSwitches();
+// The family switches of that table and what they bring with them (Tolva and its message line, Brenik,
+// Quesk, VarnelWorld, SpeedWare and its pattern, Pelkapp, Wynd and WyndNT with what Wynd forces), for the
+// session start, so that a family holds from the start of the session. The display switches
+// (HideUnderscores, DEResizeable, the custom size, SingleTaskBarBtn, SlavePrint, the splash effects,
+// IESubformHandlesF10) and PasswordConfig without Wynd keep their values until the host's reload.
+void ReadFamilySwitches();
 // The rows of that table that belong to the Wynd and Tolva families ([Application] Tolva and its message
 // line, Wynd, WyndNT and what Wynd forces: UseDisabled, BackupInField, PasswordConfig, DEResizeable), for
 // the main window's creation, so that these families are set up the same way from the start of the

@@ -256,7 +256,7 @@ int SendMailtoCommand(const std::string& delimiterText, const std::string& comma
     return MailtoURL(Field(f, 1), Field(f, 2), Field(f, 3), Field(f, 4));
 }
 
-int SendMAPICommand(const std::string& delimiterText, const std::string& command, bool useHelper)
+TMAPIinfo ParseMAPICommand(const std::string& delimiterText, const std::string& command)
 {
     const char delimiter = DelimiterOf(delimiterText);
     const std::vector<std::string> f = pf::SplitAt(command, delimiter);
@@ -274,7 +274,12 @@ int SendMAPICommand(const std::string& delimiterText, const std::string& command
         if (start != std::string::npos) ++start;
     }
     if (start != std::string::npos) info.RecipientAddress = command.substr(start);
-    return SendMailInfo(info, useHelper);
+    return info;
+}
+
+int SendMAPICommand(const std::string& delimiterText, const std::string& command, bool useHelper)
+{
+    return SendMailInfo(ParseMAPICommand(delimiterText, command), useHelper);
 }
 
 int SendMailInfo(const TMAPIinfo& info, bool useHelper)
@@ -288,6 +293,16 @@ int SendMailInfo(const TMAPIinfo& info, bool useHelper)
     return pf::StartProgram(pf::ResolveName(helper), args) ? HelperStarted : HelperNotStarted;
 }
 
+namespace {
+
+void ShowMailError(int result)
+{
+    MessageDlgCentred("Error sending mail (" + std::to_string(result) + ").", pf::TMsgDlgType::Error,
+                      pf::mbOK, 0);
+}
+
+}  // namespace
+
 int SendMAPIMail(const TMAPIinfo& info)
 {
     pf::TMailDraft draft;
@@ -295,12 +310,15 @@ int SendMAPIMail(const TMAPIinfo& info)
     draft.Subject = Utf8(info.Subject);
     draft.Body = Utf8(info.Body);
     draft.Attachment = AllowedAttachment(info.AttachmentPath);
+    // The tool that started may still fail (no mail client, no compose action): its exit code comes
+    // later and gets the same box as a tool that did not start.
     const bool started = pf::ComposeMail(draft, [](int exitCode) {
-        if (exitCode != 0) Log("Error:MailClientExit=" + std::to_string(exitCode));
+        if (exitCode == 0) return;
+        Log("Error:MailClientExit=" + std::to_string(exitCode));
+        ShowMailError(exitCode);
     });
     if (started) return 0;
-    MessageDlgCentred("Error sending mail (" + std::to_string(MailClientMissing) + ").",
-                      pf::TMsgDlgType::Error, pf::mbOK, 0);
+    ShowMailError(MailClientMissing);
     return MailClientMissing;
 }
 

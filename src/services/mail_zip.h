@@ -82,7 +82,8 @@ struct TMAPIinfo
 };
 // Fields 1 to 6 of the command are subject, body, attachment, sender name, sender address and recipient
 // name; the recipient address is the rest of the command from field 7 on, delimiters kept. The
-// attachment gets "<APPDIR>" and variables expanded. The record goes to SendMailInfo.
+// attachment gets "<APPDIR>" and variables expanded. SendMAPICommand hands the record to SendMailInfo.
+TMAPIinfo ParseMAPICommand(const std::string& delimiterText, const std::string& command);
 int SendMAPICommand(const std::string& delimiterText, const std::string& command, bool useHelper);
 // With useHelper and the mail helper program AppDir/qlnewmail present, starts it with the seven fields
 // of the record, one argument each in the record's order (an attachment a host may not reach is passed
@@ -91,8 +92,11 @@ constexpr int HelperStarted = pf::ShellOpenOk;
 constexpr int HelperNotStarted = pf::ShellAccessDenied;
 int SendMailInfo(const TMAPIinfo& info, bool useHelper);
 // Opens the mail client's compose window with the mail (recipient address, subject, body, attachment
-// when the file exists in a folder a host may reach): 0 when the client has it, MailClientMissing when
+// when the file exists in a folder a host may reach): 0 when the tool started, MailClientMissing when
 // the desktop's mail tool could not be started, which the error box "Error sending mail (-1)." reports.
+// A tool that started and then ends with a non-zero code (xdg-email: 3 no mail client, 4 the hand-off
+// failed) gets the box with that code once it has ended; the result already returned stays 0. The
+// sender's name and address and the recipient's name have no place in the hand-off and are dropped.
 // The compose window's send or cancel is the user's and is not reported.
 constexpr int MailClientMissing = -1;
 int SendMAPIMail(const TMAPIinfo& info);

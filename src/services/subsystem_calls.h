@@ -6,7 +6,8 @@
 
 #include <string>
 
-// The packet commands' two flags that the packet table's set-up clears (hostcmd/packet_handlers.cpp).
+// The packet commands' two holds that the packet table's set-up clears: the trigger pause and the
+// drop-down inhibit (hostcmd/packet_handlers.cpp).
 void ClearPacketCommandFlags();
 
 // Forms that the family set-up creates when a family needs them and they do not exist yet.

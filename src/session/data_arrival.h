@@ -70,6 +70,9 @@ struct TDataArrivalState
     bool HTMLmenuPending = false;
     bool IgnoreNextDETrigger = false;
     bool CloseMainFormPending = false;
+    // A real navigation (menu) trigger of the host arrived: the custom forms pass over a host's request
+    // to show a form while a menu is expected; the commands that show one clear it.
+    bool RealNavTriggerReceived = false;
     bool ComboDroppedDown = false;
     bool MenuInUnibolStatusScreen = false;
     bool OKDialogOKPressed = false;     // the OK dialog's OK button was pressed since the last batch

@@ -5,6 +5,7 @@
 #include "hostcmd/handoff_windows.h"
 #include "hostcmd/host_messages.h"
 #include "platform/fs/app_folder.h"
+#include "platform/fs/confined_names.h"
 #include "platform/text/pattern.h"
 #include "services/forms_windows.h"
 #include "services/gui_form.h"
@@ -163,12 +164,15 @@ void TGUIform::HaskinToolbarCheck()
 std::string MarliskToolbarFile(const std::string& msg)
 {
     if (msg.find("TOOLBAR") == std::string::npos) return std::string();
-    // The name comes from the host and is put under the application folder: it may not climb out.
-    if (msg.find("..") != std::string::npos) {
+    // The name comes from the host and is put under the application folder: it may not leave it, by
+    // "..", by a link that points out, or by a message without its leading separator (which would name
+    // a file beside the folder).
+    const std::string file = pf::AppDir() + msg.substr(0, msg.size() - 4) + ".txt";
+    if (pf::AppDir().empty() || !pf::IsInsideFolder(file, pf::AppDir())) {
         toLog("MarliskToolbar-Refused:" + msg);
         return std::string();
     }
-    return pf::AppDir() + msg.substr(0, msg.size() - 4) + ".txt";
+    return file;
 }
 
 void TGUIform::MarliskToolbarCheck()

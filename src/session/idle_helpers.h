@@ -31,7 +31,8 @@ const std::array<THaskinSlot, HaskinSlotCount>& HaskinSlots();
 std::array<bool, HaskinSlotCount + 1> HaskinSlotsShown(const std::string& row23);
 
 // The toolbar file a Marlisk host message names: AppDir, the message less its last four characters,
-// ".txt". Empty when the message names no toolbar (no "TOOLBAR" in it) or climbs out with "..".
+// ".txt". Empty when the message names no toolbar (no "TOOLBAR" in it) or when that name does not lie
+// inside the application folder (pf::IsInsideFolder: no "..", links followed); a refusal is logged.
 std::string MarliskToolbarFile(const std::string& msg);
 
 // The Hanvor menu's quick-code line is on the model: FrameVert " Quick Code:" at column 25 of row 18.

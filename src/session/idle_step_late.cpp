@@ -20,7 +20,6 @@
 #include "platform/text/codepage.h"
 #include "platform/text/strings.h"
 #include "screen/drawn_lines.h"
-#include "screen/field_finders.h"
 #include "dataentry/build/data_entry_form.h"
 #include "screen/finder_settings.h"
 #include "screen/host_prompts.h"
@@ -283,10 +282,23 @@ void ShowHostDialog(TGUIform& form)
         type = p.LastHostDlgType;
     }
     p.LastHostDlgType = type;
-    const int result = MessageDlgCentred(request.Text, DialogType(type), DialogButtons(request), 0);
-    if (!request.CustomDialog) {
+    int result = 0;
+    const bool tenzor = p.TenzorDlgPending;
+    if (tenzor) {
+        // The Tenzor host names the box itself and takes a plain CR for its button.
+        const THostMsgCaption kept = HostMsg;
+        HostMsg.HostMsgCaptionSet = true;
+        HostMsg.HostMsgCaption = p.HostDlgCaption;
+        MessageDlgCentred(request.Text, DialogType(type), DialogButtons(request), 0);
+        HostMsg = kept;
+        form.OutputString("\r");
+        p.TenzorDlgPending = false;
+    } else {
+        result = MessageDlgCentred(request.Text, DialogType(type), DialogButtons(request), 0);
+    }
+    if (!request.CustomDialog && !tenzor) {
         std::string answer = HostDialogAnswer(request, result);
-        if (!request.AnswerWithCR && PacketMarks.OneShotCR) {
+        if (!request.AnswerWithCR && !request.CRInsteadOfAnswer && PacketMarks.OneShotCR) {
             PacketMarks.OneShotCR = false;
             answer += '\r';
         }
@@ -404,6 +416,7 @@ std::string HostDialogAnswer(const THostDlgRequest& request, int modalResult)
         {pf::mrRetry, "7", "Retry"}, {pf::mrIgnore, "8", "Ignore"}, {pf::mrYes, "1", "Yes"},
         {pf::mrNo, "2", "No"},       {pf::mrAll, "9", "All"},
     };
+    if (request.CRInsteadOfAnswer) return "\r";
     std::string answer = request.NumericAnswer ? "10" : "Else";
     for (const TAnswer& a : Answers)
         if (a.Result == modalResult) answer = request.NumericAnswer ? a.Number : a.Word;
@@ -902,8 +915,6 @@ void StepI50(TGUIform& form)
     if (Families.AppTypeCode == 4 && !d.RawTermMode) Pending.TrimbelMsgCheckPending = true;
     if (FinderSettings.UseBeveledLines || FinderSettings.usePanelsForSubWindows) SetupDrawnLinesInfo();
     LookupHints();
-    // The refreshed screen's fields, for the form's pass below.
-    FindInputFields();
     if (Families.QadrikMode && d.BrowserHasSentToServer) {
         d.BrowserHasSentToServer = false;
         Pending.DataEntryScreenReady_Pending = true;

@@ -24,6 +24,7 @@
 #include "services/records/current_screen.h"
 #include "services/records/de_layout.h"
 #include "services/records/families.h"
+#include "services/records/init_settings.h"
 #include "services/records/input_fields.h"
 #include "services/records/main_window_settings.h"
 #include "services/records/session_settings.h"
@@ -211,6 +212,8 @@ void TGUIform::RawTermEnd()
     // 1.
     if (Startup.TermModePersistent) return;
     toLog("RawTermEnd");
+    // The host sends a Unibol screen's field list anew after the spell; the old one no longer fits.
+    if (Families.AppTypeCode == 2) FinderSettings.UnibolFieldList.clear();
     StartPauseUpdates();
     DELayout.DECharWidth = r.SavedDECharWidth;
     const int returnForm = IdleMachine.ReturnForm;
@@ -272,8 +275,9 @@ void TGUIform::RawTermEnd()
                 ScrollBoxLeft->resize(dual ? width() / 2 : width() - 10, ScrollBoxLeft->height());
             GUIFormResize();
             if (Families.AppTypeCode == 2) {
-                if (CurrScreenRefresh.TermMode == 1) {
-                    ShowLogoInHeader();
+                // The kind the host's last Unibol screen mark announced: 1 a menu.
+                if (LatePending.UnibolScreenKind == 1) {
+                    if (InitSettings.ShowLogo) ShowLogoInHeader();
                     p.NavigationScreenReady_pending = true;
                 } else {
                     p.DataEntryScreenReady_Pending = true;

@@ -482,9 +482,6 @@ void TGUIform::HandleDataEntryScreenReady()
     if (Families.AppTypeCode == 3 && !d.RawTermMode) DEAdjustStatusRows();
     if (Families.AppTypeCode == 4 && !d.RawTermMode) Pending.TrimbelMsgCheckPending = true;
     if (FinderSettings.UseBeveledLines || FinderSettings.usePanelsForSubWindows) SetupDrawnLinesInfo();
-    // The form's pass places controls over the input-field table; the field finders fill it from this
-    // screen first, as the drawn lines just were.
-    FindInputFields();
     // 10. A menu inside a Unibol data-entry screen, between a top and a bottom marker.
     if (Families.AppTypeCode == 2 && Families.CorvaneSwitch) {
         const TUnibolMenuBox box = FindUnibolMenuBox(FinderSettings.DELastRow);

@@ -2,6 +2,7 @@
 
 #include "platform/comm/serial_port.h"
 #include "platform/comm/tcp_port.h"
+#include "services/controls/form_pictures.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
 #include "services/records/current_screen.h"
@@ -11,6 +12,7 @@
 #include "session/terminal_window.h"
 
 #include <QFrame>
+#include <QPalette>
 
 #include <stdexcept>
 
@@ -85,8 +87,11 @@ std::string TerminalRowText(int row)
 {
     const TBuffer* b = Terminal1.Buffer.get();
     if (!b) return {};
-    const unsigned char* p = b->CharRow(b->OriginRow() + row - 1);
-    if (!p) return {};
+    // The component's row reader: the page row of the planes the buffer hands out.
+    const TTermPlanes planes = b->PlaneAccess();
+    const int bufferRow = *planes.OriginRow + row - 1;
+    if (bufferRow < 0 || bufferRow >= b->Rows()) return {};
+    const unsigned char* p = planes.Chars + static_cast<std::size_t>(bufferRow) * b->Cols();
     std::string s(reinterpret_cast<const char*>(p), static_cast<std::size_t>(b->Cols()));
     const std::size_t nul = s.find('\0');
     return nul == std::string::npos ? s : s.substr(0, nul);
@@ -166,6 +171,16 @@ void Terminal1ControlSize(int& width, int& height)
     height = Terminal1.Window->height();
 }
 
+void ShowTerminal1Colour()
+{
+    TTerminalWindow* w = Terminal1.Window;
+    if (!w) return;
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, ConfigColour(Terminal1.BackgroundColor));
+    w->setPalette(palette);
+    w->update();
+}
+
 void CreateTerminal1Window(TGUIform& form)
 {
     if (!form.RawTermPanel1) return;
@@ -181,4 +196,5 @@ void CreateTerminal1Window(TGUIform& form)
     w->OnTerminalStatus = [&form](int row, int col) { form.Terminal1TerminalStatus(row, col); };
     if (Terminal1.Buffer) w->SetBuffer(Terminal1.Buffer.get());
     w->SizeTo(Screen.ScreenCols, Screen.ScreenRows);
+    ShowTerminal1Colour();
 }

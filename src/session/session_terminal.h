@@ -52,6 +52,10 @@ std::string TerminalRowText(int row);
 // That text holds `text` at or after the 0-based position `from`.
 bool TerminalRowContains(int row, const std::string& text, std::size_t from = 0);
 
+// Gives Terminal1's control the configured background colour (Terminal1.BackgroundColor) and repaints
+// it; without the control nothing happens. The control shows it where it has no host screen to show.
+void ShowTerminal1Colour();
+
 // Makes Terminal1's control inside the main window's raw-terminal panel: its cursor and column events go
 // to the main window, its keys to the port of the session's connection.
 void CreateTerminal1Window(TGUIform& form);

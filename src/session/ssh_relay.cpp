@@ -1,6 +1,7 @@
 #include "session/ssh_relay.h"
 
 #include "platform/comm/tcp_port.h"
+#include "platform/fs/app_folder.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/strings.h"
 #include "services/config_files.h"
@@ -15,6 +16,8 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -27,9 +30,14 @@ bool AskUnknownHostKey(const std::string& host, const std::string& fingerprint)
     return MessageDlgCentred(text, pf::TMsgDlgType::Confirmation, pf::mbYes | pf::mbNo, 0) == pf::mrYes;
 }
 
+std::string RelayLogFileName(const std::string& name)
+{
+    return pf::AppDir() + "\\" + name;
+}
+
 }  // namespace
 
-TSSHform::TSSHform() : SSHsocketServerLog(1000000, "SSHsocketServer.LOG")
+TSSHform::TSSHform() : SSHsocketServerLog(1000000, RelayLogFileName("SSHsocketServer.LOG"))
 {
     wodSSHCom1.OnConnected = [this](int code, const std::string& text) { wodSSHCom1Connected(code, text); };
     wodSSHCom1.OnReceived = [this](size_t count) { wodSSHCom1Received(count); };
@@ -50,6 +58,11 @@ bool TSSHform::OpenListener(const std::string& address, int port)
 {
     CloseListener();
     port_ = port;
+    // A number outside the range would wrap to some other port, or to any free one.
+    if (!SSHRelayPortInRange(port)) {
+        toLog("SSHrelay:PortOutOfRange=" + std::to_string(port));
+        return false;
+    }
     server_ = std::make_unique<QTcpServer>();
     server_->setMaxPendingConnections(1);
     QObject::connect(server_.get(), &QTcpServer::newConnection, this, [this] { Accept(); });
@@ -64,18 +77,29 @@ bool TSSHform::OpenListener(const std::string& address, int port)
 
 void TSSHform::CloseListener()
 {
+    const bool wasOpen = server_ || client_;
     if (server_) {
         server_->close();
         server_.reset();
     }
     if (client_) {
-        QTcpSocket* c = client_;
-        client_ = nullptr;
+        QTcpSocket* c = std::exchange(client_, nullptr);
         c->disconnect(this);
-        c->close();
-        c->deleteLater();
+        // What the socket still holds is the host's: it goes once that is written (or the terminal is
+        // gone), and the terminal sees an orderly end after the last byte.
+        if (c->state() == QAbstractSocket::ConnectedState) {
+            QObject::connect(c, &QAbstractSocket::disconnected, c, &QObject::deleteLater);
+            QObject::connect(c, &QAbstractSocket::errorOccurred, c, &QObject::deleteLater);
+            c->disconnectFromHost();
+        } else {
+            c->abort();
+            c->deleteLater();
+        }
     }
+    if (!wasOpen) return;
     SSHsocketServerLog.AddPortEvent(pf::tpeClosed);
+    if (!SSHsocketServerLog.SetState(pf::TTraceState::Dump))
+        toLog("SSHrelay:LogNotWritten=" + SSHsocketServerLog.LogFileName());
 }
 
 bool TSSHform::ListenerOpen() const
@@ -107,6 +131,7 @@ void TSSHform::Accept()
         QObject::connect(client_, &QTcpSocket::disconnected, this, [this] {
             toLog("SSHrelay:TerminalClosed");
             wodSSHCom1.Disconnect();
+            CloseListener();  // also when the session never opened
         });
         // One connection only: nobody else can reach the relay from now on.
         server_->close();
@@ -116,7 +141,7 @@ void TSSHform::Accept()
 
 void TSSHform::SSHsocketServerWsAccept()
 {
-    SSHsocketServerLog.SetLogFileName("SSHsocketServer-" + LogOn.InstanceNumber + ".LOG");
+    SSHsocketServerLog.SetLogFileName(RelayLogFileName("SSHsocketServer-" + LogOn.InstanceNumber + ".LOG"));
     SSHsocketServerLog.SetState(pf::TTraceState::On);
     SSHsocketServerLog.AddPortEvent(pf::tpeConnected);
     Pending.SSHConnectPending = true;
@@ -198,8 +223,8 @@ void TSSHform::fetchSSHdata()
         const std::string bytes = wodSSHCom1.Receive(take).substr(0, take);
         if (client_ && !bytes.empty()) client_->write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
-    // What did not fit waits for the idle machine's next pass.
-    if (SSHBytesPending > 0) Pending.SSHBytesPending = SSHBytesPending;
+    // What did not fit waits for the idle machine's next pass, while there is a terminal to take it.
+    if (SSHBytesPending > 0 && client_) Pending.SSHBytesPending = SSHBytesPending;
 }
 
 void TSSHform::wodSSHCom1Connected(int code, const std::string& text)
@@ -214,13 +239,27 @@ void TSSHform::wodSSHCom1Connected(int code, const std::string& text)
 void TSSHform::wodSSHCom1Disconnected()
 {
     toLog("SSHrelay:Disconnected");
+    // What the host sent before its end reaches the terminal whole: the socket takes all the session
+    // still holds, beyond the output buffer's room, and closes once it has written it.
+    const std::string rest = wodSSHCom1.Receive(wodSSHCom1.Available());
+    if (client_ && client_->state() == QAbstractSocket::ConnectedState && !rest.empty())
+        client_->write(rest.data(), static_cast<qint64>(rest.size()));
+    SSHBytesPending = 0;
     CloseListener();
 }
 
 int SSHRelayPortSetting()
 {
-    const int base = pf::StrToIntDef(ConfigIni().ReadString("IP Addresses", "SSHclientPort", "5923"), 5923);
-    return base + pf::StrToIntDef(LogOn.InstanceNumber, 0);
+    const int64_t base =
+        pf::StrToIntDef(ConfigIni().ReadString("IP Addresses", "SSHclientPort", "5923"), 5923);
+    const int64_t port = base + pf::StrToIntDef(LogOn.InstanceNumber, 0);
+    // Summed wide, so a sum out of range stays out of range and never wraps.
+    return static_cast<int>(std::clamp<int64_t>(port, INT32_MIN, INT32_MAX));
+}
+
+bool SSHRelayPortInRange(int port)
+{
+    return port >= 1 && port <= 65535;
 }
 
 TSSHform* SSHform()
@@ -234,9 +273,14 @@ TSSHform& CreateSSHform()
     return *TheSSHform;
 }
 
-void DestroySSHformForTests()
+void DestroySSHform()
 {
     TheSSHform.reset();
+}
+
+void DestroySSHformForTests()
+{
+    DestroySSHform();
 }
 
 std::string SSHRelayHostName()

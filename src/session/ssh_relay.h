@@ -8,6 +8,15 @@
 // The listener listens on 127.0.0.1 only and accepts exactly one connection: the program's own network
 // port, checked by its address and local port; anything else is refused and logged. After that one
 // connection it stops listening. Its local port is SSHRelayLocalPort (services/subsystem_calls.h).
+//
+// The listener's port log (SSHsocketServerLog) lives in memory and is written to its file in the
+// application folder when the listener closes: "SSHsocketServer.LOG" until a connection is accepted,
+// then "SSHsocketServer-" + the instance number + ".LOG". It holds the listener's events and lines, not
+// the bytes that pass: those are in the session port's own trace, where a password typed to the host is
+// stored as asterisks.
+//
+// When the host ends the session, what it sent last still goes to the terminal: the listener's socket
+// takes all the session holds and closes only once it has written it.
 #include "platform/comm/port_trace.h"
 #include "platform/comm/ssh_client.h"
 
@@ -28,8 +37,10 @@ public:
     TSSHform();
     ~TSSHform() override;
 
-    // Listens on address:port; false when the port cannot be taken.
+    // Listens on address:port; false when the port cannot be taken or is no port number (1 to 65535).
     bool OpenListener(const std::string& address, int port);
+    // Stops listening and closes the accepted connection once it has written what it holds; the port
+    // log goes to its file.
     void CloseListener();
     // Listening, or holding the accepted connection.
     bool ListenerOpen() const;
@@ -63,11 +74,15 @@ private:
 TSSHform* SSHform();
 // Makes the relay afresh.
 TSSHform& CreateSSHform();
+// The relay goes as the program ends: its listener closes and its port log is written.
+void DestroySSHform();
 void DestroySSHformForTests();
 
 // The relay's port: [IP Addresses] SSHclientPort (default 5923) plus this process's instance number, so
 // that running instances do not collide.
 int SSHRelayPortSetting();
+// A port the listener can take: 1 to 65535.
+bool SSHRelayPortInRange(int port);
 
 // The host name the SSH session connects to, read back for the session log.
 std::string SSHRelayHostName();

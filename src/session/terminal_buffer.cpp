@@ -180,6 +180,23 @@ void TBuffer::SetSelectionColors(int fg, int bg)
     FSelBack = bg & 15;
 }
 
+void TBuffer::SetPalette(const uint32_t (&colours)[16])
+{
+    for (int i = 0; i < 16; ++i)
+        FPalette[i] = colours[i] & 0x00FFFFFFu;
+    InvalidateAll();
+}
+
+void TBuffer::CopyPalette(uint32_t (&colours)[16]) const
+{
+    std::copy(std::begin(FPalette), std::end(FPalette), colours);
+}
+
+TTermPlanes TBuffer::PlaneAccess() const
+{
+    return {FChars.data(), FColors.data(), FAttrs.data(), &FOriginRow};
+}
+
 void TBuffer::SetCharSize(int height, int width)
 {
     FCharHeight = std::max(1, height);
@@ -1210,6 +1227,16 @@ void TBuffer::RestoreFromCurrScreenKeepCursor()
 
 // ---------------------------------------------------------------------------------------------------
 // Snapshots.
+
+void FreeBufferSnapshot(TBufferSnapshot* snapshot)
+{
+    delete snapshot;
+}
+
+TBufferSnapshot* TBuffer::SaveScreenBlock()
+{
+    return SaveScreen().release();
+}
 
 std::unique_ptr<TBufferSnapshot> TBuffer::SaveScreen()
 {

@@ -71,6 +71,19 @@ struct TCellRect
 };
 
 struct TBufferSnapshot;
+// Frees a snapshot handed out as a bare block (the terminal window's screen-save message).
+void FreeBufferSnapshot(TBufferSnapshot* snapshot);
+
+// What PlaneAccess hands out: the character plane, the displayed colour plane and the attribute plane
+// (Rows x Cols bytes each, row-major) and the page origin row. The pointers stay valid until the next
+// Init, which reallocates the planes.
+struct TTermPlanes
+{
+    const unsigned char* Chars = nullptr;
+    const unsigned char* Colors = nullptr;
+    const unsigned char* Attrs = nullptr;
+    const int* OriginRow = nullptr;
+};
 
 class TBuffer
 {
@@ -88,6 +101,10 @@ public:
     int Init(int rows, int cols, int pageHeight);
     void SetColors(int fg, int bg);
     void SetSelectionColors(int fg, int bg);
+    // The 16 palette entries (0x00RRGGBB); a new palette repaints the whole window.
+    void SetPalette(const uint32_t (&colours)[16]);
+    void CopyPalette(uint32_t (&colours)[16]) const;
+    TTermPlanes PlaneAccess() const;
     // 0, or the negated error code (errno) of the file system.
     int SetCapture(bool on, bool append, const std::string& fileName);
     void SetCharSize(int height, int width);
@@ -105,6 +122,8 @@ public:
     void Refresh();
 
     std::unique_ptr<TBufferSnapshot> SaveScreen();
+    // The same snapshot as a bare block for a caller that hands it back (FreeBufferSnapshot frees it).
+    TBufferSnapshot* SaveScreenBlock();
     void RestoreScreen(const TBufferSnapshot& snapshot);
 
     // The owner window (not owned; null for none): a window that goes away first hands the buffer back.
@@ -144,6 +163,8 @@ public:
     int ClearBackColor() const { return FClearBack; }
     int DefaultForeColor() const { return FDefFore; }
     int DefaultBackColor() const { return FDefBack; }
+    int SelectionForeColor() const { return FSelFore; }
+    int SelectionBackColor() const { return FSelBack; }
     bool KeyboardLocked() const { return FKeyboardLocked; }
     bool Capturing() const { return FCaptureFile != nullptr; }
     const TCellRect& InvalidRect() const { return FInvalid; }
@@ -158,6 +179,7 @@ public:
     bool DestructiveBackspace = true;
     bool ShowControlChars = false;
     bool ScrollBackActive = false;
+    int RefreshOption = 0;  // kept for the terminal component, which reads it back
     bool BlinkHidden = false;  // the blink phase in which blinking cells show no glyph
 
     // The command record the emulator fills for the current byte.
@@ -266,7 +288,10 @@ struct TTerminalBufferState
     unsigned char Held[15] = {};
     // The snapshot of commands 253 / 252.
     std::unique_ptr<TBufferSnapshot> KeptSnapshot;
-    bool SoundBell = true;  // [Application] SoundBell
+    bool SoundBell = true;  // [Application] SoundBell; the "mqinit" packet turns it off
+    // The Tenzor family's erase mode, switched by the host's control sequences: while it is on, the host's
+    // clear-screen packet keeps the host's field list.
+    bool TenzorEraseMode = false;
 };
 extern TTerminalBufferState TermBufferState;
 

@@ -88,7 +88,7 @@ void TTerminalWindow::paintEvent(QPaintEvent* event)
     QPainter p(this);
     const QRect area = event->rect();
     if (!buffer_) {
-        p.fillRect(area, Qt::black);
+        p.fillRect(area, palette().color(QPalette::Window));
         return;
     }
     const TBuffer& b = *buffer_;
@@ -126,9 +126,10 @@ void TTerminalWindow::paintEvent(QPaintEvent* event)
                 ++end;
             int fg, bg;
             if (colour < 0) {
-                // The selection colours: the buffer keeps them as set with the colours.
-                fg = b.BackColor();
-                bg = b.ForeColor();
+                // Selected cells, whatever the host drew them in: the selection colours (set with the
+                // colours as their inverse, or on their own by wm_TermSelColors).
+                fg = b.SelectionForeColor();
+                bg = b.SelectionBackColor();
             } else {
                 fg = colour & 15;
                 bg = colour >> 4;

@@ -12,6 +12,7 @@ void ApplyTerminalSettings(const pf::TIniFile& ini)
     if (ini.ValueExists("TerminalMode", "AutoWrap"))
         t.AutoWrap = ini.ReadString("TerminalMode", "AutoWrap", "False") == "True";
     t.BackgroundColor = ini.ReadInteger("Colors", "TerminalColor", -2147483633);
+    ShowTerminal1Colour();
     if (t.Buffer) {
         t.Buffer->DestructiveBackspace = t.DestructiveBackspace;
         t.Buffer->AutoWrap = t.AutoWrap;

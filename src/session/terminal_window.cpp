@@ -130,20 +130,70 @@ void TTerminalWindow::SetSelColors(int fg, int bg)
     update();
 }
 
+void TTerminalWindow::SetPalette(const uint32_t (&colours)[16])
+{
+    if (!buffer_) return;
+    buffer_->SetPalette(colours);
+    update();
+}
+
+void TTerminalWindow::CopyPalette(uint32_t (&colours)[16]) const
+{
+    if (buffer_) {
+        buffer_->CopyPalette(colours);
+    } else {
+        std::fill(std::begin(colours), std::end(colours), 0u);
+    }
+}
+
+int TTerminalWindow::PaletteColors() const
+{
+    return buffer_ ? buffer_->BackColor() * 65536 + buffer_->ForeColor() : 0;
+}
+
 void TTerminalWindow::ToggleScrollback()
 {
     if (!buffer_) return;
+    TScrollbackSaved& s = saved_;
     if (!scrollBack_) {
-        savedViewRow_ = viewRow_;
-        savedViewCol_ = viewCol_;
+        s.CursorRow = buffer_->CursorRow();
+        s.CursorCol = buffer_->CursorCol();
+        s.ViewRow = viewRow_;
+        s.ViewCol = viewCol_;
+        s.Size = size();
+        s.VBar = !vbar_->isHidden();
+        s.HBar = !hbar_->isHidden();
+        s.VMin = vbar_->minimum(), s.VMax = vbar_->maximum(), s.VValue = vbar_->value();
+        s.HMin = hbar_->minimum(), s.HMax = hbar_->maximum(), s.HValue = hbar_->value();
         scrollBack_ = true;
+        buffer_->ScrollBackActive = true;
+        // The vertical bar the view needs would take its width from the columns: the window grows by it.
+        if (!s.VBar) resize(width() + vbar_->sizeHint().width(), height());
+        s.Widened = size();
+        buffer_->SetClientSize(width(), height());
+        UpdateScrollBars();
     } else {
         scrollBack_ = false;
-        viewRow_ = savedViewRow_;
-        viewCol_ = savedViewCol_;
+        buffer_->ScrollBackActive = false;
+        const bool userResized = size() != s.Widened;
+        if (!userResized) resize(s.Size);
+        buffer_->SetClientSize(width(), height());
+        viewRow_ = s.ViewRow;
+        viewCol_ = s.ViewCol;
+        // The host went on writing: its cursor stays in view.
+        if (buffer_->CursorRow() != s.CursorRow || buffer_->CursorCol() != s.CursorCol) KeepCursorVisible();
+        UpdateScrollBars();
+        if (!userResized && viewRow_ == s.ViewRow && viewCol_ == s.ViewCol) {
+            // Placed for the size they had: the bars take back their saved state.
+            const QSignalBlocker bv(vbar_), bh(hbar_);
+            vbar_->setVisible(s.VBar);
+            hbar_->setVisible(s.HBar);
+            vbar_->setRange(s.VMin, s.VMax);
+            vbar_->setValue(s.VValue);
+            hbar_->setRange(s.HMin, s.HMax);
+            hbar_->setValue(s.HValue);
+        }
     }
-    buffer_->ScrollBackActive = scrollBack_;
-    UpdateScrollBars();
     update();
     buffer_->Refresh();
 }
@@ -184,10 +234,25 @@ void TTerminalWindow::RestoreCurrScreen()
     update();
 }
 
+void TTerminalWindow::SetRefreshOption(int value)
+{
+    if (buffer_) buffer_->RefreshOption = value;
+}
+
 void TTerminalWindow::SetBlinkTime(int ms)
 {
+    // A timer without an interval would fire on every pass of the loop.
+    if (ms < 1) {
+        toLog("Bad_TermBlinkTime=" + std::to_string(ms));
+        return;
+    }
     blinkTimer_.SetInterval(ms);
     blinkTimer_.Restart();
+}
+
+TTermPlanes TTerminalWindow::PlaneAccess() const
+{
+    return buffer_ ? buffer_->PlaneAccess() : TTermPlanes{};
 }
 
 void TTerminalWindow::SetAutoWrap(bool on)
@@ -253,6 +318,71 @@ void TTerminalWindow::SetColumns(int cols)
 }
 
 // ---------------------------------------------------------------------------------------------------
+// The numbered messages.
+
+bool TTerminalWindow::HandleMessage(pf::TMessage& m)
+{
+    // Several parameters are addresses in this process: another program has none to give.
+    if (m.FromPeer) return false;
+    const intptr_t first = m.WParam;
+    const intptr_t second = m.LParam;
+    const bool on = first != 0;
+    switch (m.Msg) {
+    case wm_TermClear: Clear(int(first)); return true;
+    case wm_TermInit:
+        m.Result = Init(int(first), int(second & 0xFFFF), int((second >> 16) & 0xFFFF));
+        return true;
+    case wm_TermSetColors: SetColors(int(first), int(second)); return true;
+    case wm_TermScrollback: ToggleScrollback(); return true;
+    case wm_TermCapture: {
+        const char* name = reinterpret_cast<const char*>(second);
+        m.Result = Capture(first & 0xFF, (first >> 8) & 0xFF, name ? std::string(name) : std::string());
+        return true;
+    }
+    case wm_TermWrite: {
+        const char* bytes = reinterpret_cast<const char*>(second);
+        if (bytes && first > 0) Write(std::string(bytes, std::size_t(first)));
+        return true;
+    }
+    case wm_TermRefresh: RefreshBuffer(); return true;
+    case wm_TermSelColors: SetSelColors(int(first), int(second)); return true;
+    case wm_TermScreenSave:
+        if (!buffer_) return true;
+        if (first == 0) {
+            m.Result = reinterpret_cast<intptr_t>(buffer_->SaveScreenBlock());
+        } else if (auto* block = reinterpret_cast<TBufferSnapshot*>(second)) {
+            buffer_->RestoreScreen(*block);
+            FreeBufferSnapshot(block);
+            buffer_->Refresh();
+        }
+        return true;
+    case wm_TermPalette: {
+        auto* colours = reinterpret_cast<uint32_t(*)[16]>(second);
+        if (first == 0 && colours) SetPalette(*colours);
+        if (first == 1 && colours) CopyPalette(*colours);
+        if (first == 2) m.Result = PaletteColors();
+        return true;
+    }
+    case wm_TermSizeTo: m.Result = SizeTo(int(first), int(second)); return true;
+    case wm_TermCellSize: m.Result = CellSize(); return true;
+    case wm_RestoreCurrScreen: RestoreCurrScreen(); return true;
+    case wm_TermRefreshOption: SetRefreshOption(int(first)); return true;
+    case wm_TermAutoCopy: SetAutoCopy(on); return true;
+    case wm_TermBlinkTime: SetBlinkTime(int(first)); return true;
+    case wm_TermPersistentMark: SetPersistentMark(on); return true;
+    case wm_TermHalfDuplex: SetHalfDuplex(on); return true;
+    case wm_TermPlanes:
+        if (auto* planes = reinterpret_cast<TTermPlanes*>(second)) *planes = PlaneAccess();
+        return true;
+    case wm_TermOriginRow: m.Result = OriginRow(); return true;
+    case wm_TermAutoWrap: SetAutoWrap(on); return true;
+    case wm_TermDestructiveBS: SetDestructiveBS(on); return true;
+    case wm_TermShowCtrl: SetShowCtrl(on); return true;
+    default: return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Notifications from the buffer.
 
 void TTerminalWindow::TermStatus(unsigned first, unsigned second)
@@ -260,6 +390,15 @@ void TTerminalWindow::TermStatus(unsigned first, unsigned second)
     (void)second;
     const int row = int(first & 0xFF);
     const int col = int((first >> 8) & 0xFF);
+    if (buffer_ && !scrollBack_) {
+        // Outside the scroll-back view the window shows the page: in a buffer taller than the page the
+        // host's line feeds move the page down, and the view goes with it.
+        const int origin = buffer_->OriginRow();
+        if (viewRow_ < origin || viewRow_ > origin + std::max(0, buffer_->PageHeight() - VisibleRows())) {
+            UpdateScrollBars();
+            update();
+        }
+    }
     if (buffer_) {
         // The caret moves: the old and the new cell are drawn again.
         if (caretRow_ >= 0) InvalidateCellRect(caretCol_, caretRow_, caretCol_, caretRow_);

@@ -2,18 +2,28 @@
 // TTerminalWindow: the terminal control over a TBuffer. It paints the buffer's cells (only the invalid
 // rectangle the buffer reports), keeps the caret at the cursor, blinks, scrolls (page and scroll-back
 // view), lets the user select text with the mouse and copy it, and passes typed keys through the key map
-// to its port. The classic component drove its window with private messages; each of them is a method
-// here with the same meaning, called directly.
+// to its port. The component drives it with the numbered messages below, sent or posted through the
+// application (pf::TApplication::SendMessage); each is also a method, which code of the program calls
+// directly.
+//
+// Messages that tie the classic window to its platform are not answered; what stands in for them:
+// port attach, detach, set and clear (host data reaches the buffer on the session's receive road, and
+// the window sends to SetPort's port or, for Terminal1, the session's connection through PortSource);
+// the default procedure (Qt's own event handling); the emulator context and entry (TBuffer's
+// AttachEmulator); the keyboard emulator's context and entry (SetKeyboardEmulator and the key map).
 //
 // The buffer is not owned: the session's terminal (Terminal1) owns it and the window is the buffer's owner
 // window (TBufferOwner). Host data reaches the buffer on the session's receive road; the window only sends.
+#include "platform/app/application.h"
 #include "platform/app/timer.h"
 #include "platform/app/virtual_key_map.h"
 #include "session/terminal_buffer.h"
 
 #include <QFont>
+#include <QSize>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -22,6 +32,44 @@ class QScrollBar;
 namespace pf {
 class TPort;
 }
+
+// The window's messages: WParam is the first parameter, LParam the second; Result the answer.
+constexpr unsigned wm_TermAttachPort = 32316;  // not answered (see above)
+constexpr unsigned wm_TermDetachPort = 32317;  // not answered
+constexpr unsigned wm_TermSetPort = 32318;     // not answered
+constexpr unsigned wm_TermClearPort = 32319;   // not answered
+constexpr unsigned wm_TermSetEmulatorContext = 32320;  // not answered
+constexpr unsigned wm_TermSetEmulatorEntry = 32321;    // not answered
+constexpr unsigned wm_TermClear = 32322;      // first: 0 ClearPage, 1 Reset
+constexpr unsigned wm_TermInit = 32323;       // first: page height; second: rows | columns << 16; 0 or -1002
+constexpr unsigned wm_TermSetColors = 32324;  // foreground, background
+constexpr unsigned wm_TermScrollback = 32325;  // toggles the scroll-back view
+// First: bit 0 on, bit 8 append; second: the file name (a NUL-terminated byte string); result its code.
+constexpr unsigned wm_TermCapture = 32326;
+constexpr unsigned wm_TermWrite = 32327;    // count, bytes: each byte through TBuffer::ProcessHostChar
+constexpr unsigned wm_TermRefresh = 32328;  // TBuffer::Refresh
+constexpr unsigned wm_TermDefProc = 32329;  // not answered
+constexpr unsigned wm_TermSelColors = 32330;  // foreground, background of selected cells
+// wm_TermScreenSave (32331, terminal_buffer.h): 0: result a new snapshot block, which the caller owns;
+// 1 with that block: the screen comes back and the block is freed.
+// First 0 with 16 palette entries (uint32_t, 0x00RRGGBB): set; 1 with room for 16: copy out; 2: result
+// background x 65536 + foreground of the current colours.
+constexpr unsigned wm_TermPalette = 32332;
+constexpr unsigned wm_TermSizeTo = 32333;    // columns, rows; result the page height
+constexpr unsigned wm_TermCellSize = 32334;  // result cell width x 256 + cell height
+// wm_RestoreCurrScreen (32335, terminal_buffer.h): TBuffer::RestoreFromCurrScreenKeepCursor.
+constexpr unsigned wm_TermRefreshOption = 32384;   // value kept in the buffer
+constexpr unsigned wm_TermAutoCopy = 32385;        // Boolean: the selection is copied on button release
+constexpr unsigned wm_TermBlinkTime = 32386;       // milliseconds: the blink timer restarts with them
+constexpr unsigned wm_TermPersistentMark = 32387;  // Boolean: a press does not mark its own cell
+constexpr unsigned wm_TermSetKeyContext = 32388;   // not answered
+constexpr unsigned wm_TermSetKeyEntry = 32389;     // not answered
+constexpr unsigned wm_TermHalfDuplex = 32390;      // Boolean: what is sent is echoed into the buffer
+constexpr unsigned wm_TermPlanes = 32391;          // second: a TTermPlanes record, filled by PlaneAccess
+constexpr unsigned wm_TermOriginRow = 32392;       // result the page origin row
+constexpr unsigned wm_TermAutoWrap = 32393;        // Boolean: the buffer's auto-wrap
+constexpr unsigned wm_TermDestructiveBS = 32394;   // Boolean: the buffer's destructive backspace
+constexpr unsigned wm_TermShowCtrl = 32395;        // Boolean: the buffer's show-control-characters
 
 // The selection handed to the custom-form designer: first column, first row, last column, last row
 // (1-based); written on button release, cleared with the selection.
@@ -46,11 +94,15 @@ struct TTermSelection
     int EndRow = 0, EndCol = 0;
 };
 
-class TTerminalWindow : public QWidget, public TBufferOwner
+class TTerminalWindow : public QWidget, public TBufferOwner, public pf::TMessageHandler
 {
 public:
     explicit TTerminalWindow(QWidget* parent = nullptr);
     ~TTerminalWindow() override;
+
+    // The numbered messages above; false for those not answered and for any from another program (its
+    // parameters may be addresses in this process).
+    bool HandleMessage(pf::TMessage& m) override;
 
     void SetBuffer(TBuffer* buffer);
     TBuffer* Buffer() const { return buffer_; }
@@ -64,9 +116,18 @@ public:
     std::function<pf::TPort*()> PortSource;
     void Clear(int how);                           // wm_TermClear: 0 ClearPage, 1 Reset
     int Init(int pageHeight, int rows, int cols);  // wm_TermInit: 0 or TBuffer::InitFailed
-    void SetColors(int fg, int bg);
-    void SetSelColors(int fg, int bg);
-    void ToggleScrollback();  // wm_TermScrollback
+    void SetColors(int fg, int bg);     // wm_TermSetColors
+    void SetSelColors(int fg, int bg);  // wm_TermSelColors: TBuffer::SetSelectionColors
+    // wm_TermPalette: the 16 entries (0x00RRGGBB) set or copied out; the current colours as one value.
+    void SetPalette(const uint32_t (&colours)[16]);
+    void CopyPalette(uint32_t (&colours)[16]) const;
+    int PaletteColors() const;
+    // wm_TermScrollback. Entering saves the cursor, the view origin, the window's size and the scroll
+    // bars, lets the vertical bar run over every row written so far and widens the window by that bar
+    // when it had none, so no column goes out of view; leaving puts all of it back, the size only when
+    // it is still the widened one (the user did not resize the window meanwhile), and keeps the cursor in
+    // view when the host moved it meanwhile.
+    void ToggleScrollback();
     bool ScrollbackView() const { return scrollBack_; }
     int Capture(bool on, bool append, const std::string& fileName);  // wm_TermCapture
     void Write(const std::string& bytes);                            // wm_TermWrite
@@ -75,16 +136,18 @@ public:
     int SizeTo(int cols, int rows);
     int CellSize() const { return cellWidth_ * 256 + cellHeight_; }  // wm_TermCellSize
     void RestoreCurrScreen();                                        // wm_RestoreCurrScreen
-    void SetAutoCopy(bool on) { autoCopy_ = on; }
-    void SetBlinkTime(int ms);
+    void SetRefreshOption(int value);                  // wm_TermRefreshOption
+    void SetAutoCopy(bool on) { autoCopy_ = on; }      // wm_TermAutoCopy
+    void SetBlinkTime(int ms);                         // wm_TermBlinkTime: below 1 ms refused (logged)
     int BlinkTime() const { return blinkTimer_.Interval(); }
-    void SetPersistentMark(bool on) { persistentMark_ = on; }
-    void SetHalfDuplex(bool on) { halfDuplex_ = on; }
+    void SetPersistentMark(bool on) { persistentMark_ = on; }  // wm_TermPersistentMark
+    void SetHalfDuplex(bool on) { halfDuplex_ = on; }          // wm_TermHalfDuplex
     bool HalfDuplex() const { return halfDuplex_; }
-    int OriginRow() const { return buffer_ ? buffer_->OriginRow() : 0; }
-    void SetAutoWrap(bool on);
-    void SetDestructiveBS(bool on);
-    void SetShowCtrl(bool on);
+    TTermPlanes PlaneAccess() const;                          // wm_TermPlanes
+    int OriginRow() const { return buffer_ ? buffer_->OriginRow() : 0; }  // wm_TermOriginRow
+    void SetAutoWrap(bool on);                                // wm_TermAutoWrap
+    void SetDestructiveBS(bool on);                           // wm_TermDestructiveBS
+    void SetShowCtrl(bool on);                                // wm_TermShowCtrl
     // The keyboard emulator attachment (wm_TermSetKeyContext / Entry): while on, keys that the key map
     // knows go to the port as the map's sequence.
     void SetKeyboardEmulator(bool on) { keyEmulator_ = on; }
@@ -168,7 +231,15 @@ private:
     bool wholeAdvance_ = false;  // the font's advance is exactly the cell width: a run is one text call
     int viewRow_ = 0, viewCol_ = 0;
     bool scrollBack_ = false;
-    int savedViewRow_ = 0, savedViewCol_ = 0;
+    // What the scroll-back view saved on entering (ToggleScrollback).
+    struct TScrollbackSaved
+    {
+        int CursorRow = 0, CursorCol = 0;
+        int ViewRow = 0, ViewCol = 0;
+        QSize Size, Widened;
+        bool VBar = false, HBar = false;
+        int VMin = 0, VMax = 0, VValue = 0, HMin = 0, HMax = 0, HValue = 0;
+    } saved_;
     bool autoCopy_ = false;
     bool persistentMark_ = false;
     bool halfDuplex_ = false;

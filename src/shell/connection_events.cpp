@@ -42,6 +42,8 @@
 #include <QCloseEvent>
 #include <QDir>
 
+#include <functional>
+
 TConnectionEvents ConnectionEvents;
 
 namespace {
@@ -97,12 +99,15 @@ void CloseIfVisible(QWidget* form)
     if (form && form->isVisible()) form->close();
 }
 
-// The trace of the port the connection uses goes to its log file (the port is going away).
+// The trace of the port the connection uses goes to its log file (the port is going away). A trace that
+// is off has nothing to add: it was never on, or it was dumped already (the Disconnect's dump is followed
+// by the window's close), and that log must not be written over with nothing.
 void DumpPortTrace()
 {
     pf::TPort* port = UsingSerialConnection() ? static_cast<pf::TPort*>(SessionPorts.ApdComPort1.get())
                                               : static_cast<pf::TPort*>(SessionPorts.ApdWinsockPort1.get());
-    if (port && !port->Trace().SetState(pf::TTraceState::Dump)) Log("PortTraceDumpFailed");
+    if (!port || port->Trace().State() == pf::TTraceState::Off) return;
+    if (!port->Trace().SetState(pf::TTraceState::Dump)) Log("PortTraceDumpFailed");
 }
 
 // The exit warning, found or created, shown modally and then freed.
@@ -283,6 +288,8 @@ void TGUIform::ApdTapiDevice1TapiConnect()
 void TGUIform::ApdWsDisconnect()
 {
     Log("WsDisconnect");
+    // The session is down: a new log-on is no longer a second one.
+    SessionState.SessionConnected = false;
     if (MenuPages.UseIEforMenus) BrowseWebBrowserDetachPageEvents();
 
     TSessionState& s = SessionState;
@@ -371,6 +378,7 @@ void TGUIform::ApdTapiDevice1TapiFail()
 {
     Log(std::string("ApdTapiDevice1TapiFail-GUIformIsClosing=") + TF(SessionState.GUIformIsClosing));
     SessionState.ConnectionLost = true;
+    SessionState.SessionConnected = false;
     if (!SessionState.GUIformIsClosing) close();
 }
 
@@ -378,6 +386,7 @@ void TGUIform::ApdTapiDevice1TapiPortClose()
 {
     Log(std::string("ApdTapiDevice1TapiPortClose-GUIformIsClosing=") + TF(SessionState.GUIformIsClosing));
     SessionState.ConnectionLost = true;
+    SessionState.SessionConnected = false;
     if (!SessionState.GUIformIsClosing) close();
 }
 
@@ -392,8 +401,12 @@ void TGUIform::DisconnectBtnClick()
     } else if (SessionPorts.UsePhoneConnection) {
         pf::TModemDialer* tapi = SessionPorts.ApdTapiDevice1.get();
         if (tapi && tapi->State() != pf::TModemDialer::TState::Idle) tapi->CancelCall();
-    } else if (SessionPorts.ApdWinsockPort1 && SessionPorts.ApdWinsockPort1->IsOpen()) {
-        SessionPorts.ApdWinsockPort1->Close();
+    } else if (pf::TTcpPort* ws = SessionPorts.ApdWinsockPort1.get(); ws && ws->IsOpen()) {
+        ws->Close();
+        // The network port closed by the program raises no event of its own; the session's port raised
+        // its disconnect event here, so the session ends, or offers to reconnect, as after a drop.
+        const std::function<void()> disconnected = ws->OnDisconnect;
+        if (disconnected) disconnected();
     }
 }
 

@@ -47,13 +47,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -183,10 +184,9 @@ void TIntroForm::FormCreate()
     const pf::TIniFile& ini = ConfigIni();
     // 5. The focus logging.
     if (ini.ReadString("Application", "LogActiveControls", "True") == "True") {
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            ActiveControlChange(now);
-            ActiveFormChange();
-        });
+        connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget*, QWidget* now) { FocusChanged(now); });
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { ActiveWindowMayHaveChanged(); });
     }
     // 6. The switches, in their order.
     TLogOnSettings& l = LogOn;
@@ -241,7 +241,6 @@ void TIntroForm::FormCreate()
     // 9. Thicker frames keep the client area its designed size.
     l.TitleBarExtra = frameGeometry().height() - height();
     if (l.TitleBarExtra > 27) resize(width(), height() + l.TitleBarExtra - 27);
-    DesignerBtn->setVisible(MainWindowSettings.DesignerBtnVisible);
 }
 
 void TIntroForm::showEvent(QShowEvent* event)

@@ -8,6 +8,7 @@
 #include "platform/app/timer.h"
 #include "platform/app/window_link.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <exception>
@@ -67,6 +68,10 @@ public:
     void AppDeactivate();
     void ActiveControlChange(QWidget* control);
     void ActiveFormChange();
+    // The focus hooks (with [Application] LogActiveControls): every focus change goes to
+    // ActiveControlChange, a change of the active window also to ActiveFormChange.
+    void FocusChanged(QWidget* now);
+    void ActiveWindowMayHaveChanged();
 
     // The web update's events (intro_form_close.cpp).
     void WebUpdate1Status(const std::string& text, int statusCode);
@@ -112,6 +117,10 @@ private:
     int disconnectDelay_ = 0;
     bool delayWindowsHidden_ = false;
     std::unique_ptr<pf::TTimer> shutdownTimer_;
+    // The active window ActiveFormChange last saw; hadActiveForm_ tells a window that was freed since
+    // from none at all.
+    QPointer<QWidget> activeForm_;
+    bool hadActiveForm_ = false;
 };
 
 // The web update component: checks an update description for a newer version. Downloads run only from a

@@ -287,6 +287,21 @@ void TIntroForm::ActiveControlChange(QWidget* control)
     Log("AC_name:_" + control->objectName().toStdString());
 }
 
+void TIntroForm::FocusChanged(QWidget* now)
+{
+    ActiveControlChange(now);
+    ActiveWindowMayHaveChanged();
+}
+
+void TIntroForm::ActiveWindowMayHaveChanged()
+{
+    QWidget* now = QApplication::activeWindow();
+    if (now == activeForm_.data() && hadActiveForm_ == (now != nullptr)) return;
+    activeForm_ = now;
+    hadActiveForm_ = now != nullptr;
+    ActiveFormChange();
+}
+
 void TIntroForm::ActiveFormChange()
 {
     QWidget* form = QApplication::activeWindow();

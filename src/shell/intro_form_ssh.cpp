@@ -108,6 +108,13 @@ bool TIntroForm::PrepareSSHLogOn()
         1000 * pf::StrToIntDef(ini.ReadString("Connection", "SSHRelayOpenTimeout", "30"), 30);
     const int64_t start = pf::Clock().NowMs();
     while (!relay.ListenerOpen()) {
+        if (!SSHRelayPortInRange(port)) {
+            ShowMessageText("The SSH relay port " + std::to_string(port) +
+                            " ([IP Addresses] SSHclientPort plus the instance number) is no port number."
+                            "\rChoose an SSHclientPort from 1 to 65535, then restart.");
+            show();
+            return false;
+        }
         if (pf::Clock().NowMs() - start >= timeoutMs) {
             toLog("SSH:RelayOpenTimeout");
             ShowMessageText("The SSH relay could not listen on 127.0.0.1 port " + std::to_string(port) +

@@ -28,12 +28,14 @@
 #include "session/terminal_settings.h"
 #include "session/terminal_window.h"
 #include "session/trigger_settings.h"
+#include "shell/intro_form.h"
 #include "shell/main_window_init.h"
 #include "shell/startup.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include <array>
@@ -172,6 +174,9 @@ void TGUIform::FormCreate()
     TMainWindowSettings& m = MainWindowSettings;
     m.DesignerEnabled = ConfigIni().ReadString("Application", "Designer", "False") == "blue";
     m.DesignerBtnVisible = m.DesignerEnabled && m.AdminMode;
+    // The intro form is made first and already stands: its button follows the choice made here.
+    if (Forms.IntroForm && Forms.IntroForm->DesignerBtn)
+        Forms.IntroForm->DesignerBtn->setVisible(m.DesignerBtnVisible);
 
     SetUpEmulator();
 

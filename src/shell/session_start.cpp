@@ -238,10 +238,8 @@ void TGUIform::Start()
     OpenConfigFiles();
     HTMLDataEntryPages.HTMLDataEntryRows = 20;
     // The family switches that the host's configuration reload reads hold from the start of the session;
-    // what only a real reload brings (the packet table's rows for them) still waits for one.
-    const bool reloaded = Families.SwitchesReloaded;
-    ReadApplicationSwitches();
-    Families.SwitchesReloaded = reloaded;
+    // the display switches of that reload, and the packet table's rows for the families, still wait for it.
+    ReadFamilySwitches();
     SetUpWyndAndTolva();
     const pf::TIniFile& ini = ConfigIni();
 

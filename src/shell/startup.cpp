@@ -7,6 +7,7 @@
 #include "services/app_switches.h"
 #include "services/config_files.h"
 #include "session/session_timers.h"
+#include "session/ssh_relay.h"
 #include "shell/intro_form.h"
 #include "shell/splash_form.h"
 
@@ -104,8 +105,9 @@ int RunStartup(const TProcessStart& start)
             Forms.IntroForm->installEventFilter(&quitAfterShow);
         pf::Application().Run();
     }
-    // 11. The forms go before the process ends.
+    // 11. The forms go before the process ends, and the SSH relay with its port log.
     pf::Application().Shutdown();
+    DestroySSHform();
     delete Splash.data();
     return started ? 0 : 1;
 }

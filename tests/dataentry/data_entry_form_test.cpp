@@ -2,6 +2,7 @@
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_paint.h"
+#include "dataentry/input/de_buttons.h"
 #include "screen/finder_settings.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
@@ -13,7 +14,9 @@
 #include "support/screen_fixture.h"
 #include "support/shell_fixture.h"
 
+#include <QMenu>
 #include <QPainter>
+#include <QTest>
 #include <QCoreApplication>
 #include <QToolBar>
 
@@ -148,12 +151,78 @@ TEST_F(DataEntryFormTest, OffsetsFollowCondensedModeAndTolva)
     EXPECT_EQ(DEForm.DEScreenTopOffset, 45);
 }
 
+// The display panels pop up the form's menu, the appearance menu under Halbek, when the right button goes
+// up over them; the press alone leaves a right drag free to mark a block.
+TEST_F(DataEntryFormTest, ARightClickOnADisplayPanelOpensItsPopupMenu)
+{
+    for (const bool halbek : {false, true}) {
+        SCOPED_TRACE(halbek ? "Halbek" : "other families");
+        form.reset();
+        ResetDEFormForTests();
+        Families.HalbekSwitch = halbek;
+        TDataEntryForm& f = Create();
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        QMenu* menu = halbek ? f.AppearanceMenu() : f.DEFormPopup;
+        QMenu* other = halbek ? f.DEFormPopup : f.AppearanceMenu();
+        // Something to show in the form's own menu, as the configured items give it.
+        f.DEFormPopup->addAction(QStringLiteral("Configured"));
+        DEForm.DEPanels[2]->setGeometry(100, 100, 200, 100);
+        DEForm.DEPanels[2]->show();
+        for (const int n : {1, 2}) {
+            TmyPanel* panel = DEForm.DEPanels[n];
+            QTest::mousePress(panel, Qt::RightButton, {}, QPoint(30, 30));
+            EXPECT_FALSE(menu->isVisible()) << "panel " << n << ": the press only";
+            QTest::mouseRelease(panel, Qt::RightButton, {}, QPoint(30, 30));
+            EXPECT_TRUE(menu->isVisible()) << "panel " << n;
+            EXPECT_FALSE(other->isVisible()) << "panel " << n;
+            menu->hide();
+        }
+    }
+    // The appearance menu carries the background view's item.
+    QAction* item = form->AppearanceMenu()->findChild<QAction*>("BackgroundMenu1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Background Menu"));
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked());
+}
+
 TEST_F(DataEntryFormTest, InhibitedComponentsLeaveOnlyTheScreenPanel)
 {
     WriteConfig("[Application]\ninhibitAutoGUIcomponentsOnDEform=True\n");
-    Create();
+    TDataEntryForm& f = Create();
     EXPECT_NE(DEForm.DEPanels[1], nullptr);
     EXPECT_EQ(DEForm.DEPanels[2], nullptr);
+    EXPECT_EQ(f.Component(DEMaps.DEPinfo[1].ComponentNdx), DEForm.DEPanels[1]);
+    // The pools are gone and their slots hold 0, which finds no control.
+    EXPECT_EQ(DEForm.EditControlCount, 0);
+    EXPECT_EQ(f.Component(0), nullptr);
+    for (int n = 1; n <= DEEditPoolSize; ++n) {
+        EXPECT_EQ(InputFields.Bevels[n].EditNdx, 0) << n;
+        EXPECT_EQ(InputFields.Bevels[n].SpecialNdx, -1) << n;
+        EXPECT_EQ(f.PoolEdit(n), nullptr) << n;
+        EXPECT_EQ(f.findChild<QObject*>(QString("Edit%1").arg(n)), nullptr) << n;
+    }
+    for (int n = 1; n <= DEComboPoolSize; ++n) {
+        EXPECT_EQ(f.IncComboSlots[n].ComponentNdx, 0) << n;
+        EXPECT_EQ(f.PoolCombo(n), nullptr) << n;
+        EXPECT_EQ(f.findChild<QObject*>(QString("IncCombo%1").arg(n)), nullptr) << n;
+    }
+    for (int n = 1; n <= DERowStripCount; ++n) {
+        EXPECT_EQ(f.EditRowSlots[n], 0) << n;
+        EXPECT_EQ(f.EditRow(n), nullptr) << n;
+    }
+    // The button bar finds no slot button when its indexes are taken, and its rebuild places none.
+    f.InitDEbtnComponentIndexes();
+    for (int n = 1; n <= DEbtnSlotCount; ++n) {
+        EXPECT_EQ(f.findChild<QObject*>(QString("GradBtn%1").arg(n)), nullptr) << n;
+        EXPECT_EQ(DEButtons.DEbtnsComponents[n].ComponentIndex, -1) << n;
+        EXPECT_EQ(DEbtnSlotButton(n), nullptr) << n;
+    }
+    // A screen still goes through the form's pass.
+    SetScreenText({"  ORDERS", "", "Customer: [      ]"});
+    f.UpdateDisplay();
+    EXPECT_EQ(InputFields.BevelCount, 0);
 }
 
 // The form loads its settings when it is created, before the log-on reads the cursor setting: the stored

@@ -2,11 +2,16 @@
 
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_paint.h"
+#include "dataentry/input/de_buttons.h"
 #include "platform/fs/app_folder.h"
 #include "platform/ini/ini_file.h"
 #include "screen/finder_settings.h"
+#include "screen/lookup_panel.h"
 #include "services/app_type.h"
 #include "services/config_files.h"
+#include "services/controls/grad_btn.h"
+#include "services/controls/panel_no_erase.h"
+#include "services/font_text.h"
 #include "services/forms_windows.h"
 #include "services/records/current_screen.h"
 #include "services/records/de_layout.h"
@@ -14,7 +19,9 @@
 #include "services/records/input_fields.h"
 #include "support/shell_fixture.h"
 
+#include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 
 #include <filesystem>
@@ -128,6 +135,89 @@ TEST_F(DEAppearanceTest, SeparateFontKeysAreConvertedOnce)
     ConfigIni().WriteString("Fonts", "DEFont3", "Times New Roman");
     GetAttribFont(3, f);
     EXPECT_EQ(f.Name, "Arial");
+}
+
+// Colour mode keeps each class's font under its own key of the second configuration file; the colour
+// editors read and write one class at a time.
+TEST_F(DEAppearanceTest, ColourModeFontsAreReadAndWrittenOneClassAtATime)
+{
+    TFontDesc arial;
+    arial.Name = "Arial";
+    arial.Height = -20;
+    arial.Bold = true;
+    WriteAppFile("2Default.ini", "[ColorBasedFonts]\nDEColorBased15Font=" + FontToStr(arial) + "\n"
+                                 "DEColorBased16Font=not a font\n");
+    TFontDesc f;
+    GetColorBasedFont(15, f);
+    EXPECT_EQ(f.Name, "Arial");
+    EXPECT_EQ(f.Height, -20);
+    EXPECT_TRUE(f.Bold);
+    // A missing or malformed text, or a class outside 0..127, leaves the font as it is.
+    for (const int c : {16, 17, 128, -1}) {
+        TFontDesc kept = f;
+        GetColorBasedFont(c, kept);
+        EXPECT_EQ(kept.Name, "Arial") << c;
+    }
+    // The colour mode's load reads every class through it.
+    WriteConfig("[Keys]\nDEColorType=Colors\n");
+    GetColorBasedInfo();
+    EXPECT_EQ(DEAppearance.AttribFonts[15].Name, "Arial");
+
+    DEAppearance.AttribFonts[15].Name = "Times New Roman";
+    DEAppearance.AttribFonts[14].Name = "Courier New";
+    SaveColorBasedFont(15);
+    SaveColorBasedFont(128);
+    TFontDesc back;
+    StrToFont(SecondConfigIni().ReadString("ColorBasedFonts", "DEColorBased15Font", ""), back);
+    EXPECT_EQ(back.Name, "Times New Roman");
+    EXPECT_EQ(SecondConfigIni().ReadString("ColorBasedFonts", "DEColorBased14Font", ""), "") << "only class 15";
+    EXPECT_EQ(SecondConfigIni().ReadString("ColorBasedFonts", "DEColorBased128Font", ""), "");
+    EXPECT_EQ(ConfigIni().ReadString("ColorBasedFonts", "DEColorBased15Font", ""), "") << "not the main file";
+}
+
+// The form's settings load styles the button bar's gradient buttons, colours the lookup panel and shows
+// the 3-D border setting in the field pop-up's check mark; a reload does the same again.
+TEST_F(DEAppearanceTest, TheSettingsLoadReachesTheButtonsTheLookupPanelAndTheBorderMark)
+{
+    WriteConfig("[Keys]\nDEBtnColor=255\nDEBtnFontColor=16711680\n[Colors]\nLookupPanel=65280\n"
+                "[Borders]\nEdit3dBorders=0\n");
+    auto form = std::make_unique<TDataEntryForm>();
+    form->FormCreate();
+    auto bordersItem = [&] { return form->DEFieldPopup->findChild<QAction*>("N3dBorders1"); };
+    for (int n = 1; n <= DEbtnSlotCount; ++n) {
+        auto* b = form->findChild<TGradBtn*>(QString("GradBtn%1").arg(n));
+        ASSERT_NE(b, nullptr) << n;
+        EXPECT_EQ(b->BeginColor(), 255u) << n;
+        EXPECT_EQ(b->EndColor(), 255u) << n;
+        EXPECT_EQ(b->FontColor(), 0xFF0000u) << n;
+        EXPECT_EQ(b->TextStyle(), tsNormal) << n;
+        EXPECT_TRUE(b->font().bold()) << n;
+    }
+    TLookupPanelControls* lookup = LookupControls();
+    ASSERT_NE(lookup, nullptr);
+    auto* panel = qobject_cast<TPanelNoErase*>(lookup->LookupPanel);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Color(), 65280u);
+    ASSERT_NE(bordersItem(), nullptr);
+    EXPECT_FALSE(DEAppearance.Edit3dBorders);
+    EXPECT_FALSE(bordersItem()->isChecked());
+    EXPECT_FALSE(form->PoolEdit(1)->property("Ctl3D").toBool());
+
+    // The host asks for a reload: the panel made meanwhile and the mark follow the file.
+    WriteConfig("[Keys]\nDEBtnColor=128\n[Colors]\nLookupPanel=255\n[Borders]\nEdit3dBorders=1\n");
+    form->LoadIniVariables2();
+    EXPECT_EQ(panel->Color(), 255u);
+    EXPECT_TRUE(bordersItem()->isChecked());
+    EXPECT_TRUE(form->PoolEdit(1)->property("Ctl3D").toBool());
+    EXPECT_EQ(form->findChild<TGradBtn*>("GradBtn30")->BeginColor(), 128u);
+    // Without the key the mark as it stands is the default.
+    bordersItem()->setChecked(false);
+    WriteConfig("[Keys]\n");
+    form->LoadIniVariables2();
+    EXPECT_FALSE(DEAppearance.Edit3dBorders);
+    EXPECT_FALSE(bordersItem()->isChecked());
+    form.reset();
+    ResetLookupModelForTests();
 }
 
 TEST_F(DEAppearanceTest, FontsMapToInstalledTwins)

@@ -13,6 +13,7 @@
 #include "dataentry/input/de_input_steps.h"
 #include "hostcmd/host_messages.h"
 #include "navigation/nav_menu_build.h"
+#include "navigation/nav_slots.h"
 #include "platform/app/application.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/virtual_key_map.h"
@@ -551,12 +552,13 @@ TEST_F(UpdateDisplayTest, PelkMenuWithoutFieldsBuildsTheMenuPage)
     Pass();
     EXPECT_TRUE(FinderSettings.PelkMenuShown);
     EXPECT_TRUE(DataArrival.AutoHTMLmenu);
-    EXPECT_EQ(
-        ReachedOf({"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects", "TGUIform.BuildNavFromTE",
-                   "TGUIform.DisplayAsOutlineFromTE", "TGUIform.BuildHTMLMenu"}),
-        (std::vector<std::string>{"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects",
-                                  "TGUIform.BuildNavFromTE", "TGUIform.DisplayAsOutlineFromTE",
-                                  "TGUIform.BuildHTMLMenu"}));
+    EXPECT_EQ(ReachedOf({"TGUIform.BuildHTMLMenu"}), (std::vector<std::string>{"TGUIform.BuildHTMLMenu"}));
+    // The menu's rows were read into the navigation slots.
+    bool rowTen = false;
+    for (int s = 1; s <= NavSlotTable.NavSlotCount; ++s)
+        rowTen = rowTen || (NavSlotTable.NavSlots[s].Row == 10 &&
+                            NavSlotTable.NavSlots[s].Text.rfind("Something new", 0) == 0);
+    EXPECT_TRUE(rowTen);
     ASSERT_NE(DEHtmlViews(), nullptr);
     EXPECT_TRUE(DEHtmlViews()->BackgroundHTMLViewer->isEnabled());
     const std::vector<std::string> log = LogTexts();
@@ -591,7 +593,7 @@ TEST_F(UpdateDisplayTest, PelkMenuWithFieldsDisablesTheBackgroundView)
     Pass();
     ASSERT_NE(DEHtmlViews(), nullptr);
     EXPECT_FALSE(DEHtmlViews()->BackgroundHTMLViewer->isEnabled());
-    EXPECT_EQ(Reached("TGUIform.BuildNavFromTE"), 0);
+    EXPECT_EQ(NavSlotTable.NavSlotCount, 0) << "no menu was read";
     EXPECT_FALSE(DataArrival.AutoHTMLmenu);
 }
 
@@ -681,7 +683,12 @@ TEST_F(UpdateDisplayTest, QadrikCustomMenuRecordsTheScreenAndEndsThePass)
 TEST_F(UpdateDisplayTest, QadrikArrowNavigationRemembersRowFive)
 {
     Families.QadrikMode = true;
-    Families.QadrikoptimizedArrowNavigation = true;
+    // The switch is the form's, read from [Keys] when its height is set; the form then goes again, so
+    // the pass below runs on its own as before.
+    WriteConfig("[Keys]\nQadrikoptimizedArrowNavigation=True\n");
+    CreateForm().SetHeight(600);
+    form.reset();
+    ASSERT_TRUE(DEForm.QadrikoptimizedArrowNavigation);
     Shown();
     SetScreenRow(1, std::string(67, ' ') + "Option");
     SetScreenRow(5, "  1. Orders");
@@ -699,6 +706,22 @@ TEST_F(UpdateDisplayTest, QadrikArrowNavigationRemembersRowFive)
     EXPECT_EQ(CountLogged("LineDrawFoundInMenu-r=12,c=40"), 1);
     EXPECT_EQ(PopupRecognisers.QadrikMenuPopupState, 2);
     EXPECT_EQ(CountLogged("QadrikMenuSelectionInputFieldPending=False2"), 1);
+}
+
+TEST_F(UpdateDisplayTest, QadrikArrowNavigationOffInTheIniLeavesRowFiveAlone)
+{
+    Families.QadrikMode = true;
+    WriteConfig("[Keys]\nQadrikoptimizedArrowNavigation=False\n");
+    CreateForm().SetHeight(600);
+    form.reset();
+    Shown();
+    SetScreenRow(1, std::string(67, ' ') + "Option");
+    SetScreenRow(5, "  1. Orders");
+    Pass();
+    EXPECT_TRUE(UpdateDisplayState.QadrikMenuShown);
+    EXPECT_FALSE(FinderSettings.QadrikMenuSelectionInputFieldPending);
+    EXPECT_EQ(CountLogged("QadrikMenuSelectionInputFieldPending=T"), 0);
+    EXPECT_TRUE(UpdateDisplayState.Qadrik74row5Str.empty());
 }
 
 TEST_F(UpdateDisplayTest, IndexSearchFlagIsKeptOnlyWhileItsPromptShows)
@@ -724,7 +747,7 @@ TEST_F(UpdateDisplayTest, WyndPromptChangeMarksTheBevelledCellsChanged)
     Shown();
     SetScreenRow(24, "  ENTER FIELD TO CHANGE: __");
     Pass();
-    EXPECT_TRUE(FinderSettings.WyndPromptShowing);
+    EXPECT_TRUE(FinderSettings.WyndFieldsEnabled);
     // The pass recorded the screen after marking, so the mark is gone again, but the saved copy keeps it.
     EXPECT_EQ(ScreenStack.SaveScreenXAttribs(6, 20), 255);
     EXPECT_EQ(ScreenStack.SaveScreenXAttribs(6, 21), 0);

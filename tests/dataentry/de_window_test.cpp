@@ -137,7 +137,9 @@ TEST_F(DEWindowTest, FamiliesKeepOrRemoveTheirComponents)
                 EXPECT_TRUE(f.ToolButtonVisible(b)) << name;
             }
         }
-        for (int i = 0; i < f.ComponentCount(); ++i)
+        // Slot 0 stays empty (no control's index), every other slot holds a control.
+        EXPECT_EQ(f.Component(0), nullptr);
+        for (int i = 1; i < f.ComponentCount(); ++i)
             ASSERT_NE(f.Component(i), nullptr) << i;
         // System mode 1 hides the font button (the settings load switches sub-windows on); the others
         // show the clipboard buttons.

@@ -75,6 +75,19 @@ TEST_F(PopupMenusTest, AConfiguredFieldItemShowsWithItsCaptionAndSendsItsKeys)
     EXPECT_EQ(Sent(), "ab\r");
 }
 
+// A function-key token in the item's key text is one in any letter case, replaced where it stands as
+// spelled, every time it stands there.
+TEST_F(PopupMenusTest, AFunctionKeyTokenInAnyCaseBecomesTheKeysSequence)
+{
+    SetUpPopups("DEpopup9=True\r\nDEpopup9Send=a<f3>b<f3>\r\n"
+                "DEpopup10=True\r\nDEpopup10Send=<F1>c\r\n");
+    EXPECT_EQ(boxes.Count(), 0) << "both tokens have a mapping";
+    ConfiguredPopups.FieldItems[8]->trigger();
+    EXPECT_EQ(Sent(), "a\x1bORb\x1bOR");
+    ConfiguredPopups.FieldItems[9]->trigger();
+    EXPECT_EQ(Sent(), "\x1bOPc");
+}
+
 TEST_F(PopupMenusTest, TypeAheadModeAlwaysHidesCut)
 {
     SetUpPopups("DEpopup1=True\r\n[Application]\r\nTypeAheadMode=True\r\n");
@@ -123,7 +136,8 @@ TEST_F(PopupMenusTest, FormItemsSendKeysOrRunAPacketCommand)
     DefinePacket(5, "(@", "@)", 1000, true, false, false, true);
     popup->actions()[1]->trigger();
     EXPECT_EQ(Sent(), "");
-    EXPECT_TRUE(Reached("TGUIform.CheckPackets.CommandPacket"));
+    EXPECT_TRUE(Logged("myPacket5"));
+    EXPECT_TRUE(Logged("CMD"));
     // Six characters are no packet command: they are keys.
     popup->actions()[2]->trigger();
     EXPECT_EQ(Sent(), "<(@@)>");

@@ -401,6 +401,42 @@ TEST_F(UserMenusTest, TheMainMenuComesFromTheFileWithLevelsSeparatorsAndEnabledS
     EXPECT_NE(TopItem("&File"), nullptr);
 }
 
+TEST_F(UserMenusTest, TheDisplayPanelsStandBelowTheMenuBarAndTheToolbarAsTheBarComesAndGoes)
+{
+    TmyPanel* p1 = DEForm.DEPanels[1];
+    ASSERT_NE(p1, nullptr);
+    DEupdateDEmenu("hide");
+    QCoreApplication::processEvents();
+    const int bare = p1->y();
+    EXPECT_GT(bare, form->DockBar->geometry().bottom());
+
+    // A user menu file puts a bar above the toolbar: the panels come down by its height.
+    WriteAppFile("de.mnu", kMenuFile);
+    DEupdateDEmenu("de.mnu");
+    QCoreApplication::processEvents();
+    const QWidget* bar = form->menuWidget();
+    ASSERT_TRUE(bar && bar->isVisible());
+    ASSERT_GT(bar->height(), 0);
+    EXPECT_GT(form->DockBar->geometry().top(), bar->geometry().bottom() - 1);
+    EXPECT_EQ(p1->y(), bare + bar->height());
+    EXPECT_GT(p1->y(), form->DockBar->geometry().bottom());
+    EXPECT_TRUE(Logged("DEMenuBarHeight=" + std::to_string(bar->height())));
+
+    // Laid out again with the bar shown, the panels stay below it.
+    const int shown = p1->y();
+    DEForm.LastDEHeight = 0;
+    form->SetHeight(form->height());
+    EXPECT_EQ(p1->y(), shown);
+    EXPECT_GT(p1->y(), form->DockBar->geometry().bottom());
+    EXPECT_EQ(DEForm.DEPanel1Top, shown);
+
+    // Taken away again, the panels go back up.
+    DEupdateDEmenu("hide");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p1->y(), bare);
+    EXPECT_EQ(DEForm.DEPanel1Top, bare);
+}
+
 TEST_F(UserMenusTest, TheFormPopupFromAFileSendsEvenFromItsTopRow)
 {
     WriteAppFile("pop.mnu", kMenuFile);

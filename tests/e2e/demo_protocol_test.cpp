@@ -12,6 +12,7 @@
 #include "session/ports.h"
 #include "session/receive_ring.h"
 #include "platform/comm/tcp_port.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -20,6 +20,7 @@
 #include "shell/intro_form.h"
 #include "shell/main_window_init.h"
 #include "shell/startup.h"
+#include "selvane_test_paths.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -77,13 +78,14 @@ void DemoSessionTest::TearDown()
     ShellFixture::TearDown();
 }
 
-bool DemoSessionTest::StartSession(const TDemoEmulation& emulation, const QStringList& hostOptions)
+bool DemoSessionTest::StartSession(const TDemoEmulation& emulation, const QStringList& hostOptions,
+                                   const std::vector<TSetting>& settings)
 {
     QString out;
-    const std::string port = StartDemoHost(host, QStringLiteral(SELVANE_DEMOHOST_PATH),
-                                           QStringList{"--rows", "25", "--log", QString::fromStdString(hostLog)} +
-                                               hostOptions,
-                                           out);
+    const std::string port =
+        StartDemoHost(host, QStringLiteral(SELVANE_DEMOHOST_PATH),
+                      QStringList{"--rows", "25", "--log", QString::fromStdString(hostLog)} + hostOptions,
+                      out, hostServesOnce);
     if (port.empty()) {
         ADD_FAILURE() << "the demo host did not start: " << out.toStdString();
         return false;
@@ -99,6 +101,12 @@ bool DemoSessionTest::StartSession(const TDemoEmulation& emulation, const QStrin
         !ini.WriteString("Keys", "KeyEmuType", emulation.EmuType)) {
         ADD_FAILURE() << "the staged configuration cannot be written";
         return false;
+    }
+    for (const TSetting& setting : settings) {
+        if (!ini.WriteString(setting.Section, setting.Key, setting.Value)) {
+            ADD_FAILURE() << "the staged configuration cannot be written";
+            return false;
+        }
     }
     std::string error;
     if (!WritePackage(stage.string(), AppPath("slvnConfig.dat"), Key, IV, error)) {

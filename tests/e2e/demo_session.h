@@ -53,8 +53,14 @@ protected:
 
     // Starts the demo host and the program on the demo's configuration (demo/Default.ini) with this
     // emulation, and logs on. False (with the reason added to the test's failures) when either fails.
-    // hostOptions go to the demo host's command line.
-    bool StartSession(const TDemoEmulation& emulation, const QStringList& hostOptions = {});
+    // hostOptions go to the demo host's command line; settings are written into the demo's configuration
+    // (section, key, value) before it is packed.
+    struct TSetting
+    {
+        std::string Section, Key, Value;
+    };
+    bool StartSession(const TDemoEmulation& emulation, const QStringList& hostOptions = {},
+                      const std::vector<TSetting>& settings = {});
 
     // Waits until the idle machine has handed `receiver` a screen whose model holds `text`, counting
     // only hand-offs after the n-th one recorded (n = HandOffMark() taken before the host was asked).
@@ -82,6 +88,8 @@ public:
 protected:
 
     QProcess host;
+    bool hostServesOnce = true;  // the demo host ends with the first connection (a test that connects
+                                 // again sets it off before StartSession)
     std::string hostLog;
     std::vector<std::string> handOffs;
 };

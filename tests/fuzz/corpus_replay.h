@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fuzz_support.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 

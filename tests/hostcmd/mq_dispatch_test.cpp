@@ -43,7 +43,7 @@ TEST_F(MqDispatchTest, TheMqinitMarkerSwitchesToMessageModeAndIsEchoed)
     // The echo, then the still-here answer with the message's id.
     EXPECT_EQ(TakeSent(), MqinitOnTheWire + W(0x0102) + W(779) + std::string(16, '\0'));
     EXPECT_EQ(Reached("mqStatusTextMsg"), 1);
-    EXPECT_FALSE(mqProtocol.mqClearScreenPending) << "the first whole message did the first-message work";
+    EXPECT_FALSE(HostMessages.mqClearScreenPending) << "the first whole message did the first-message work";
 }
 
 TEST_F(MqDispatchTest, AMarkerSplitOverTwoPiecesStillStopsTheTerminal)

@@ -7,16 +7,17 @@
 
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_html_views.h"
-#include "dataentry/build/de_panel.h"
 #include "dataentry/build/de_idle_services.h"
 #include "dataentry/build/de_page_sounds.h"
+#include "dataentry/build/de_panel.h"
 #include "dataentry/input/de_buttons.h"
+#include "platform/app/timer.h"
+#include "platform/fs/app_folder.h"
+#include "platform/fs/files.h"
+#include "platform/html/html_view.h"
+#include "services/app_type.h"
 #include "services/controls/gradient_panel.h"
 #include "services/key_map.h"
-#include "platform/app/timer.h"
-#include "platform/html/html_view.h"
-#include "platform/fs/app_folder.h"
-#include "services/app_type.h"
 #include "services/paths.h"
 #include "services/records/current_screen.h"
 #include "services/records/de_layout.h"
@@ -25,12 +26,15 @@
 #include "support/screen_fixture.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -38,6 +42,18 @@ namespace {
 
 using namespace engine_calls;
 using namespace html_link_test;
+
+// Records what the page sounds ask of the player.
+struct TPlayer : pf::TSoundPlayer
+{
+    std::vector<std::string>* Calls = nullptr;
+    bool Play(const std::string& path) override
+    {
+        Calls->push_back("play " + path);
+        return true;
+    }
+    void Close() override { Calls->push_back("close"); }
+};
 
 class DEHtmlViewsTest : public HtmlLinkHostFixture
 {
@@ -119,6 +135,33 @@ TEST_F(DEHtmlViewsTest, BackgroundAndHeaderViewsCoverThePanelFor80And132Columns)
     EXPECT_FALSE(v.BackgroundHTMLViewer->Loading());
 }
 
+TEST_F(DEHtmlViewsTest, ThePagesTheBackgroundViewFollowsAndItsFramesHaveTheirIncludesExpanded)
+{
+    WriteAppFile("html/part.htm", "from the include");
+    Folders.HTMLFolder = pf::AppDir() + "\\html\\";
+    WriteAppFile("runfiles/menu.htm",
+                 "<html><body><a id=\"next\" href=\"next.htm\">next</a>"
+                 "<iframe name=\"side\" src=\"side.htm\"></iframe></body></html>");
+    WriteAppFile("runfiles/side.htm", "<html><body><p id=\"inc\"><!--#include file=\"part.htm\"--></p></body></html>");
+    WriteAppFile("runfiles/next.htm",
+                 "<html><head><title>Next</title></head><body><p id=\"inc\"><!--#include file=\"part.htm\"--></p>"
+                 "</body></html>");
+
+    TDEHtmlViews& v = Views();
+    ASSERT_TRUE(Loads(v.BackgroundHTMLViewer, [&] { DEShowMenuInDEformFile(RunFiles() + "menu.htm"); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Js(v.BackgroundHTMLViewer, "frames['side'].document.readyState").toString() == QLatin1String("complete"); },
+        30000));
+    EXPECT_EQ(Js(v.BackgroundHTMLViewer, "frames['side'].document.getElementById('inc').textContent").toString(),
+              QStringLiteral("from the include"));
+
+    ASSERT_TRUE(Loads(v.BackgroundHTMLViewer, [&] { Js(v.BackgroundHTMLViewer, "document.getElementById('next').click()"); }));
+    EXPECT_EQ(v.BackgroundHTMLViewer->Title(), "Next");
+    EXPECT_EQ(v.BackgroundHTMLViewer->CurrentFile(), pf::ResolveName(RunFiles() + "next.htm"));
+    EXPECT_EQ(Js(v.BackgroundHTMLViewer, "document.getElementById('inc').textContent").toString(),
+              QStringLiteral("from the include"));
+}
+
 TEST_F(DEHtmlViewsTest, TheListSubWindowIsAHostPageWhoseLinksAndSubmitReachTheHost)
 {
     WriteAppFile("runfiles/DEMSWtemplate.htm",
@@ -186,6 +229,33 @@ TEST_F(DEHtmlViewsTest, TheListSubWindowIsAHostPageWhoseLinksAndSubmitReachTheHo
     ASSERT_TRUE(QTest::qWaitFor([&] { return submits == 2; }, Limit));
     EXPECT_EQ(TakeSent(), "");
     EXPECT_TRUE(Logged("SWHTMLFormSubmit-refused:qty"));
+}
+
+TEST_F(DEHtmlViewsTest, AFrameOfAHostPageCountsAsTheHostsThoughItShowsAPageOfTheProgram)
+{
+    // The program's template is a frame set; the host's text fills the page that holds it.
+    WriteAppFile("runfiles/DEMSWtemplate.htm",
+                 "<html><head><title>theTitle</title></head><frameset rows='*'><frame name='inner' "
+                 "src='inner.htm'></frameset></html>\r\n");
+    const std::string inner =
+        WriteAppFile("runfiles/inner.htm", "<html><body><a href='FILE:tool.exe x'>run</a>"
+                                           "<a href='http://127.0.0.1/SEND=2<CR>'>send</a></body></html>");
+    TDEHtmlViews& v = Views();
+    ASSERT_TRUE(
+        Loads(v.SWHTML, [] { EXPECT_TRUE(DEBuildMenuSubWindowFrom("Pick^3^5^40^10^Item^SEND=1<CR>")); }));
+    std::vector<std::string> hrefs;
+    const auto link = v.SWHTML->OnLinkClick;
+    v.SWHTML->OnLinkClick = [&](const pf::THtmlLink& l) {
+        hrefs.push_back(l.Href);
+        return link(l);
+    };
+    Js(v.SWHTML, "frames['inner'].document.links[0].click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hrefs.size() == 1; }, Limit));
+    EXPECT_TRUE(Logged("HTMLclick_refused:.EXE;hostpage=" + inner)) << Log();
+    // Its send links act as the host page's own do.
+    Js(v.SWHTML, "frames['inner'].document.links[1].click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hrefs.size() == 2; }, Limit));
+    EXPECT_EQ(TakeSent(), "2\r");
 }
 
 TEST_F(DEHtmlViewsTest, ThePagesActiveControlGetsTheFocusOnceItIsShown)
@@ -312,16 +382,6 @@ TEST_F(DEHtmlViewsTest, TheJovikHeaderAndFooterPagesAreHostPagesInTheirPanels)
 
 TEST_F(DEHtmlViewsTest, ASubWindowPagesBackgroundSoundPlaysTwiceAndStopsWithThePage)
 {
-    struct TPlayer : pf::TSoundPlayer
-    {
-        std::vector<std::string>* Calls = nullptr;
-        bool Play(const std::string& path) override
-        {
-            Calls->push_back("play " + path);
-            return true;
-        }
-        void Close() override { Calls->push_back("close"); }
-    };
     std::vector<std::string> calls;
     auto player = std::make_unique<TPlayer>();
     player->Calls = &calls;
@@ -342,6 +402,30 @@ TEST_F(DEHtmlViewsTest, ASubWindowPagesBackgroundSoundPlaysTwiceAndStopsWithTheP
     ASSERT_TRUE(Loads(v.SWHTML, [] { DELoadMenuSWpanelFile(RunFiles() + "quiet.htm"); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return DEPageSounds().Owner == nullptr; }, Limit));
     EXPECT_EQ(calls.back(), "close");
+    ResetDEPageSoundsForTests();
+}
+
+TEST_F(DEHtmlViewsTest, ASoundAskedForByAFrameFromElsewhereIsNotPlayed)
+{
+    std::vector<std::string> calls;
+    auto player = std::make_unique<TPlayer>();
+    player->Calls = &calls;
+    SetDEPageSoundPlayerForTests(std::move(player));
+    QTemporaryDir elsewhere;
+    const std::string other = elsewhere.filePath("other.htm").toStdString();
+    ASSERT_TRUE(pf::WriteFileBytes(elsewhere.filePath("ding.wav").toStdString(), "RIFF"));
+    ASSERT_TRUE(
+        pf::WriteFileBytes(other, "<html><head><bgsound src=\"ding.wav\"></head><body>o</body></html>"));
+    WriteAppFile("runfiles/frames.htm",
+                 "<html><frameset rows='*'><frame name='other' src='" +
+                     QUrl::fromLocalFile(QString::fromStdString(other)).toString().toStdString() +
+                     "'></frameset></html>");
+    TDEHtmlViews& v = Views();
+    DEShowMenuSWpanel(10, 10, 300, 200, false);
+    ASSERT_TRUE(Loads(v.SWHTML, [] { DELoadMenuSWpanelFile(RunFiles() + "frames.htm"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Logged("SoundRequest_refused:page=" + other); }, Limit))
+        << Log();
+    EXPECT_TRUE(calls.empty());
     ResetDEPageSoundsForTests();
 }
 

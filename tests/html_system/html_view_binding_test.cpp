@@ -9,10 +9,12 @@
 #include "platform/fs/files.h"
 #include "platform/html/html_view.h"
 #include "support/screen_fixture.h"
+#include "selvane_test_paths.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -155,6 +157,71 @@ TEST_F(HtmlViewBindingTest, TheSamePageFromElsewhereSendsAndRunsNothing)
     EXPECT_TRUE(Logged("HTMLclick_refused:SEND=;page=" + copy));
     EXPECT_TRUE(Logged("HTMLclick_refused:.EXE;page=" + copy));
     EXPECT_TRUE(Logged("HTMLclick_refused:SUBMIT;page=" + copy));
+}
+
+TEST_F(HtmlViewBindingTest, InTheProgramsFrameSetOnlyItsOwnFrameActsAnotherOriginsOrAFileFromElsewhereDoesNot)
+{
+    // The frame of another origin: a data: page has an origin of its own, as a remote page has (the
+    // engine loads no remote page into a local one at all). Its links stand one above the other, 40
+    // pixels high, from the frame's top.
+    const std::string block = " style='display:block;height:40px;margin:0;padding:0;border:0'";
+    const std::string remote = "<html><body style='margin:0'><a href='http://127.0.0.1/SEND=R<CR>'" + block +
+                               ">send</a><a href='MSG:remote'" + block + ">msg</a><a href='FILE:tool.exe x'" +
+                               block + ">run</a><form action='sent.htm'><input name=cust value=R1" + block +
+                               "><input type=submit id=go" + block + "></form></body></html>";
+    QTemporaryDir elsewhere;
+    const std::string other = elsewhere.filePath("other.htm").toStdString();
+    ASSERT_TRUE(pf::WriteFileBytes(other, "<html><body><a href='http://127.0.0.1/SEND=E<CR>'>send</a>"
+                                          "<a href='FILE:tool.exe x'>run</a></body></html>"));
+    WriteAppFile("runfiles/own.htm",
+                 "<html><body><a href='http://127.0.0.1/SEND=O<CR>'>send</a></body></html>");
+    const std::string frames = WriteAppFile(
+        "runfiles/frames.htm",
+        "<html><frameset cols='160,160,*' frameborder='0' border='0' framespacing='0'>"
+        "<frame name='own' src='own.htm'><frame name='elsewhere' src='" +
+            QUrl::fromLocalFile(QString::fromStdString(other)).toString(QUrl::FullyEncoded).toStdString() +
+            "'><frame name='web' src='data:text/html," +
+            QUrl::toPercentEncoding(QString::fromStdString(remote)).toStdString() + "'></frameset></html>");
+    ASSERT_TRUE(Load(frames));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+
+    // The program's own page in its frame set sends.
+    Js("frames['own'].document.links[0].click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hrefs.size() == 1; }, Limit));
+    EXPECT_EQ(TakeSent(), "O\r");
+    DEFormState.HTMLClickPending = false;
+
+    // A file from outside the program's folders in the next frame sends and runs nothing.
+    Js("frames['elsewhere'].document.links[0].click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hrefs.size() == 2; }, Limit));
+    Js("frames['elsewhere'].document.links[1].click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hrefs.size() == 3; }, Limit));
+    EXPECT_TRUE(Logged("HTMLclick_refused:SEND=;page=" + other)) << Log();
+    EXPECT_TRUE(Logged("HTMLclick_refused:.EXE;page=" + other)) << Log();
+    EXPECT_EQ(TakeSent(), "");
+    EXPECT_FALSE(DEFormState.HTMLClickPending);
+
+    // Nor does the page of another origin in the last frame. The frame set's own script cannot reach
+    // into it, so the user clicks.
+    QWidget* surface = view->findChild<QWebEngineView*>()->focusProxy();
+    for (int link = 0; link < 3; ++link) {
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(340, 20 + 40 * link));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hrefs.size() == 4u + static_cast<size_t>(link); }, Limit))
+            << link;
+    }
+    EXPECT_EQ(hrefs[3], "http://127.0.0.1/SEND=R<CR>");
+    EXPECT_EQ(hrefs[4], "MSG:remote");
+    EXPECT_EQ(hrefs[5], "FILE:tool.exe x");
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(340, 180));  // below the edit: the submit button
+    ASSERT_TRUE(QTest::qWaitFor([&] { return submits == 1; }, Limit));
+
+    EXPECT_EQ(TakeSent(), "") << "neither frame reached the host";
+    EXPECT_FALSE(DEFormState.HTMLClickPending);
+    const std::string log = Log();
+    EXPECT_EQ(CountOccurrences(log, "HTMLclick_refused:SEND=;page="), 2) << log;
+    EXPECT_EQ(CountOccurrences(log, "HTMLclick_refused:.EXE;page="), 2) << log;
+    EXPECT_EQ(CountOccurrences(log, "HTMLclick_refused:MSG:;page="), 1) << log;
+    EXPECT_EQ(CountOccurrences(log, "HTMLclick_refused:SUBMIT;page="), 1) << log;
 }
 
 }  // namespace

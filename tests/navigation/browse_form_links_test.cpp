@@ -4,6 +4,7 @@
 
 #include "dataentry/build/de_handoff_services.h"
 #include "dataentry/input/function_keys.h"
+#include "hostcmd/command_packets.h"
 #include "hostcmd/packet_handlers.h"
 #include "platform/app/process.h"
 #include "platform/app/sound.h"
@@ -11,6 +12,7 @@
 #include "services/records/current_screen.h"
 #include "services/records/families.h"
 #include "services/records/packet_table.h"
+#include "services/records/startup_values.h"
 #include "session/data_arrival.h"
 #include "session/trigger_settings.h"
 #include "support/dialog_recorder.h"
@@ -150,7 +152,8 @@ TEST_F(BrowseFormLinksTest, MsgFeedsThePacketMatcher)
     DefinePacket(5, "(@", "@)", 1000, true, false, false, true);
     EXPECT_TRUE(Click("MSG:(@VERSION@)x(@A,1@)"));
     EXPECT_EQ(packets, (std::vector<std::string>{"5:VERSION", "5:A,1"}));
-    EXPECT_EQ(TakeSent(), "");
+    // Only the command's own answer goes to the host: nothing of the link is typed.
+    EXPECT_EQ(TakeSent(), NamedValueReply("VERSION", Startup.AppVersion));
     EXPECT_FALSE(DEFormState.HTMLClickPending);
 }
 
@@ -332,6 +335,26 @@ TEST_F(BrowseFormLinksTest, MailWebAndDocumentsGoToTheDesktop)
                                         "http://example.org/x"}));
     EXPECT_EQ(dialogs.Count(), 0);
     EXPECT_EQ(TakeSent(), "");
+}
+
+// The tail writes what it does to the log: the link, which of its three kinds it took, and a shell error
+// it shows (here the offscreen platform opens no URL at all).
+TEST_F(BrowseFormLinksTest, TheSharedTailLogsWhatItDoesAndTheShellErrorItShows)
+{
+    DefinePacket(5, "(@", "@)", 1000, true, false, false, true);
+    bool handled = false;
+    main->parseHTMLhotSpotString("MSG:(@X@)", page, handled);
+    EXPECT_TRUE(Logged("parseHTMLhotSpotString=MSG:(@X@)"));
+    EXPECT_TRUE(Logged("feedCheckPackets(@X@)"));
+    main->parseHTMLhotSpotString("FILE:doc.pdf#EXTERNAL", page, handled);
+    EXPECT_TRUE(Logged("ShellExecute3=FILE:doc.pdf#EXTERNAL"));
+    main->parseHTMLhotSpotString("http://example.org/nowhere", page, handled);
+    EXPECT_TRUE(Logged("parseHTMLhotSpotString=http://example.org/nowhere"));
+    EXPECT_TRUE(Logged("ShellExecute2=http://example.org/nowhere"));
+    ASSERT_GE(dialogs.Count(), 1);
+    const std::string shown = dialogs.Last().text.toStdString();
+    EXPECT_EQ(shown.rfind("ShellExecute Error = ", 0), 0u) << shown;
+    EXPECT_TRUE(Logged(shown)) << "the error shown is in the log too";
 }
 
 TEST_F(BrowseFormLinksTest, TheSharedTailLeavesHandledAloneWhenItDoesNothing)

@@ -1,6 +1,7 @@
 #pragma once
 // The HTML fixtures of tests/fixtures/html: templates, include pages and the pages they must give.
 #include "support/shell_fixture.h"
+#include "selvane_test_paths.h"
 
 #include <string>
 

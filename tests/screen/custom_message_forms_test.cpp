@@ -43,6 +43,44 @@ void PrintTo(const TQueued& q, std::ostream* os)
         << "\", \"" << q.Text2 << "\"}";
 }
 
+// The touch-command queue as these tests read it: the commands in order; clear() takes them out as the
+// custom forms' executor does.
+class TQueueView
+{
+public:
+    std::vector<TQueued> Items() const
+    {
+        std::vector<TQueued> items;
+        for (int i = 1; i <= TouchQueue.TouchControlCount; ++i) {
+            const tTouchControl& t = TouchQueue.TouchControl[static_cast<std::size_t>(i)];
+            items.push_back({t.Action, t.FieldID, t.Num1, t.Num2, t.Text1, t.Text2});
+        }
+        return items;
+    }
+    void clear() { TakeTouchControls(); }
+    bool empty() const { return TouchQueue.TouchControlCount == 0; }
+    std::vector<TQueued>::const_iterator begin()
+    {
+        snapshot_ = Items();
+        return snapshot_.cbegin();
+    }
+    std::vector<TQueued>::const_iterator end() const { return snapshot_.cend(); }
+    bool operator==(const std::vector<TQueued>& other) const { return Items() == other; }
+
+private:
+    std::vector<TQueued> snapshot_;
+};
+
+void PrintTo(const TQueueView& q, std::ostream* os)
+{
+    *os << "{";
+    for (const TQueued& item : q.Items()) {
+        PrintTo(item, os);
+        *os << " ";
+    }
+    *os << "}";
+}
+
 struct TBox
 {
     int Top, Left, Bottom, Right;
@@ -65,17 +103,6 @@ protected:
         WriteAppFile("custom/prog.dat", "form");
         SetQLvariable("QL-YNmsgForm", "yn.dat");
         SetQLvariable("QL-ProgMsgForm", "prog.dat");
-        // Stands in for the queue: what addToTouchControl would append is what was staged when it ran.
-        selvane::SetNotYetBuiltObserver([this](const char* routine) {
-            if (std::string(routine) != "TGUIform.addToTouchControl") return;
-            const tTouchControl& t = NewTouchControl;
-            Queued.push_back({t.Action, t.FieldID, t.Num1, t.Num2, t.Text1, t.Text2});
-        });
-    }
-    void TearDown() override
-    {
-        selvane::SetNotYetBuiltObserver({});
-        ShellFixture::TearDown();
     }
 
     static std::string Log() { return ReadWholeFile(TextLogFileName()); }
@@ -127,7 +154,7 @@ protected:
     std::string FormFile(const std::string& name) const { return Folders.FormFolder + name; }
 
     TGUIform Form;
-    std::vector<TQueued> Queued;
+    TQueueView Queued;
 };
 
 TEST_F(CustomMessageFormsTest, YesNoPromptIsLookedForFromTheBottomUpToRowThree)

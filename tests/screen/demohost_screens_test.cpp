@@ -6,6 +6,7 @@
 #include "services/gui_form.h"
 #include "services/records/current_screen.h"
 #include "session/session_terminal.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 

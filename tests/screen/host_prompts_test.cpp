@@ -7,6 +7,7 @@
 #include "hostcmd/dynamic_msg_form.h"
 #include "platform/app/application.h"
 #include "platform/text/qt_text.h"
+#include "screen/field_finders.h"
 #include "screen/finder_settings.h"
 #include "services/input_blocking.h"
 #include "services/app_switches.h"
@@ -15,6 +16,7 @@
 #include "services/not_yet_built.h"
 #include "services/records/current_screen.h"
 #include "services/records/families.h"
+#include "services/records/input_fields.h"
 #include "session/data_arrival.h"
 #include "session/session_terminal.h"
 #include "session/terminal_buffer.h"
@@ -305,6 +307,30 @@ TEST_F(HostPromptsWyndTest, ContinuePromptNeedsAFieldFifteenColumnsOn)
     EXPECT_TRUE(bars.empty());
     EXPECT_TRUE(Logged("WyndMsgNotFound"));
     EXPECT_EQ(HostPrompts.WyndLastPrompt, "");
+}
+
+// While a question stands as the prompt bar, the colour finder leaves row 24 to it; the recogniser still
+// finds the answer's field there when the host asks again, and a row without a question gives the row back.
+TEST_F(HostPromptsWyndTest, AStandingQuestionKeepsItsRowFromTheFieldFinder)
+{
+    FinderSettings.DELastRow = 24;
+    auto lastFieldRow = [] {
+        FindAttribRegions(0x70);
+        return InputFields.BevelCount > 0 ? InputFields.Bevels[InputFields.BevelCount].Row : 0;
+    };
+    for (int asked = 1; asked <= 2; ++asked) {
+        HostRow24("  Print (Y/N/A/Q)  A", 20, 1);
+        SetAttribs(6, 10, 5, 0x70);
+        DECheckWyndMsg();
+        ASSERT_EQ(bars.size(), static_cast<std::size_t>(asked));
+        EXPECT_TRUE(FinderSettings.WyndPromptShowing);
+        EXPECT_EQ(lastFieldRow(), 6);
+    }
+    HostRow24("  Customer", 12, 6);
+    SetAttribs(6, 10, 5, 0x70);
+    DECheckWyndMsg();
+    EXPECT_FALSE(FinderSettings.WyndPromptShowing);
+    EXPECT_EQ(lastFieldRow(), 24);
 }
 
 // ---- Trimbel -------------------------------------------------------------------------------------------

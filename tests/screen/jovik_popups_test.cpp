@@ -13,6 +13,7 @@
 #include "services/records/current_screen.h"
 #include "services/records/families.h"
 #include "shell/startup.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_paint.h"
 #include "dataentry/build/de_selection.h"
+#include "dataentry/build/de_update_display.h"
 #include "platform/app/application.h"
 #include "platform/text/pattern.h"
 #include "screen/drawn_boxes.h"
@@ -52,6 +53,8 @@ const std::string Right = "\x1b[C";
 const std::string Left = "\x1b[D";
 const std::string F3 = "\x1b[O";
 const std::string Vert(1, static_cast<char>(FrameVert));
+// The Wynd host's question which field to change.
+const std::string WyndChangePrompt = "ENTER FIELD TO CHANGE: __";
 
 // Receives the links the desktop is asked to open, so no mail program or browser starts.
 class LinkCatcher : public QObject
@@ -91,6 +94,7 @@ protected:
     void TearDown() override
     {
         selvane::SetNotYetBuiltObserver({});
+        ResetUpdateDisplayForTests();
         ResetDEPaintForTests();
         ResetDESelectionForTests();
         ResetCurrScreenRefreshForTests();
@@ -349,21 +353,23 @@ TEST_F(PanelClicksTest, EachFamilyStepSendsWhatItsScreenMeans)
          "12\r"},
         {"Gormel: three digits fail the number check", [] { Families.Gormelapp = true; },
          {{23, "Edit which field ?"}, {4, "123.Address"}}, 4, 7, ""},
-        {"Wynd: \"n) \" at the row's start", [] { Families.WyndSwitch = true; }, {{7, "3) Name    ABC"}}, 7, 8,
-         "3\r"},
+        // The Wynd field numbers count only while the host asks which field to change: the build pass
+        // reads the question from the screen (see the loop below).
+        {"Wynd: \"n) \" at the row's start", [] { Families.WyndSwitch = true; },
+         {{7, "3) Name    ABC"}, {24, WyndChangePrompt}}, 7, 8, "3\r"},
         {"Wynd: the row above the click", [] { Families.WyndSwitch = true; },
-         {{7, "   4) City"}, {8, "          continued"}}, 8, 12, "4\r"},
+         {{7, "   4) City"}, {8, "          continued"}, {24, WyndChangePrompt}}, 8, 12, "4\r"},
         {"Wynd: two numbers on the row", [] { Families.WyndSwitch = true; },
-         {{7, "1) Name   ABC     2) City   XYZ"}}, 7, 28, "2\r"},
-        {"Wynd: a number and a full stop", [] { Families.WyndSwitch = true; }, {{7, "5. Zip   12345"}}, 7, 10,
-         "5\r"},
+         {{7, "1) Name   ABC     2) City   XYZ"}, {24, WyndChangePrompt}}, 7, 28, "2\r"},
+        {"Wynd: a number and a full stop", [] { Families.WyndSwitch = true; },
+         {{7, "5. Zip   12345"}, {24, "Enter Line to be Changed"}}, 7, 10, "5\r"},
         {"Wynd: the first numbered row above stops the search", [] { Families.WyndSwitch = true; },
-         {{6, "9) Above"}, {7, "  "}, {8, "123) Three digits"}}, 8, 10, ""},
-        {"Wynd: not on a field-change screen", [] {
-             Families.WyndSwitch = true;
-             FinderSettings.WyndFieldsEnabled = false;
-         },
-         {{7, "3) Name    ABC"}}, 7, 8, ""},
+         {{6, "9) Above"}, {7, "  "}, {8, "123) Three digits"}, {24, WyndChangePrompt}}, 8, 10, ""},
+        {"Wynd: the question on row 23", [] { Families.WyndSwitch = true; },
+         {{7, "3) Name    ABC"}, {23, WyndChangePrompt}}, 7, 8, "3\r"},
+        {"Wynd: an ordinary screen", [] { Families.WyndSwitch = true; }, {{7, "1) Name    ABC"}}, 7, 8, ""},
+        {"Wynd: another family's question is none", [] { Families.WyndSwitch = true; },
+         {{7, "1) Name    ABC"}, {24, "Edit which field ?"}}, 7, 8, ""},
         {"Kwerin", [] { Families.Kwerinapp = true; },
          {{23, "Change Which Field?"}, {5, "14 Description"}}, 5, 8, "14\r"},
         {"Kwerin: no prompt", [] { Families.Kwerinapp = true; }, {{5, "14 Description"}}, 5, 8, ""},
@@ -388,6 +394,12 @@ TEST_F(PanelClicksTest, EachFamilyStepSendsWhatItsScreenMeans)
         c.Setup();
         for (const auto& [r, text] : c.Rows)
             SetScreenRow(r, text);
+        if (Families.WyndSwitch) {
+            // The screen reaches the form's build pass as a new screen.
+            Screen.LastBuiltScreenXAttribs(1, 1) = 255;
+            RunUpdateDisplay(nullptr);
+            port->Sent.clear();
+        }
         DEClickOnCell(c.Row, c.Col);
         EXPECT_EQ(TakeSent(), c.Sent) << c.Name;
     }
@@ -691,6 +703,32 @@ TEST_F(PanelClicksTest, ADoubleClickSendsEnterAndDropsTheSelection)
     dePanelDblClick();
     EXPECT_EQ(TakeSent(), "\r");
     EXPECT_TRUE(DESelectionPresent());
+}
+
+// A click on a "n) " label of a Wynd screen answers the host's question which field to change, and only
+// that: the form's build pass reads the question from each new screen.
+TEST_F(PanelClicksTest, AWyndFieldNumberIsClickedOnlyWhileTheHostAsksForIt)
+{
+    Families.WyndSwitch = true;
+    MakeForm();
+    TmyPanel* panel = DEForm.DEPanels[1];
+    ASSERT_NE(panel, nullptr);
+    auto hostScreen = [this](const std::string& row24) {
+        SetScreenText({});
+        SetScreenRow(7, "1) Name    ABC");
+        SetScreenRow(24, row24);
+        form->UpdateDisplay();
+        port->Sent.clear();
+    };
+    hostScreen("F3=Exit");
+    QTest::mouseClick(panel, Qt::LeftButton, {}, Panel1Point(7, 8));
+    EXPECT_EQ(TakeSent(), "");
+    hostScreen(WyndChangePrompt);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, Panel1Point(7, 8));
+    EXPECT_EQ(TakeSent(), "1\r");
+    hostScreen("F3=Exit");
+    QTest::mouseClick(panel, Qt::LeftButton, {}, Panel1Point(7, 8));
+    EXPECT_EQ(TakeSent(), "");
 }
 
 TEST_F(PanelClicksTest, RealClicksOnTheScreenPanelReachTheHost)

@@ -3,6 +3,7 @@
 
 #include "platform/text/password_hash.h"
 #include "services/access_password.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -528,6 +528,28 @@ TEST_F(MailZipTest, AMissingMailClientIsReported)
     EXPECT_EQ(dialogs.Last().type, pf::TMsgDlgType::Error);
 }
 
+// A mail tool that starts and then fails (xdg-email: 3 no mail client found, 4 the hand-off failed) is
+// reported in the same box once it has ended; one that hands the mail over is no error.
+TEST_F(MailZipTest, AMailToolThatFailsAfterItStartedIsReported)
+{
+    for (const int exitCode : {3, 4, 0}) {
+        SCOPED_TRACE(exitCode);
+        DialogRecorder dialogs;
+        RecordingProgram mailTool("xdg-email", exitCode);
+        pf::SetMailTool(mailTool.Path());
+        EXPECT_EQ(SendMAPICommand("^", "S^B^^^^^you@x.org", false), 0);
+        ASSERT_TRUE(pf::WaitForStartedPrograms(10000));
+        EXPECT_TRUE(mailTool.Ran());
+        if (exitCode == 0) {
+            EXPECT_EQ(dialogs.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(dialogs.Count(), 1);
+        EXPECT_EQ(dialogs.Last().text, QString("Error sending mail (%1).").arg(exitCode));
+        EXPECT_EQ(dialogs.Last().type, pf::TMsgDlgType::Error);
+    }
+}
+
 TEST_F(MailZipTest, TheReportMailGoesToTheEmailForm)
 {
     std::vector<std::string> asked;

@@ -15,11 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -316,6 +320,10 @@ TEST_F(IdleHelpersTest, AMarliskMessageNamesItsToolbarFile)
     EXPECT_EQ(MarliskToolbarFile("\\menus\\toolbar2.tbr"), "");  // "TOOLBAR" as written, case and all
     EXPECT_EQ(MarliskToolbarFile("..\\..\\TOOLBAR.tbr"), "");
     EXPECT_TRUE(Logged("MarliskToolbar-Refused:..\\..\\TOOLBAR.tbr"));
+    EXPECT_EQ(MarliskToolbarFile("\\sub\\..\\..\\TOOLBAR.tbr"), "");
+    // Without its leading separator the name is a file beside the application folder, not in it.
+    EXPECT_EQ(MarliskToolbarFile("TOOLBAR.tbr"), "");
+    EXPECT_TRUE(Logged("MarliskToolbar-Refused:TOOLBAR.tbr"));
 
     Families.MarliskSwitch = true;
     HostMessages.MarliskMsg = "\\STATUS.msg";
@@ -328,6 +336,44 @@ TEST_F(IdleHelpersTest, AMarliskMessageNamesItsToolbarFile)
     HostMessages.MarliskMsgPending = true;
     Form.IdleStep();
     EXPECT_TRUE(Logged("updateDEtoolbar(" + pf::AppDir() + "\\TOOLBAR1.txt)"));
+}
+
+// A link inside the application folder that points out of it does not carry a host-named toolbar file
+// out: the file there is never read, though it exists and the name has no "..".
+TEST_F(IdleHelpersTest, AMarliskToolbarNameThatLeavesTheFolderByALinkIsRefused)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const std::string toolbar = "[Button1]\nCAPTION=Save\nSEND=abc\n";
+    {
+        std::ofstream out(outside.path().toStdString() + "/TOOLBAR1.txt", std::ios::binary);
+        out << toolbar;
+    }
+    ASSERT_EQ(::symlink(outside.path().toStdString().c_str(), AppPath("menus").c_str()), 0);
+    WriteAppFile("own/TOOLBAR1.txt", toolbar);
+    ResetDEFormForTests();
+    ResetDEUserMenusForTests();
+    auto de = std::make_unique<TDataEntryForm>();
+    de->FormCreate();
+
+    Families.MarliskSwitch = true;
+    HostMessages.MarliskMsg = "\\menus\\TOOLBAR1.tbr";
+    HostMessages.MarliskMsgPending = true;
+    Form.IdleStep();
+    EXPECT_FALSE(HostMessages.MarliskMsgPending);
+    EXPECT_TRUE(Logged("MarliskToolbar-Refused:\\menus\\TOOLBAR1.tbr"));
+    EXPECT_FALSE(Logged("updateDEtoolbar("));
+    EXPECT_EQ(DEUserMenus.ToolbarSend[1], "");
+
+    // The same file inside the folder is the toolbar.
+    HostMessages.MarliskMsg = "\\own\\TOOLBAR1.tbr";
+    HostMessages.MarliskMsgPending = true;
+    Form.IdleStep();
+    EXPECT_TRUE(Logged("updateDEtoolbar(" + pf::AppDir() + "\\own\\TOOLBAR1.txt)"));
+    EXPECT_EQ(DEUserMenus.ToolbarSend[1], "abc");
+    de.reset();
+    ResetDEFormForTests();
+    ResetDEUserMenusForTests();
 }
 
 TEST_F(IdleHelpersTest, AnEmailSendCreatesTheFormOnceThenStartsTheThread)

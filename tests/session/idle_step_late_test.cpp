@@ -615,6 +615,23 @@ TEST_F(IdleStepLateTest, AnAnnouncedUpdateWaitsForTheQuietTimeExceptOnAJovikPass
     EXPECT_EQ(HandedOff("TDataEntryForm.UpdateDisplay"), 1);
 }
 
+// The refresh hands the screen to the form's build pass, which alone finds the fields: an announced update
+// that changed nothing on the screen runs no finder.
+TEST_F(IdleStepLateTest, AnAnnouncedUpdateOfAnUnchangedScreenRunsNoFieldFinder)
+{
+    TrigSettings.inputFieldColor = 0x70;  // the colour finder logs each run
+    SetScreenText({"  ORDERS", "", "Customer: ______"});
+    Screen.NeedToUpdateCurrScreen = false;
+    CurrScreenRefresh.TermMode = 3;
+    for (int pass = 1; pass <= 2; ++pass) {
+        Pending.UpdateDataEntryDisplay_pending = true;
+        Form.IdleStep();
+        EXPECT_FALSE(Pending.UpdateDataEntryDisplay_pending);
+    }
+    EXPECT_EQ(HandedOff("TDataEntryForm.UpdateDisplay"), 2);
+    EXPECT_EQ(CountLogged("FindAttribRegions"), 1);
+}
+
 TEST_F(IdleStepLateTest, APlavoRecordLookupIsTakenFromTheScreen)
 {
     Families.PlavoSwitch = true;

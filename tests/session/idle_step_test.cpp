@@ -2,14 +2,20 @@
 // time, the idle timer, and the effect of each step that is built.
 #include "receive_fixture.h"
 
+#include "customforms/cde_idle_steps.h"
+#include "hostcmd/touch_control.h"
 #include "services/app_switches.h"
 #include "services/app_type.h"
+#include "services/not_yet_built.h"
+#include "services/packet_table_setup.h"
 #include "services/records/families.h"
+#include "services/records/startup_values.h"
 #include "support/byte_string.h"
 #include "support/dialog_recorder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -107,6 +113,32 @@ TEST_F(IdleStepTest, StepsThatNeedACompleteScreenWaitForTheQuietTime)
     EXPECT_FALSE(Pending.menuTemplateChangePending);
     EXPECT_TRUE(IdleMachine.ScreenRefreshed);
     EXPECT_EQ(Sent(), "y");
+}
+
+// Command packets in the host stream run once the host is quiet: the ring read hands the bytes to the
+// packet matcher, a question is answered and a custom-form command queued; I-24 then hands the queue
+// to the custom forms' executor.
+TEST_F(IdleStepTest, CommandPacketsInTheStreamRunWhenTheHostIsQuiet)
+{
+    Form.LoadDelimiters();
+    DefinePacketTable();
+    std::vector<std::string> reached;
+    selvane::SetNotYetBuiltObserver([&reached](const char* r) { reached.emplace_back(r); });
+    Startup.AppVersion = "9.8";
+    Deliver("\x1b[2;1HStock (@VERSION@) and (@CAPTION,Stock@)");
+    Form.IdleStep();
+    EXPECT_EQ(Sent(), "");
+    EXPECT_FALSE(TouchCommandsQueued());
+
+    clock.Advance(50);
+    Form.IdleStep();
+    selvane::SetNotYetBuiltObserver({});
+    EXPECT_EQ(Sent(), "\xfdVERSION\xfd" "9.8\xfe\r");
+    EXPECT_FALSE(TouchCommandsQueued());
+    EXPECT_EQ(TouchQueue.TouchControlCount, 0);
+    EXPECT_EQ(std::count(reached.begin(), reached.end(), "TGUIform.handleTouchControls action"), 1);
+    EXPECT_TRUE(Logged("TouchControl[1].Action=13"));
+    EXPECT_EQ(ModelRow(2).rfind("Stock (@VERSION@) and (@CAPTION,Stock@)", 0), 0u) << "the terminal shows the packets";
 }
 
 TEST_F(IdleStepTest, TwoBatchesBetweenPassesRefreshTheModelOnce)

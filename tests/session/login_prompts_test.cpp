@@ -355,18 +355,18 @@ TEST_F(LoginPromptsTest, AMissingCustomLoginFormFallsBackOnceAndForAll)
     WriteAppFile("custom/CustomLoginPassword.dat", "");
     InitSettings.UseCustomLoginForm = true;
     NewTouchControl.Text1 = "from before";
-    std::vector<std::string> reached;
-    selvane::SetNotYetBuiltObserver([&reached](const char* r) { reached.emplace_back(r); });
     main->getUserID();
     EXPECT_EQ(answers.Count(), 2);
     EXPECT_EQ(CountLogged("customLoginFormVisible:=true"), 1);
-    EXPECT_EQ(reached, std::vector<std::string>{"TGUIform.addToTouchControl"});
-    EXPECT_EQ(NewTouchControl.FieldID, file);
-    EXPECT_EQ(NewTouchControl.Action, 26);
-    EXPECT_EQ(NewTouchControl.Num1, 1);
-    EXPECT_EQ(NewTouchControl.Num2, 0);
-    EXPECT_EQ(NewTouchControl.Text1, "");
-    EXPECT_EQ(NewTouchControl.Text2, "");
+    ASSERT_EQ(TouchQueue.TouchControlCount, 1);
+    EXPECT_TRUE(TouchQueue.TouchControlPending);
+    const tTouchControl& queued = TouchQueue.TouchControl[1];
+    EXPECT_EQ(queued.FieldID, file);
+    EXPECT_EQ(queued.Action, 26);
+    EXPECT_EQ(queued.Num1, 1);
+    EXPECT_EQ(queued.Num2, 0);
+    EXPECT_EQ(queued.Text1, "");
+    EXPECT_EQ(queued.Text2, "");
     EXPECT_TRUE(InitSettings.UseCustomLoginForm);
 }
 

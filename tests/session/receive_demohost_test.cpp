@@ -17,6 +17,7 @@
 #include "session/trigger_settings.h"
 #include "session/update_curr_screen.h"
 #include "support/shell_fixture.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "session/session_terminal.h"
 #include "session/update_curr_screen.h"
 #include "support/shell_fixture.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,15 @@
 // neighbours, and the messages only the program itself may post.
 #include "receive_fixture.h"
 
+#include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_handoff_services.h"
+#include "dataentry/build/de_paint.h"
+#include "dataentry/build/de_update_display.h"
 #include "dataentry/input/de_input_services.h"
 #include "hostcmd/host_messages.h"
+#include "hostcmd/menu_init_screen.h"
 #include "navigation/nav_handoff_services.h"
+#include "navigation/nav_slots.h"
 #include "platform/app/virtual_keys.h"
 #include "platform/app/window_link.h"
 #include "platform/fs/app_folder.h"
@@ -25,6 +30,7 @@
 #include "support/screen_fixture.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,6 +58,10 @@ protected:
     {
         selvane::SetNotYetBuiltObserver(nullptr);
         pf::Application().SetMessageFilter(nullptr);
+        // What a data-entry form made by a test left behind.
+        ResetDEFormForTests();
+        ResetUpdateDisplayForTests();
+        ResetDEPaintForTests();
         QCoreApplication::sendPostedEvents();
         ReceiveFixture::TearDown();
     }
@@ -367,12 +377,12 @@ TEST_F(ScreenHandoffsTest, AMenuScreenBuildsTheNavigationInPlaceOfTheDataEntryFo
 {
     DataArrival.UserPromptHidePending = true;
     ASSERT_FALSE(Form.isVisible());
+    SetScreenText({"", "", "  1. Customers"});
     Form.HandleNavScreenReady();
-    EXPECT_EQ(ReachedOf({"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects", "TGUIform.BuildNavFromTE",
-                         "TGUIform.DisplayAsOutlineFromTE", "TUserPromptForm.Hide"}),
-              (std::vector<std::string>{"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects",
-                                        "TGUIform.BuildNavFromTE", "TGUIform.DisplayAsOutlineFromTE",
-                                        "TUserPromptForm.Hide"}));
+    EXPECT_EQ(ReachedOf({"TUserPromptForm.Hide"}), (std::vector<std::string>{"TUserPromptForm.Hide"}));
+    ASSERT_EQ(NavSlotTable.NavSlotCount, 1) << "the menu screen was read into the slots";
+    EXPECT_EQ(NavSlotTable.NavSlots[1].Text, "1. Customers ");
+    EXPECT_EQ(NavSlotTable.NavItemOrder[1], 1) << "and laid out";
     EXPECT_TRUE(Form.isVisible()) << "the main window takes the data-entry form's place";
     EXPECT_FALSE(DataArrival.UserPromptHidePending);
 }
@@ -382,8 +392,6 @@ TEST_F(ScreenHandoffsTest, AMenuScreenBuildsTheNavigationInPlaceOfTheDataEntryFo
 // The button bar's rebuild (SetupDEbtns) shows in the log, not here.
 const std::vector<std::string> DataEntrySteps = {
     "TDataEntryForm.BackgroundHTMLViewer.Hide",
-    "TGUIform.ClearNavObjects",
-    "TGUIform.BuildNavFromTE",
     "TDataEntryForm.MenuSWpanel.Visible",
     "TDataEntryForm hybrid menu viewer visible",
     "TDataEntryForm.MenuSWpanel.Hide",
@@ -408,10 +416,14 @@ TEST_F(ScreenHandoffsTest, ADataEntryScreenIsSettledInTheOrderOfItsSteps)
     SetScreenText({});
     SetScreenRow(4, "  \xec menu");
     SetScreenRow(8, "       \xea");
+    // The protocol draws the screen: its menu screen is what the menu parser reads.
+    MenuInitScreen.Rows[5] = "   Ab";
     Form.HandleDataEntryScreenReady();
-    EXPECT_EQ(ReachedOf(DataEntrySteps),
-              (std::vector<std::string>{
-                  "TGUIform.ClearNavObjects", "TGUIform.BuildNavFromTE"}));
+    EXPECT_TRUE(ReachedOf(DataEntrySteps).empty());
+    // The menu between the markers was read into the slots.
+    ASSERT_EQ(NavSlotTable.NavSlotCount, 1);
+    EXPECT_EQ(NavSlotTable.NavSlots[1].Row, 5);
+    EXPECT_EQ(NavSlotTable.NavSlots[1].Col, 4);
     EXPECT_FALSE(DEFormState.HTMLClickPending);
     EXPECT_EQ(SessionPorts.ShellPromptTriggerHandle, 0);
     EXPECT_FALSE(port->RemoveTrigger(shellPrompt)) << "the shell prompt trigger is off the port";
@@ -462,7 +474,7 @@ TEST_F(ScreenHandoffsTest, AUnibolMenuNeedsABottomMarkerTwoRowsBelowTheTopOne)
     SetScreenRow(5, "xxxxxxx\xea  zz");  // one row lower: too close
     SetScreenRow(6, "abcdefghij");
     Form.HandleDataEntryScreenReady();
-    EXPECT_EQ(Reached("TGUIform.BuildNavFromTE"), 0);
+    EXPECT_EQ(NavSlotTable.NavSlotCount, 0) << "no menu was read";
     EXPECT_EQ(ModelRow(5).substr(0, 12), "xxxxxxx\xea  zz");
 
     EXPECT_FALSE(FindUnibolMenuBox(24).Found);
@@ -478,10 +490,52 @@ TEST_F(ScreenHandoffsTest, AUnibolMenuNeedsABottomMarkerTwoRowsBelowTheTopOne)
     // Both markers: the rows between keep only the columns from the top marker to the bottom one.
     SetScreenRow(7, "         \xea");
     Form.HandleDataEntryScreenReady();
-    EXPECT_EQ(Reached("TGUIform.BuildNavFromTE"), 1);
+    ASSERT_EQ(NavSlotTable.NavSlotCount, 1) << "the menu between the markers was read";
+    EXPECT_EQ(NavSlotTable.NavSlots[1].Text, "xxx");
+    EXPECT_EQ(NavSlotTable.NavSlots[1].Col, 5);
     EXPECT_EQ(ModelRow(5).substr(0, 12), "    xxx\xea    ");
     EXPECT_EQ(ModelRow(6).substr(0, 11), "    efghij ");
     EXPECT_EQ(ModelRow(4).substr(0, 4), "xxxx") << "the marker rows stay";
+}
+
+// The data-entry form's build pass finds the screen's fields: after the columns outside a Unibol menu
+// were blanked, so a field there gets no control, and only for a screen that changed.
+TEST_F(ScreenHandoffsTest, TheFormFindsTheFieldsOfTheScreenItShows)
+{
+    WriteConfig("[Keys]\nEditFieldType=Bracket\nEditFieldBracket=[ ]\n");
+    TDataEntryForm form;
+    form.FormCreate();
+    Families.AppTypeCode = 2;
+    Families.CorvaneSwitch = true;
+    SetScreenText({});
+    SetScreenRow(4, "          \xec");
+    //               1234567890123456789
+    SetScreenRow(6, "Name [ABC]  [XY]");
+    SetScreenRow(8, "                              \xea");
+    Form.HandleDataEntryScreenReady();
+    ASSERT_EQ(InputFields.BevelCount, 1);
+    EXPECT_EQ(InputFields.Bevels[1].Row, 6);
+    EXPECT_GT(InputFields.Bevels[1].Col, 10) << "the field inside the menu's columns";
+    int shown = 0;
+    for (int n = 1; n <= DEEditPoolSize; ++n)
+        if (form.PoolEdit(n) && form.PoolEdit(n)->isVisible()) ++shown;
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(ScreenHandoffsTest, AnUnchangedScreenRunsNoFieldFinder)
+{
+    TDataEntryForm form;
+    form.FormCreate();
+    TrigSettings.inputFieldColor = 0x70;  // the colour finder logs each run
+    SetScreenText({"  ORDERS", "", "Customer: ______"});
+    Form.HandleDataEntryScreenReady();
+    EXPECT_EQ(CountLogged("FindAttribRegions"), 1);
+    Form.HandleDataEntryScreenReady();
+    EXPECT_EQ(CountLogged("FindAttribRegions"), 1);
+    EXPECT_EQ(CountLogged("No_Changes_exit"), 1);
+    SetScreenRow(3, "Customer: 100101");
+    Form.HandleDataEntryScreenReady();
+    EXPECT_EQ(CountLogged("FindAttribRegions"), 2);
 }
 
 TEST_F(ScreenHandoffsTest, AUnibolStatusScreenWithAMenuIsMarked)

@@ -34,9 +34,9 @@ protected:
         ResetSessionRoadForTests();
         Pending = {};
         const QString why = SshdProcess::Unavailable();
-        if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        if (!why.isEmpty()) SSHD_UNAVAILABLE(why.toStdString());
         QString failed;
-        if (!sshd.Start(failed)) GTEST_SKIP() << "the test's sshd could not run: " << failed.toStdString();
+        if (!sshd.Start(failed)) SSHD_UNAVAILABLE("the test's sshd could not run: " + failed.toStdString());
         WriteConfig("[IP Addresses]\r\nServerAddress=127.0.0.1\r\n");
         LogState.LoggingEnabled = true;
         LogState.TextLogOnly = true;
@@ -137,6 +137,31 @@ TEST_F(SshRelayTest, TheHostsEndClosesTheRelayAndThePort)
     EXPECT_TRUE(WaitUntil([&] { return !relay.wodSSHCom1.Connected(); }, 20000));
     EXPECT_TRUE(WaitUntil([&] { return dropped; }, 20000)) << "the terminal's port sees the end";
     EXPECT_FALSE(relay.ListenerOpen()) << "nobody else can reach the relay afterwards";
+}
+
+TEST_F(SshRelayTest, TheLastOutputBeforeTheHostsEndReachesTheTerminal)
+{
+    ConnectThroughTheRelay();
+    ASSERT_FALSE(HasFailure());
+    pf::TTcpPort& port = *SessionPorts.ApdWinsockPort1;
+    bool dropped = false;
+    port.OnDisconnect = [&] { dropped = true; };
+    // A burst larger than the relay's output buffer (and smaller than the receive ring, which no idle
+    // machine empties here), its last line, and the host's end at once.
+    ASSERT_TRUE(port.PutString("seq 1 12000; echo LAST_$((6*7)); exit\r"));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            if (Pending.SSHBytesPending > 0) {
+                Pending.SSHBytesPending = 0;
+                fetchSSHdata();
+            }
+            return dropped;
+        },
+        30000));
+    bool shown = false;
+    for (int row = 1; row <= 25; ++row)
+        shown = shown || TerminalRowText(row).find("LAST_42") != std::string::npos;
+    EXPECT_TRUE(shown) << Rows();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "session/idle_step.h"
 #include "session/raw_terminal.h"
 #include "session/update_curr_screen.h"
+#include "shell/main_window_init.h"
 #include "support/form_answerer.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,77 @@ TEST_F(TerminalViewSwitchTest, ATemporarySpellKeepsLineDrawing)
     LatePending.TKTempTermMode = true;
     Form.RawTermStart();
     EXPECT_TRUE(StartValues.DrawBoxChars);
+}
+
+TEST_F(TerminalViewSwitchTest, TheEndOfAUnibolSpellDropsTheHostFieldList)
+{
+    struct TCase
+    {
+        int AppType;
+        bool Panel;
+        bool Cleared;
+    };
+    const TCase cases[] = {{2, true, true}, {2, false, true}, {1, true, false}, {1, false, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.AppType) + (c.Panel ? " panel" : " window"));
+        Families.AppTypeCode = c.AppType;
+        RawTerminal.UseTermModePanel = c.Panel;
+        MainWindowSettings.UseTermModePanelSaved = c.Panel;
+        IdleMachine.ReturnForm = 1;
+        FinderSettings.UnibolFieldList = "X;3;10;5;1";
+        Form.RawTermStart();
+        EXPECT_EQ(FinderSettings.UnibolFieldList, "X;3;10;5;1");  // the start leaves it
+        Form.RawTermEnd();
+        EXPECT_EQ(FinderSettings.UnibolFieldList.empty(), c.Cleared);
+    }
+}
+
+// A window-mode spell of the Unibol type ends by the kind of screen the host's last Unibol mark announced:
+// a menu comes back as the navigation (with the header logo only where [Keys] ShowLogo asks for it), a
+// data-entry screen as the data-entry form; the main window stays in front either way.
+TEST_F(TerminalViewSwitchTest, AUnibolWindowSpellEndsByTheAnnouncedScreenKind)
+{
+    struct TCase
+    {
+        const char* Name;
+        const char* Ini;
+        int Kind;
+        int TermMode;
+        bool Logo, Nav, DE;
+    };
+    const TCase cases[] = {
+        {"menu, logo on", "[Keys]\nShowLogo=True\n", 1, 3, true, true, false},
+        {"menu, logo off", "[Keys]\nShowLogo=False\n", 1, 3, false, true, false},
+        {"menu, no logo key", "[Keys]\n", 1, 1, false, true, false},
+        {"data entry, logo on", "[Keys]\nShowLogo=True\n", 2, 3, false, false, true},
+    };
+    Families.AppTypeCode = 2;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteConfig(c.Ini);
+        ResetMainWindowInitForTests();
+        Form.hide();
+        Form.show();  // the window's show reads the logo switch
+        RawTerminal.UseTermModePanel = false;
+        MainWindowSettings.UseTermModePanelSaved = false;
+        IdleMachine.ReturnForm = 0;
+        CurrScreenRefresh.TermMode = c.TermMode;
+        LatePending.UnibolScreenKind = c.Kind;
+        Form.RawTermStart();
+        ASSERT_TRUE(Form.isVisible());
+        Pending = TPendingFlags{};
+        neighbours.clear();
+        ASSERT_NE(Form.LogoImage, nullptr);
+        Form.LogoImage->hide();
+        Form.RawTermEnd();
+        EXPECT_FALSE(DataArrival.RawTermMode);
+        EXPECT_EQ(!Form.LogoImage->isHidden(), c.Logo);
+        EXPECT_EQ(Pending.NavigationScreenReady_pending, c.Nav);
+        EXPECT_EQ(Pending.DataEntryScreenReady_Pending, c.DE);
+        EXPECT_TRUE(CurrScreenRefresh.NewCursorPos_pending);
+        EXPECT_TRUE(Form.isVisible());
+    }
+    Form.hide();
 }
 
 // Where a cursor report leads: the caret (raw view) or the cursor flag (graphical view), or nowhere

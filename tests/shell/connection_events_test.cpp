@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -509,6 +510,7 @@ TEST_F(PhoneTest, FailureAndPortCloseEndTheSessionUnlessTheWindowIsClosing)
         Form.show();
         SessionState = TSessionState{};
         SessionState.GUIformIsClosing = c.Closing;
+        SessionState.SessionConnected = true;
         AttachConnectionHandlers(Form);  // the close detaches the failure event
         pf::TModemDialer& tapi = *SessionPorts.ApdTapiDevice1;
         if (c.PortClose)
@@ -517,6 +519,7 @@ TEST_F(PhoneTest, FailureAndPortCloseEndTheSessionUnlessTheWindowIsClosing)
             tapi.OnTapiFail("NO CARRIER");
         EXPECT_TRUE(Logged(c.Line));
         EXPECT_TRUE(SessionState.ConnectionLost);
+        EXPECT_FALSE(SessionState.SessionConnected);
         EXPECT_EQ(Form.isVisible(), c.Closing);
         EXPECT_EQ(forms.Count(), 0);
     }
@@ -524,16 +527,52 @@ TEST_F(PhoneTest, FailureAndPortCloseEndTheSessionUnlessTheWindowIsClosing)
 
 // ---- Disconnect ------------------------------------------------------------------------------------
 
+// The toolbar's Disconnect closes the network port, whose disconnect event then ends the session as a
+// drop does: the window closes without the exit warning, and the session is no longer up.
 TEST_F(ConnectionEventsTest, DisconnectClosesTheNetworkPortAndDumpsItsTrace)
 {
     Connect();
     ws->Trace().SetState(pf::TTraceState::On);
-    Form.DisconnectBtnClick();
+    Form.DisconnectBtn->trigger();
     EXPECT_TRUE(Logged("Client_Disconnect"));
     EXPECT_FALSE(ws->IsOpen());
-    EXPECT_TRUE(Form.isVisible());
     EXPECT_FALSE(ReadWholeFile(AppPath("ws.log")).empty());
     EXPECT_EQ(ws->Trace().State(), pf::TTraceState::Off);
+    EXPECT_TRUE(Logged("WsDisconnect"));
+    EXPECT_TRUE(std::filesystem::exists(DisconnectFile()));
+    EXPECT_TRUE(SessionState.ConnectionLost);
+    EXPECT_FALSE(SessionState.SessionConnected);
+    EXPECT_TRUE(SessionState.GUIformIsClosing);
+    EXPECT_FALSE(Form.isVisible());
+    EXPECT_EQ(forms.Count(), 0);  // no exit warning
+}
+
+// A port that never connected closes nothing more (its connection attempt is simply dropped).
+TEST_F(ConnectionEventsTest, DisconnectBeforeTheConnectionCameUpKeepsTheWindow)
+{
+    ws->Open();
+    Form.DisconnectBtn->trigger();
+    EXPECT_FALSE(ws->IsOpen());
+    EXPECT_FALSE(SessionState.ConnectionLost);
+    EXPECT_TRUE(Form.isVisible());
+}
+
+// With the reconnect offer configured, the user's Disconnect gets it as a drop does.
+TEST_F(ReconnectTest, DisconnectGetsTheReconnectOffer)
+{
+    WriteConfig("[Keys]\r\nCloseOnDisconnect=False\r\nAutoReconnect=True\r\n");
+    TrigSettings.CloseOnDisconnect = false;
+    TrigSettings.AutoReconnect = true;
+    Connect();
+    Form.DisconnectBtn->trigger();
+    EXPECT_FALSE(SessionState.SessionConnected);
+    EXPECT_TRUE(Form.isVisible());
+    ASSERT_TRUE(SessionTimers.ReStartTimer->Enabled());
+    dialogs.QueueAnswer(pf::mrNo);
+    clock.Advance(2);
+    ASSERT_EQ(dialogs.Count(), 1);
+    EXPECT_EQ(dialogs.Last().text, QStringLiteral("Would you like to reconnect?"));
+    EXPECT_FALSE(Form.isVisible());
 }
 
 TEST_F(ConnectionEventsTest, DisconnectOfASerialSessionClosesTheSerialPort)

@@ -3,6 +3,7 @@
 #include "hostcmd/single_id_password_form.h"
 #include "platform/app/application.h"
 #include "platform/comm/tcp_port.h"
+#include "platform/text/strings.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
 #include "services/records/logon_settings.h"
@@ -126,6 +127,30 @@ TEST_F(IntroSshLogOnTest, CancelStopsTheLogOn)
     intro.LogOnBtnClick();
     EXPECT_EQ(again.Count(), 1);
     EXPECT_FALSE(SessionPorts.ApdWinsockPort1 && SessionPorts.ApdWinsockPort1->IsOpen());
+    intro.hide();
+}
+
+TEST_F(IntroSshLogOnTest, ARelayPortOutOfRangeEndsTheLogOnAtOnceInsteadOfWrapping)
+{
+    WriteConfig("[Connection]\r\nConnectionType=ssh\r\nSSHRelayOpenTimeout=1\r\n[IP Addresses]\r\n"
+                "ServerAddress=ssh.example:22\r\nSSHclientPort=65536\r\n");
+    TIntroForm intro;
+    intro.FormCreate();
+    FormAnswerer forms;
+    forms.Queue(LogInAs("alice", "secret"));
+    DialogRecorder dialogs;
+    EXPECT_FALSE(intro.PrepareSSHLogOn());
+    const int port = 65536 + pf::StrToIntDef(LogOn.InstanceNumber, 0);
+    ASSERT_EQ(dialogs.Count(), 1);
+    EXPECT_EQ(dialogs.Last().text.toStdString(),
+              "The SSH relay port " + std::to_string(port) +
+                  " ([IP Addresses] SSHclientPort plus the instance number) is no port number.\r"
+                  "Choose an SSHclientPort from 1 to 65535, then restart.");
+    EXPECT_NE(ReadWholeFile(TextLogFileName()).find("SSHrelay:PortOutOfRange=" + std::to_string(port)),
+              std::string::npos);
+    ASSERT_NE(SSHform(), nullptr);
+    EXPECT_FALSE(SSHform()->ListenerOpen()) << "no port 0, nor any other, was taken in its place";
+    EXPECT_TRUE(intro.isVisible());
     intro.hide();
 }
 

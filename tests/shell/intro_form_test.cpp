@@ -35,6 +35,7 @@
 #include "support/dialog_recorder.h"
 #include "support/fake_clock.h"
 #include "support/form_answerer.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -18,10 +18,13 @@
 #include "session/session_terminal.h"
 #include "session/session_timers.h"
 #include "session/terminal_buffer.h"
+#include "session/terminal_window.h"
 #include "session/trigger_settings.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
+#include <QPalette>
 
 #include <algorithm>
 #include <functional>
@@ -138,6 +141,23 @@ TEST_F(MainWindowCreateTest, NumbersAndTextsWithTheirDefaults)
     Create("[Application]\nmqMsgTimeutTimeInMS=abc\nProgressBarMinimumFileSize=1.5\n");
     EXPECT_EQ(IdleMachine.mqMsgTimeutTimeInMS, 500);
     EXPECT_EQ(MainWindowSettings.ProgressBarMinimumFileSize, 50000);
+}
+
+// [Colors] TerminalColor is the terminal control's colour from the window's creation on, without the
+// Appearance command; a control made later takes it too. Where the control has no host screen, it shows it.
+TEST_F(MainWindowCreateTest, TheTerminalShowsItsConfiguredColourFromTheStart)
+{
+    Create("[Colors]\nTerminalColor=255\n");  // 0x00BBGGRR: red
+    ASSERT_NE(Terminal1.Window, nullptr);
+    EXPECT_EQ(Terminal1.Window->palette().color(QPalette::Window), QColor(255, 0, 0));
+    Terminal1.Window->SetBuffer(nullptr);
+    const QImage shown = Terminal1.Window->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(255, 0, 0));
+
+    TGUIform later;
+    ASSERT_NE(Terminal1.Window, nullptr);
+    EXPECT_EQ(Terminal1.Window->palette().color(QPalette::Window), QColor(255, 0, 0));
 }
 
 TEST_F(MainWindowCreateTest, DesignerOnlyForBlueAndItsButtonOnlyInAdminMode)

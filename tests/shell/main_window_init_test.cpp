@@ -118,7 +118,6 @@ TEST_F(MainWindowInitTest, NumbersAndTheProtocolsState)
     EXPECT_EQ(MqSessionSettings.mqScreenUpdateTimeoutMS, 1000);
     EXPECT_EQ(DataArrival.mqScreenUpdateInterval, 1500);
     EXPECT_EQ(MqSessionSettings.mqProtectedFieldColor, 14473946);
-    EXPECT_TRUE(Reached("THostMessages.StatusPanels reset"));
     EXPECT_TRUE(Reached("THostMessages.memo, button and pop-up tables reset"));
 
     SetUp();
@@ -201,6 +200,26 @@ TEST_F(MainWindowInitTest, PatternsAreCompiledOnce)
     TGUIform kwerin;
     kwerin.InitializationStuff();
     EXPECT_TRUE(InitPatterns.KwerinFieldNumPattern.Valid());
+}
+
+// The protocol's reset leaves the data-entry form's three status panels without a status id, 266 pixels
+// wide and empty, whatever they held.
+TEST_F(MainWindowInitTest, TheDataEntryStatusPanelsAreReset)
+{
+    TDataEntryForm de;
+    de.FormCreate();
+    Forms.DataEntryForm = &de;
+    for (int i = 0; i < 3; ++i) {
+        de.DEStatusPanels[i]->setText(QStringLiteral("host text"));
+        de.DEStatusPanelStatusId[i] = 7 + i;
+    }
+    Init("");
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(de.DEStatusPanelStatusId[i], -1);
+        EXPECT_EQ(de.DEStatusPanels[i]->width(), 266);
+        EXPECT_EQ(de.DEStatusPanels[i]->text(), QString());
+    }
 }
 
 TEST_F(MainWindowInitTest, CaptionsWithTheWindowTitle)

@@ -41,6 +41,7 @@
 #include "shell/startup.h"
 #include "support/dialog_recorder.h"
 #include "support/shell_fixture.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -275,21 +276,65 @@ TEST_F(SessionStartTest, SessionSettingsAndTheOneTimeStep)
     }
 }
 
-// The family switches that otherwise wait for the host's configuration reload hold from the session's start.
-TEST_F(SessionStartTest, ReloadOnlyFamilySwitchesHoldFromTheStart)
+// The family switches that otherwise wait for the host's configuration reload hold from the session's
+// start; the reload's display switches and PasswordConfig keep the values they had (underscores stay shown
+// as the intro form's creation left them), until the reload reads them.
+TEST_F(SessionStartTest, OnlyTheReloadsFamilySwitchesHoldFromTheStart)
 {
     WriteConfig("[Application]\r\nBrenik=True\r\nQuesk=True\r\nPelkapp=True\r\nSpeedWare=True\r\n"
-                "WyndNT=True\r\nPasswordConfig=True\r\n"
+                "WyndNT=True\r\nTolva=True\r\ndialogMsgBottom=20\r\nVarnelWorld=True\r\n"
+                "PasswordConfig=True\r\nHideUnderscores=True\r\nDEResizeable=True\r\n"
+                "UseCustomSize=True\r\nCustomWidth=1280\r\nSingleTaskBarBtn=False\r\nSlavePrint=PASS\r\n"
+                "[Connection]\r\nInhibitSplashEffects=False\r\n"
                 "[IP Addresses]\r\nServerAddress=127.0.0.1\r\nServerPort=1\r\n");
+    // As the start-up and the intro form's creation leave them.
+    AppSwitches.HideUnderscores = false;
+    AppSwitches.SingleTaskBarBtn = true;
+    AppSwitches.SlavePrintRaw = true;
+    AppSwitches.SplashEffectsOn = false;
     TGUIform form;
     form.Start();
     EXPECT_TRUE(Families.BrenikSwitch);
     EXPECT_TRUE(Families.QueskSwitch);
     EXPECT_TRUE(Families.Pelkapp);
     EXPECT_TRUE(Families.SpeedWare);
+    EXPECT_TRUE(AppSwitches.SpeedWarePattern.Valid());
     EXPECT_TRUE(Families.WyndNT);
-    EXPECT_TRUE(AppSwitches.PasswordConfig);
+    EXPECT_TRUE(Families.TolvaSwitch);
+    EXPECT_EQ(AppSwitches.DialogMsgBottom, 20);
+    EXPECT_TRUE(Families.VarnelWorld);
     EXPECT_FALSE(Families.SwitchesReloaded);  // the packet table's rows for them still wait for a reload
+
+    EXPECT_FALSE(AppSwitches.HideUnderscores);
+    EXPECT_FALSE(AppSwitches.PasswordConfig);
+    EXPECT_FALSE(AppSwitches.DEResizeable);
+    EXPECT_FALSE(AppSwitches.UseCustomSize);
+    EXPECT_EQ(AppSwitches.CustomWidth, 0);
+    EXPECT_TRUE(AppSwitches.SingleTaskBarBtn);
+    EXPECT_TRUE(AppSwitches.SlavePrintRaw);
+    EXPECT_FALSE(AppSwitches.SplashEffectsOn);
+
+    // The host's reload reads them all.
+    ReadApplicationSwitches();
+    EXPECT_TRUE(AppSwitches.HideUnderscores);
+    EXPECT_TRUE(AppSwitches.PasswordConfig);
+    EXPECT_TRUE(AppSwitches.DEResizeable);
+    EXPECT_EQ(AppSwitches.CustomWidth, 1280);
+    EXPECT_FALSE(AppSwitches.SingleTaskBarBtn);
+    EXPECT_FALSE(AppSwitches.SlavePrintRaw);
+}
+
+// Wynd brings what it forces at the session start too.
+TEST_F(SessionStartTest, TheWyndFamilyBringsItsForcedSwitchesAtTheStart)
+{
+    WriteConfig("[Application]\r\nWynd=True\r\nPasswordConfig=False\r\nDEResizeable=False\r\n"
+                "[IP Addresses]\r\nServerAddress=127.0.0.1\r\nServerPort=1\r\n");
+    TGUIform form;
+    form.Start();
+    EXPECT_TRUE(Families.WyndSwitch);
+    EXPECT_TRUE(AppSwitches.PasswordConfig);
+    EXPECT_TRUE(AppSwitches.DEResizeable);
+    EXPECT_EQ(AppSwitches.BackupInField, "<LEFT>");
 }
 
 // The display switches re-read at every session start: defaults, the exact "True" comparison, the

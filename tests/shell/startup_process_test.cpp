@@ -2,6 +2,7 @@
 // its boxes answered and written down by the headless responder (SELVANE_DIALOG_LOG).
 #include "package_writer.h"
 #include "shell/startup.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 

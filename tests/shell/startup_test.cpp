@@ -17,6 +17,7 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -254,6 +255,33 @@ TEST_F(StartupTest, StartValues)
         int at = 1;
         const int n = c.pattern->Search(c.text, at);
         EXPECT_EQ(n > 0 ? c.text.substr(at - 1, n) : "", c.match) << c.pattern->Source() << " in " << c.text;
+    }
+}
+
+// The intro form's designer button shows for the designer switch "blue" in admin mode only, as the main
+// window's creation decides after the intro form exists.
+TEST_F(StartupTest, TheDesignerButtonShowsOnTheIntroFormForBlueInAdminMode)
+{
+    struct Case
+    {
+        const char* Config;
+        bool Shown;
+    };
+    const Case cases[] = {
+        {"[Application]\r\nDesigner=blue\r\n[Keys]\r\nAdmin=True\r\n", true},
+        {"[Application]\r\nDesigner=blue\r\n", false},
+        {"[Application]\r\nDesigner=True\r\n[Keys]\r\nAdmin=True\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Config);
+        TearDown();
+        SetUp();
+        std::filesystem::remove(AppPath("Default.ini"));  // the last case's unpacked configuration
+        WriteGoodPackage(c.Config);
+        ASSERT_TRUE(StartupSteps(Start()));
+        ASSERT_NE(Forms.IntroForm, nullptr);
+        Forms.IntroForm->show();
+        EXPECT_EQ(Forms.IntroForm->DesignerBtn->isVisible(), c.Shown);
     }
 }
 

@@ -5,7 +5,9 @@
 #include "support/recording_program.h"
 #include "support/shell_fixture.h"
 
+#include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
+#include "dataentry/build/de_panel.h"
 #include "platform/app/application.h"
 #include "platform/app/process.h"
 #include "services/gui_form.h"
@@ -14,12 +16,16 @@
 #include "services/records/main_window_settings.h"
 #include "services/screen_capture.h"
 #include "shell/intro_form.h"
+#include "shell/main_window_init.h"
 #include "shell/startup.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -186,6 +192,128 @@ TEST_F(WindowCaptureTest, WhiteBackgroundWithTheFormHiddenChangesNothing)
     EXPECT_EQ(DEAppearance.AttribColors[0], clNavy);
 }
 
+// [Colors] ForceWhiteBG4ScreenPrint: the captured data-entry form shows its host screen on white; its own
+// colours are back afterwards.
+TEST_F(WindowCaptureTest, TheDataEntryFormIsCapturedOnWhite)
+{
+    for (const bool white : {true, false}) {
+        SCOPED_TRACE(white);
+        WriteConfig(white ? "[Colors]\r\nForceWhiteBG4ScreenPrint=True\r\n" : "");
+        window.SetUpAppType();
+        ResetDEFormForTests();
+        TDataEntryForm de;
+        de.FormCreate();
+        Forms.DataEntryForm = &de;
+        DEAppearance.DEFormColor = clSilver;
+        DEAppearance.AttribColors[0] = clNavy;
+        DEForm.DEPanels[1]->SetColor(clSilver);
+        window.hide();
+        de.DEPanel->show();
+        de.show();
+        de.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&de));
+        RecordingProgram printer("QLscreenPrint", 0, dir.path().toStdString());
+        std::filesystem::remove(Image());
+        Capture(false);
+        const QImage image(QString::fromStdString(Image()), "BMP");
+        ASSERT_FALSE(image.isNull());
+        const QWidget* panel = DEForm.DEPanels[1];
+        const QPoint middle = panel->mapTo(&de, panel->rect().center());
+        EXPECT_EQ(image.pixelColor(middle) == QColor(Qt::white), white);
+        EXPECT_EQ(DEAppearance.DEFormColor, clSilver);
+        EXPECT_EQ(DEAppearance.AttribColors[0], clNavy);
+        EXPECT_EQ(DEForm.DEPanels[1]->Color(), clSilver);
+        Forms.DataEntryForm = nullptr;
+        de.hide();
+        ASSERT_TRUE(pf::WaitForStartedPrograms(5000));
+    }
+    ResetDEFormForTests();
+}
+
+// The darkest pixel of a disabled label's text in a captured window.
+QColor DarkestIn(const QImage& image, const QRect& area)
+{
+    QColor darkest(Qt::white);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y).lightness() < darkest.lightness()) darkest = image.pixelColor(x, y);
+    return darkest;
+}
+
+// [Colors] ForceDisabledTextBlack: disabled text is captured black, and has its own colour again after.
+TEST_F(WindowCaptureTest, DisabledTextIsCapturedBlack)
+{
+    for (const bool black : {true, false}) {
+        SCOPED_TRACE(black);
+        WriteConfig(black ? "[Colors]\r\nForceDisabledTextBlack=True\r\n" : "");
+        ResetMainWindowInitForTests();
+        window.InitializationStuff();
+        const QColor before = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+        QWidget front;
+        front.resize(300, 100);
+        auto* label = new QLabel(QStringLiteral("WWWW"), &front);
+        QFont big = label->font();
+        big.setPixelSize(40);
+        big.setBold(true);
+        label->setFont(big);
+        label->setGeometry(10, 10, 280, 80);
+        label->setEnabled(false);
+        front.show();
+        front.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+        RecordingProgram printer("QLscreenPrint", 0, dir.path().toStdString());
+        std::filesystem::remove(Image());
+        Capture(false);
+        const QImage image(QString::fromStdString(Image()), "BMP");
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(DarkestIn(image, label->geometry()) == QColor(Qt::black), black);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Disabled, QPalette::WindowText), before);
+        ASSERT_TRUE(pf::WaitForStartedPrograms(5000));
+    }
+}
+
+// The whole screen is the screen's size, whatever window is in front.
+TEST_F(WindowCaptureTest, TheWholeScreenIsGrabbed)
+{
+    RecordingProgram printer("QLscreenPrint", 0, dir.path().toStdString());
+    Capture(true);
+    EXPECT_TRUE(Logged("WindowImageCapture-True"));
+    const QImage image(QString::fromStdString(Image()), "BMP");
+    ASSERT_FALSE(image.isNull());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(image.size(), screen->grabWindow(0).size());
+    EXPECT_NE(image.size(), window.grab().size());
+}
+
+// No window to take: the time-out's message, no file and no print.
+TEST_F(WindowCaptureTest, NoImageIsTheTimeOut)
+{
+    window.hide();
+    DialogRecorder boxes;
+    RecordingProgram printer("QLscreenPrint", 0, dir.path().toStdString());
+    Capture(false);
+    EXPECT_TRUE(ScreenCapture.CaptureTimedOut);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Screen capture timed out."));
+    EXPECT_FALSE(std::filesystem::exists(Image()));
+    EXPECT_FALSE(printer.Ran());
+}
+
+// An image that cannot be written: the error's message and log line, no print.
+TEST_F(WindowCaptureTest, AnImageThatCannotBeWrittenIsTold)
+{
+    std::filesystem::create_directories(Image());  // a folder where the file would go
+    DialogRecorder boxes;
+    RecordingProgram printer("QLscreenPrint", 0, dir.path().toStdString());
+    Capture(false);
+    EXPECT_TRUE(Logged("Error:Exception-in-ScreenCapture"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("An error occurred in attempting screen capture"));
+    EXPECT_TRUE(Logged("End-WindowImageCapture"));
+    EXPECT_FALSE(printer.Ran());
+}
+
 }  // namespace
 
 namespace {
@@ -209,6 +337,49 @@ TEST_F(FocusTrackingTest, ControlsAndFormsAreLoggedByClassAndName)
 
     intro.ActiveFormChange();  // nothing has the focus
     EXPECT_TRUE(Logged("AF_:_nil"));
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// With the focus hooks installed, every focus change logs the control, but the form only when the active
+// form changes.
+TEST_F(FocusTrackingTest, TheFormIsLoggedOnlyWhenTheActiveFormChanges)
+{
+    WriteConfig("");
+    intro.FormCreate();
+    QWidget first;
+    first.setObjectName(QStringLiteral("FirstForm"));
+    auto* one = new QLineEdit(&first);
+    one->setObjectName(QStringLiteral("EditOne"));
+    auto* two = new QLineEdit(&first);
+    two->setObjectName(QStringLiteral("EditTwo"));
+    two->move(0, 40);
+    first.show();
+    first.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+    for (QLineEdit* edit : {one, two, one, two}) {
+        edit->setFocus();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(Occurrences(Log(), "AC_name:_EditTwo"), 2u);
+    EXPECT_EQ(Occurrences(Log(), "AF_name:_FirstForm"), 1u);
+
+    QWidget second;
+    second.setObjectName(QStringLiteral("SecondForm"));
+    auto* three = new QLineEdit(&second);
+    second.show();
+    second.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+    three->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Occurrences(Log(), "AF_name:_SecondForm"), 1u);
+    EXPECT_EQ(Occurrences(Log(), "AF_name:_FirstForm"), 1u);
 }
 
 TEST_F(FocusTrackingTest, ActivationIsLoggedUnlessShuttingDown)

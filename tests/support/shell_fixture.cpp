@@ -7,16 +7,21 @@
 #include "dataentry/input/de_buttons.h"
 #include "dataentry/input/de_combo_events.h"
 #include "dataentry/input/de_input_services.h"
+#include "dataentry/build/de_screen_services.h"
+#include "hostcmd/command_packets.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/mq_fields.h"
 #include "hostcmd/mq_host_buttons.h"
 #include "hostcmd/mq_key_input.h"
 #include "hostcmd/mq_protocol.h"
 #include "hostcmd/mq_session_setup.h"
+#include "hostcmd/family_packets.h"
 #include "hostcmd/packet_handlers.h"
+#include "hostcmd/windowed_terminal_packets.h"
 #include "hostcmd/packet_marks.h"
 #include "hostcmd/packets.h"
 #include "hostcmd/touch_control.h"
+#include "session/update_curr_screen.h"
 #include "navigation/data_entry_window_switch.h"
 #include "navigation/html_link_actions.h"
 #include "navigation/main_window_nav.h"
@@ -100,6 +105,9 @@ void ShellFixture::SetUp()
     ResetCustomMessageFormsForTests();
     ResetCDEMessageFormsForTests();
     ResetTouchControlForTests();
+    ResetCommandPacketsForTests();
+    ResetDEScreenFlagsForTests();
+    ResetCurrScreenRefreshForTests();
     ResetDrawnLinesForTests();
     ResetDECellMapsForTests();
     ResetLoggingForTests();
@@ -115,6 +123,8 @@ void ShellFixture::SetUp()
     ResetEmulatorSetupForTests();
     ResetPacketsForTests();
     ResetPacketHandlersForTests();
+    ResetFamilyPacketsForTests();
+    ResetWindowedTerminalForTests();
     ResetHostMessagesForTests();
     ResetmqProtocolForTests();
     ResetmqKeyQueueForTests();

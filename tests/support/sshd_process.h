@@ -1,5 +1,9 @@
 // A real OpenSSH server as a test's own child process: host and user keys generated in a temporary
 // folder, listening on a free loopback port, key log-on only, for the current user.
+//
+// Where the server cannot run, a test skips (SSHD_UNAVAILABLE) - except under CI (CI=true), where the
+// SSH tests must run: there it fails. SELVANE_TEST_SSHD names another server program (the run's own
+// check that a missing one fails under CI).
 #pragma once
 
 #include <QCoreApplication>
@@ -20,6 +24,10 @@ class SshdProcess
 public:
     static QString SshdPath()
     {
+        if (qEnvironmentVariableIsSet("SELVANE_TEST_SSHD")) {
+            const QString chosen = qEnvironmentVariable("SELVANE_TEST_SSHD");
+            return QFile::exists(chosen) ? chosen : QString();
+        }
         for (const QString& p : {QStringLiteral("/usr/sbin/sshd"), QStringLiteral("/usr/bin/sshd")})
             if (QFile::exists(p)) return p;
         return {};
@@ -34,6 +42,9 @@ public:
             return QStringLiteral("ssh-keygen is not installed (package openssh-client)");
         return {};
     }
+
+    // Under CI the SSH tests may not be skipped.
+    static bool Required() { return qEnvironmentVariable("CI") == QLatin1String("true"); }
 
     ~SshdProcess() { Stop(); }
 
@@ -104,3 +115,10 @@ private:
     QProcess process_;
     int port_ = 0;
 };
+
+// Ends the test (its SetUp or body) because the server cannot run: skipped, or failed under CI.
+#define SSHD_UNAVAILABLE(why)                                                                                \
+    do {                                                                                                     \
+        if (SshdProcess::Required()) GTEST_FAIL() << "the SSH tests need an SSH server under CI: " << (why); \
+        GTEST_SKIP() << (why);                                                                               \
+    } while (0)

@@ -136,6 +136,7 @@ QObject* TDataEntryForm::Component(int ndx) const
 
 int TDataEntryForm::ComponentIndex(const QObject* component) const
 {
+    if (!component) return -1;
     for (int i = 0; i < ComponentCount(); ++i)
         if (components_[i] == component) return i;
     return -1;
@@ -214,7 +215,9 @@ void TDataEntryForm::DestroyComponent(QObject* component)
 void TDataEntryForm::CreateDesignComponents()
 {
     // The design components that carry no behaviour of their own yet are made here so that the component
-    // indexes the pools get stay fixed for the run.
+    // indexes the pools get stay fixed for the run. Index 0 holds no control: a pool slot whose control
+    // was destroyed holds 0 and so finds none.
+    components_.push_back(nullptr);
     ISGGradient1 = AddComponent(new TISGGradient(this), "ISGGradient1");
     setCentralWidget(ISGGradient1);
     DEPanel = AddComponent(new QWidget(ISGGradient1), "DEPanel");
@@ -558,6 +561,7 @@ void TDataEntryForm::InitComponents()
             p->ClearCanvas();
             p->setFont(DEQFont(a.DEScreenFont));
             p->BevelWidth = a.PanelBevelWidth;
+            p->SetPopupMenu(Families.HalbekSwitch ? AppearanceMenu() : DEFormPopup);
             p->hide();
             connect(p, &TmyPanel::MouseDown, this,
                     [p](int x, int y, Qt::MouseButton b, Qt::MouseButtons held) { DEPanelMouseDown(p, x, y, b, held); });
@@ -579,9 +583,15 @@ void TDataEntryForm::InitComponents()
     DEForm.TypeAheadMode = ConfigIni().ReadString("Application", "TypeAheadMode", "False") == "True";
     FinderSettings.TypeAheadMode = DEForm.TypeAheadMode;
 
+    // With the automatic controls inhibited the pools' controls are destroyed and their slots hold 0; a
+    // freed control leaves its index empty, so the indexes the other controls hold stay right.
     for (int n = 1; n <= DEComboPoolSize; ++n) {
         auto* combo = findChild<TIncCombo*>(QString("IncCombo%1").arg(n));
         IncComboSlots[n] = TIncComboSlot{};
+        if (combo && inhibit) {
+            FreeRuntimeComponent(combo);
+            continue;
+        }
         if (!combo) continue;
         IncComboSlots[n].ComponentNdx = ComponentIndex(combo);
         DEWireIncComboMouse(combo);
@@ -595,7 +605,8 @@ void TDataEntryForm::InitComponents()
         auto* edit = findChild<QLineEdit*>(QString("Edit%1").arg(n));
         tBevels& b = InputFields.Bevels[n];
         b.SpecialNdx = -1;
-        if (!edit) {
+        if (!edit || inhibit) {
+            FreeRuntimeComponent(edit);
             b.EditNdx = 0;
             continue;
         }
@@ -613,6 +624,10 @@ void TDataEntryForm::InitComponents()
     }
     for (int n = 1; n <= DERowStripCount; ++n) {
         auto* row = findChild<QLineEdit*>(QString("EditRow%1").arg(n));
+        if (inhibit) {
+            FreeRuntimeComponent(row);
+            row = nullptr;
+        }
         EditRowSlots[n] = row ? ComponentIndex(row) : 0;
         if (!row) continue;
         row->clear();
@@ -621,6 +636,11 @@ void TDataEntryForm::InitComponents()
         row->setReadOnly(true);
         row->setVisible(n <= FinderSettings.DELastRow && !a.UseSubWindows);
     }
+    // The button bar's slots go too. The lookup panel makes its choice labels on first use and keeps
+    // them: its code takes every label as there.
+    if (inhibit)
+        for (int n = 1; n <= DEbtnSlotCount; ++n)
+            FreeRuntimeComponent(findChild<QWidget*>(QString("GradBtn%1").arg(n)));
     DEForm.DELayoutCharWidth = DELayout.DECharWidth;
     DEForm.DELayoutRowHeight = DELayout.DERowHeight;
     DEForm.DEScreenTopOffset = 4 + (Families.HTMLheaderForDE ? FamilySettings.HTMLheaderForDEHeight : 0);

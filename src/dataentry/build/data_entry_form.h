@@ -82,7 +82,8 @@ struct TDEFormState
     int SavedDEPanel1Width = 0;
     int SavedDEPanel1Left = 0;
     // [Connection] Qadrik74, [Keys] QadrikoptimizedArrowNavigation, [InputFields] UseAutoGUIFieldsInCustom:
-    // read when the form's height is set, for the field navigation and the custom forms.
+    // read when the form's height is set, for the field navigation, the Qadrik menu pass and the custom
+    // forms.
     bool Qadrik74 = false;
     bool QadrikoptimizedArrowNavigation = false;
     bool UseAutoGUIFieldsInCustom = false;
@@ -152,7 +153,7 @@ public:
     void SetGradientColours(const QColor& start, const QColor& end);
 
     // What the main window's initialisation and layout ask of the form (not built yet;
-    // dataentry/build/de_form_services.cpp, dataentry/input/de_form_buttons.cpp).
+    // dataentry/build/de_form_services.cpp).
     // TDataEntryForm.InitParameters: the form's parameters from the configuration and the key map.
     void InitParameters();
     // TDataEntryForm.SetEditxBordersAndColors: the edit boxes' borders and colours.
@@ -222,6 +223,8 @@ public:
     QToolButton *DEUpBtn = nullptr, *DEDownBtn = nullptr, *DEEnterBtn = nullptr;
     QStatusBar* DEStatusBar = nullptr;
     QLabel* DEStatusPanels[3] = {};  // 400, 300 and 50 pixels
+    // The host message protocol's status id of each panel; -1: none.
+    int DEStatusPanelStatusId[3] = {-1, -1, -1};
     QMenu* DEFormPopup = nullptr;
     QAction* FontsandColors1 = nullptr;
     QAction* FontsbasedonAttributes1 = nullptr;
@@ -309,6 +312,11 @@ public:
     void SwitchToSmallScreenSettings();
     void Set1024x768();
     void Set800x600();
+    // The height of the menu bar the window shows above its toolbar (0 while none is shown). The classic
+    // window keeps its menu bar outside the area its controls are placed in; here the bar takes the top of
+    // that area, so the display panels are kept that much lower, following the bar as it comes and goes.
+    int MenuBarHeight() const;
+    void FollowMenuBar();
     // The user's resize (bound only while the form may be resized).
     void FormResize();
     void UpdateSize();
@@ -329,6 +337,7 @@ private:
     template <class T> T* AddComponent(T* component, const QString& name);
     std::vector<QObject*> components_;
     bool resizeHandlerAttached_ = false;
+    int menuBarShift_ = 0;  // how far the display panels stand lower for the menu bar
     QMenu* appearanceMenu_ = nullptr;
 };
 

@@ -248,8 +248,21 @@ void GetColorBasedInfo()
         a.AttribTextColors[c] = ReadColour(ini, "Colors", "Color" + N(c) + "_FG", clNavy);
     }
     for (int c = 0; c < ColourClassCount; ++c)
-        StrToFont(ini.ReadString("ColorBasedFonts", "DEColorBased" + N(c) + "Font", ""), a.AttribFonts[c]);
+        GetColorBasedFont(c, a.AttribFonts[c]);
     ReadBevelSettings();
+}
+
+void GetColorBasedFont(int c, TFontDesc& font)
+{
+    if (c < 0 || c >= ColourClassCount) return;
+    StrToFont(SecondConfigIni().ReadString("ColorBasedFonts", "DEColorBased" + N(c) + "Font", ""), font);
+}
+
+void SaveColorBasedFont(int c)
+{
+    if (c < 0 || c >= ColourClassCount) return;
+    SecondConfigIni().WriteString("ColorBasedFonts", "DEColorBased" + N(c) + "Font",
+                                  FontToStr(DEAppearance.AttribFonts[c]));
 }
 
 void SaveColorBasedInfo()
@@ -257,7 +270,7 @@ void SaveColorBasedInfo()
     const auto& a = DEAppearance;
     auto& ini = SecondConfigIni();
     for (int c = 0; c < ColourClassCount; ++c) {
-        ini.WriteString("ColorBasedFonts", "DEColorBased" + N(c) + "Font", FontToStr(a.AttribFonts[c]));
+        SaveColorBasedFont(c);
         WriteColour(ini, "Colors", "Color" + N(c) + "_BG", a.AttribColors[c]);
         WriteColour(ini, "Colors", "Color" + N(c) + "_FG", a.AttribTextColors[c]);
     }

@@ -75,6 +75,10 @@ void SaveAttribFont(int n);
 void SaveAttributeColors();
 void GetColorBasedInfo();
 void SaveColorBasedInfo();
+// Colour class c's font (0..127) from [ColorBasedFonts] DEColorBased<c>Font of the second configuration
+// file (a missing or malformed text leaves the font as it is), and written back there from AttribFonts.
+void GetColorBasedFont(int c, TFontDesc& font);
+void SaveColorBasedFont(int c);
 // The colour set of a screen size; false, leaving every colour and font as it was, when the size's file
 // is missing (so a switch never replaces the user's colours with built-in defaults).
 bool GetAttributeColorsSmallScreen();

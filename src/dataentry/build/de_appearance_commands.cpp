@@ -614,6 +614,8 @@ void DEAddAppearanceHeadItems(QMenu& menu)
     AddItem(lookup, "UseMarquenColors1", "Use Marquen Colors", DEUseMarquenColors1Click, true)->setVisible(false);
     AddItem(&menu, "BackgroundImage1", "Full Screen Background", DEBackgroundImage1Click, true);
     AddItem(&menu, "TransparentBackground1", "Transparent Background", DETransparentBackground1Click, true);
+    // Checked while the background view shows; the view is shown or hidden, its page not reloaded.
+    AddItem(&menu, "BackgroundMenu1", "Background Menu", DEBackgroundMenu1Click, true);
 }
 
 void DEAddCursorItems(QMenu& cursor)
@@ -661,7 +663,8 @@ void DEWireAppearanceCommands(TDataEntryForm& form)
         });
         AddItem(colours, "Font1", "Font", DEFont1Click);
         QAction* borders = AddItem(popup, "N3dBorders1", "3d Borders", DEN3dBorders1Click, true);
-        borders->setChecked(true);
+        // The form's settings were loaded before its menus were wired: the mark shows what they read.
+        borders->setChecked(DEAppearance.Edit3dBorders);
         popup->setDefaultAction(borders);
     }
     if (form.FontsandColors1) QObject::connect(form.FontsandColors1, &QAction::triggered, &form, [] { DEColorsBtnClick(); });

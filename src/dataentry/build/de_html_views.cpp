@@ -22,6 +22,7 @@
 #include "platform/app/timer.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
+#include "platform/html/html_page_text.h"
 #include "platform/html/html_view.h"
 #include "platform/text/strings.h"
 #include "screen/finder_settings.h"
@@ -183,12 +184,23 @@ void MarkHostPage(const std::string& file)
     if (std::find(pages.begin(), pages.end(), file) == pages.end()) pages.push_back(file);
 }
 
-THtmlPage SWHTMLPage(const pf::THtmlView& view)
+bool IsHostPage(const std::string& file)
 {
-    THtmlPage page = HtmlPageOfView(view);
     const std::vector<std::string>& pages = State().HostPages;
-    page.HostText = !page.File.empty() && std::find(pages.begin(), pages.end(), page.File) != pages.end();
-    return page;
+    return !file.empty() && std::find(pages.begin(), pages.end(), file) != pages.end();
+}
+
+// The page of the frame an event happened in; a frame of a page the host wrote counts as the host's too,
+// whatever it shows.
+THtmlPage SWHTMLPage(const pf::THtmlView& view, THtmlPage framePage)
+{
+    framePage.HostText = IsHostPage(framePage.File) || IsHostPage(view.CurrentFile());
+    return framePage;
+}
+
+template <class Event> THtmlPage SWHTMLPageOf(const pf::THtmlView& view, const Event& event)
+{
+    return SWHTMLPage(view, HtmlPageOfEvent(view, event));
 }
 
 bool StripMenu2Visible()
@@ -247,7 +259,7 @@ void BindDataEntryView(pf::THtmlView& view, bool submits)
     BindHtmlView(view, binding);
     pf::THtmlView* v = &view;
     view.OnLinkClick = [v](const pf::THtmlLink& link) {
-        return SWHTMLHotSpotClick(v->objectName().toStdString(), link, SWHTMLPage(*v));
+        return SWHTMLHotSpotClick(v->objectName().toStdString(), link, SWHTMLPageOf(*v, link));
     };
 }
 
@@ -261,12 +273,13 @@ void BindSounds(pf::THtmlView& view)
             DEPageSoundRequest(v, {}, 0, true);
             return;
         }
-        const THtmlPage page = SWHTMLPage(*v);
-        if (!request.LocalPage || !PageFromOwnFolders(page) || page.HostText) {
+        const THtmlPage page = SWHTMLPageOf(*v, request);
+        if (!PageFromOwnFolders(page) || page.HostText) {
             Log("SoundRequest_refused:page=" + page.File);
             return;
         }
-        const std::string file = pf::ResolveName(v->ExpandLinkName(request.Source));
+        // Named from the folder of the document that asked.
+        const std::string file = pf::ResolveName(pf::ExpandHtmlLinkName(page.File, request.Source));
         if (HtmlLinkHasScheme(file) || !pf::FileExists(file)) {
             Log("SoundRequest_fileNotFound=" + request.Source);
             return;
@@ -282,7 +295,7 @@ void BindStripMenu1Controls(pf::THtmlView& view)
 {
     pf::THtmlView* v = &view;
     view.OnObjectClick = [v](const pf::THtmlObjectClick& click) {
-        THtmlOutcome outcome = HTMLStripMenu1ObjectClick(click, SWHTMLPage(*v));
+        THtmlOutcome outcome = HTMLStripMenu1ObjectClick(click, SWHTMLPageOf(*v, click));
         RunHtmlActions(std::move(outcome.Actions));
     };
 }
@@ -297,6 +310,11 @@ void BindBackgroundView(pf::THtmlView& view)
         if (DESettings.allowDEpanelCopyPaste) DEClearDEformSelection();
     };
     BindHtmlView(view, binding);
+    // The pages the view follows by itself and the documents of its frames get the include commands the
+    // program's own loads get (LoadPage).
+    view.OnLocalDocument = [](const std::string& html, const std::string& fileName) {
+        return ExpandViewerIncludes(html, fileName, QDateTime::currentDateTime());
+    };
 }
 
 pf::THtmlView* NewView(QWidget* parent, const char* name)
@@ -413,13 +431,8 @@ TDEHtmlViews* DEHtmlViews()
     v.StripMenuPanel2 = NewPanel(form, "StripMenuPanel2", view, "HTMLStripMenu2");
     v.HTMLStripMenu2 = view;
     BindDataEntryView(*view, false);
-    v.BackgroundMenu1 = new QAction(QStringLiteral("Background Menu"), form);
-    v.BackgroundMenu1->setObjectName("BackgroundMenu1");
-    v.BackgroundMenu1->setCheckable(true);
-    // Choosing the item has toggled its check already; the view follows it.
-    QObject::connect(v.BackgroundMenu1, &QAction::triggered, form, [](bool checked) {
-        if (TDEHtmlViews* views = DEHtmlViews()) views->BackgroundHTMLViewer->setVisible(checked);
-    });
+    // The item of the form's appearance menu.
+    v.BackgroundMenu1 = form->AppearanceMenu()->findChild<QAction*>("BackgroundMenu1");
     if (!s.ActiveControlTimer) {
         s.ActiveControlTimer = std::make_unique<pf::TTimer>();
         s.ActiveControlTimer->SetEnabled(false);

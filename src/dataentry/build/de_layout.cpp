@@ -411,6 +411,8 @@ void TDataEntryForm::SetHeight(int h)
         panelTop = CentredPanelTop(btn1Top, panelHeight, dock);
     }
     if (f.Jovikapp) panelTop = TrigSettings.DESpeedButtons ? dock + 2 : 7;
+    FollowMenuBar();
+    panelTop += menuBarShift_;
     if (DEPanel) DEPanel->setGeometry(DEPanel->x(), panelTop, DEPanel->width(), std::max(0, panelHeight));
     TmyPanel* p1 = d.DEPanels[1];
     if (p1 && DEAppearance.UseSubWindows)
@@ -531,7 +533,33 @@ void TDataEntryForm::SetResizeHandlerAttached(bool attached)
 void TDataEntryForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    // A narrower window may wrap the menu bar onto a second line.
+    FollowMenuBar();
     if (resizeHandlerAttached_) FormResize();
+}
+
+int TDataEntryForm::MenuBarHeight() const
+{
+    // As the window's layout gives the bar its height.
+    const QWidget* bar = menuWidget();
+    if (!bar || bar->isHidden()) return 0;
+    int h = bar->heightForWidth(std::max(width(), bar->minimumWidth()));
+    if (h < 0) h = bar->sizeHint().height();
+    return std::max(h, bar->minimumSizeHint().height());
+}
+
+void TDataEntryForm::FollowMenuBar()
+{
+    const int shift = MenuBarHeight();
+    const int by = shift - menuBarShift_;
+    if (by == 0) return;
+    menuBarShift_ = shift;
+    Log("DEMenuBarHeight=" + std::to_string(shift));
+    if (DEPanel) DEPanel->move(DEPanel->x(), DEPanel->y() + by);
+    for (TmyPanel* panel : DEForm.DEPanels)
+        if (panel) panel->move(panel->x(), panel->y() + by);
+    // The place as laid out moves with them (the full-screen background keeps panel 1 elsewhere meanwhile).
+    DEForm.DEPanel1Top += by;
 }
 
 void TDataEntryForm::FormResize()

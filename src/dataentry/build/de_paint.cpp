@@ -348,7 +348,7 @@ private:
         p_.begin(&img);
         if (bgVisible_) p_.setBrushOrigin(bgOrigin_);
         TFontDesc f = a.EditFieldFont;
-        if (AppSwitches.UseDisabled && !FinderSettings.WyndPromptShowing)
+        if (AppSwitches.UseDisabled && !FinderSettings.WyndFieldsEnabled)
             f.Color = static_cast<int>(DisabledTextGrey);
         SetFont(f);
         SetColours(InActiveField(row, col) ? a.EditFieldHilite : a.EditFieldNormal, fontColour_);
@@ -403,7 +403,7 @@ void PaintCells(TCellPainter& painter, int panelNo, int r0, int r1, int c0, int 
             if (pass == TCellPainter::TPass::Screen && kept) {
                 TCellSelectionCell& s = DEPaint.CellSelection(r, c);
                 s.TextColor = IsBevelCell(r, c)
-                                  ? (AppSwitches.UseDisabled && !FinderSettings.WyndPromptShowing
+                                  ? (AppSwitches.UseDisabled && !FinderSettings.WyndFieldsEnabled
                                          ? DisabledTextGrey
                                          : FontColour(DEAppearance.EditFieldFont))
                                   : painter.FontColourNow();

@@ -1,6 +1,8 @@
 #include "dataentry/build/de_panel.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -69,6 +71,8 @@ void TmyPanel::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     emit MouseUp(at.x(), at.y(), event->button(), event->buttons());
+    if (event->button() == Qt::RightButton && popupMenu_ && rect().contains(at))
+        popupMenu_->popup(mapToGlobal(at));
     if (event->button() != Qt::LeftButton) return;
     const bool click = clickPending_ && rect().contains(at) &&
                        (at - pressPos_).manhattanLength() < QApplication::startDragDistance();
@@ -92,4 +96,11 @@ void TmyPanel::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     emit MouseMove(at.x(), at.y(), event->buttons());
+}
+
+void TmyPanel::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The mouse's request comes with the press here: the release opens the menu. It goes to no parent.
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse && popupMenu_) popupMenu_->popup(event->globalPos());
 }

@@ -8,11 +8,14 @@
 // dragged, DblClick for a double click of the left button. As with the classic control, the release
 // that ends a double click is no click of its own, so a double click never also reads as two clicks.
 // MouseUp and MouseMove (moves only while a button is held) carry the button that changed and the
-// buttons held, for the mouse selection.
+// buttons held, for the mouse selection. Its pop-up menu opens when the right button goes up over it, as
+// the classic control's does, so a press of the right button still starts a drag.
 #include "services/controls/colours.h"
 
 #include <QImage>
+#include <QMenu>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 class TmyPanel : public QWidget
@@ -28,6 +31,9 @@ public:
     // Fills the whole backing store with the panel colour.
     void ClearCanvas();
     int BevelWidth = 1;
+    // The menu the panel pops up (none: no pop-up).
+    void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+    QMenu* PopupMenu() const { return popupMenu_; }
 
 signals:
     void MouseDown(int x, int y, Qt::MouseButton button, Qt::MouseButtons held);
@@ -43,6 +49,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void FitCanvas();
@@ -50,4 +57,5 @@ private:
     TColor color_ = clSilver;
     bool clickPending_ = false;  // the left button went down here and no double click took it over
     QPoint pressPos_;
+    QPointer<QMenu> popupMenu_;
 };

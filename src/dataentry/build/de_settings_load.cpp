@@ -1,12 +1,16 @@
 // The form's settings load and the styling of its field controls.
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
+#include "dataentry/build/de_appearance_commands.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_paint.h"
+#include "dataentry/input/de_buttons.h"
 #include "dataentry/input/de_navigation.h"
 #include "platform/ini/ini_file.h"
 #include "screen/finder_settings.h"
 #include "services/config_files.h"
+#include "services/controls/grad_btn.h"
+#include "services/controls/panel_no_erase.h"
 #include "services/forms_windows.h"
 #include "services/logging.h"
 #include "services/not_yet_built.h"
@@ -14,6 +18,7 @@
 #include "services/records/families.h"
 #include "services/records/session_settings.h"
 
+#include <QMenu>
 #include <QPalette>
 #include <QToolButton>
 
@@ -87,11 +92,22 @@ void TDataEntryForm::LoadIniVariables2()
         IsTrue("Application", "inhibitAutoGUIcomponentsOnDEform", "False");
     a.LookupPanelColor =
         static_cast<TColor>(ini.ReadInteger("Colors", "LookupPanel", static_cast<int>(clSilver)));
+    // The lookup panel takes its colour when it is made; one made already (a reload) takes it here.
+    if (auto* lookup = findChild<TPanelNoErase*>(QStringLiteral("LookupPanel"))) {
+        lookup->SetColor(a.LookupPanelColor);
+        lookup->update();
+    }
     a.EditFieldHilite = static_cast<TColor>(ini.ReadInteger("Colors", "EditFieldHilite", 0x95FFFF));
     a.EditFieldNormal =
         static_cast<TColor>(ini.ReadInteger("Colors", "EditFieldNormal", static_cast<int>(clSilver)));
     FinderSettings.EditFieldNormal = a.EditFieldNormal;
-    a.Edit3dBorders = ini.ReadInteger("Borders", "Edit3dBorders", a.Edit3dBorders ? 1 : 0) != 0;
+    // The default is the field pop-up's check mark as it stands (on at design), and the mark shows the
+    // value read.
+    const QAction* borders =
+        DEFieldPopup ? DEFieldPopup->findChild<QAction*>(QStringLiteral("N3dBorders1")) : nullptr;
+    const bool bordersNow = borders ? borders->isChecked() : true;
+    a.Edit3dBorders = ini.ReadInteger("Borders", "Edit3dBorders", bordersNow ? 1 : 0) != 0;
+    DESet3dBordersChecked(a.Edit3dBorders);
     SetEditxBordersAndColors();
     const std::string type = Families.TenzorSwitch ? "none" : ini.ReadString("Keys", "EditFieldType", "");
     FinderSettings.EditFieldType = type == "Inverse"     ? 0
@@ -133,6 +149,18 @@ void TDataEntryForm::SetEditxBordersAndColors()
         if (auto* e = findChild<QLineEdit*>(QString("Edit%1").arg(n))) StyleFieldControl(e, e == focused);
     for (int n = 1; n <= DEComboPoolSize; ++n)
         if (TIncCombo* c = PoolCombo(n)) StyleFieldControl(c, c == focused);
+    const auto& a = DEAppearance;
+    for (int n = 1; n <= DEbtnSlotCount; ++n) {
+        auto* b = findChild<TGradBtn*>(QString("GradBtn%1").arg(n));
+        if (!b) continue;
+        b->SetBeginColor(a.DEBtnColor);
+        b->SetEndColor(a.DEBtnColor);
+        b->SetTextStyle(tsNormal);
+        b->SetFontColor(a.DEBtnFontColor);
+        QFont bold = b->font();
+        bold.setBold(true);
+        b->setFont(bold);
+    }
 }
 
 void TDataEntryForm::ApplyUpdatedDEfont()

@@ -14,11 +14,13 @@
 #include "hostcmd/host_messages.h"
 #include "navigation/browse_idle_services.h"
 #include "navigation/nav_menu_build.h"
+#include "navigation/nav_slots.h"
 #include "platform/app/application.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
 #include "platform/text/qt_text.h"
 #include "platform/text/strings.h"
+#include "screen/field_finders.h"
 #include "screen/finder_settings.h"
 #include "screen/host_prompts.h"
 #include "screen/jovik_popups.h"
@@ -122,7 +124,10 @@ std::string BuildMenuFromRows(int first, int last, int menuTop, int titleRows, c
     if (logPrefix) toLog(std::string(logPrefix) + ".Before.BuildNavFromTE");
     if (gui) gui->BuildNavFromTE(first, last);
     if (logPrefix) toLog(std::string(logPrefix) + ".After.BuildNavFromTE");
+    // The outline prepares the slots, their order and the item columns for this form only.
+    NavSlotTable.OutlineSlotsOnly = true;
     if (gui) gui->DisplayAsOutlineFromTE();
+    NavSlotTable.OutlineSlotsOnly = false;
     if (logPrefix) toLog(std::string(logPrefix) + ".After.DisplayAsOutlineFromTE");
     std::string page;
     if (htmlMenu) {
@@ -243,12 +248,12 @@ bool ScreenChanged(bool& row1)
 
 void WyndPrompts()
 {
-    const bool before = FinderSettings.WyndPromptShowing;
-    FinderSettings.WyndPromptShowing =
+    const bool before = FinderSettings.WyndFieldsEnabled;
+    FinderSettings.WyndFieldsEnabled =
         RowHolds(24, "ENTER FIELD TO CHANGE") || RowHolds(23, "ENTER FIELD TO CHANGE") ||
         RowHolds(24, "Enter Header Field to be Changed") || RowHolds(24, "ENTER LINE TO CHANGE") ||
         RowHolds(24, "Enter Line to be Changed");
-    if (AppSwitches.UseDisabled && before != FinderSettings.WyndPromptShowing) {
+    if (AppSwitches.UseDisabled && before != FinderSettings.WyndFieldsEnabled) {
         for (int r = 1; r <= MaxScreenRows; ++r)
             for (int c = 1; c <= MaxScreenCols; ++c)
                 if (DEPaint.BevelFieldCells(r, c)) {
@@ -456,7 +461,9 @@ bool QadrikMenus(TDataEntryForm* form)
         DataArrival.AutoHTMLmenu = true;
         if (TGUIform* gui = MainWindow()) {
             gui->BuildNavFromTE(1, 20);
+            NavSlotTable.OutlineSlotsOnly = true;
             gui->DisplayAsOutlineFromTE();
+            NavSlotTable.OutlineSlotsOnly = false;
         }
         DataArrival.AutoHTMLmenu = false;
         int left = 0, top = 0, width = 0;
@@ -475,7 +482,7 @@ bool QadrikMenus(TDataEntryForm* form)
         ShowMessageText(row23.find("ERROR:") != std::string::npos ? row23 : std::string("Continue?"));
         if (TGUIform* gui = MainWindow()) gui->OutputString(" ");
     }
-    if (Families.QadrikoptimizedArrowNavigation && InputFields.BevelCount == 0 &&
+    if (DEForm.QadrikoptimizedArrowNavigation && InputFields.BevelCount == 0 &&
         !FinderSettings.QadrikMenuSelectionInputFieldPending) {
         const std::string row5 = PlaneText(5, 1, 80);
         if (row5 != s.Qadrik74row5Str) {
@@ -636,6 +643,10 @@ void Pass(TDataEntryForm* form)
     LayoutValues();
     IndexSearchPrompt();
     if (Families.RulkSwitch && !FinderSettings.RawTermPanelMode && !RulkChoiceMenu()) return;
+    // The input fields of this screen, for what follows: the index-search prompt and the background view
+    // above choose their finders, the menus below look at the table. The raw terminal drawn in the panel
+    // has no fields over it.
+    if (!FinderSettings.RawTermPanelMode) FindInputFields();
     if (Families.Pelkapp && !FinderSettings.RawTermPanelMode) PelkMenuAndLogin();
     if (DEAppearance.UseSubWindows) SubWindowPopups();
     DEReconcileAndPlaceFields();

@@ -220,7 +220,10 @@ bool TDataEntryForm::event(QEvent* event)
         event->accept();
         return true;
     }
-    return QMainWindow::event(event);
+    const bool done = QMainWindow::event(event);
+    // A menu bar set, shown or hidden asks the window to lay itself out again.
+    if (event->type() == QEvent::LayoutRequest) FollowMenuBar();
+    return done;
 }
 
 void TDataEntryForm::moveEvent(QMoveEvent* event)

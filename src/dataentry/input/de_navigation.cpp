@@ -817,7 +817,7 @@ void DEEditXClick(QWidget* sender)
     if (Families.Luntarapp) Send("\x1bME" + Num(b.Row) + ";" + Num(b.Col) + ";");
     // 8. Clicks do not move the Wynd host's cursor: the active field keeps the focus.
     if (Families.WyndSwitch) {
-        if (FinderSettings.WyndPromptShowing) return;
+        if (FinderSettings.WyndFieldsEnabled) return;
         SetBaseColour(sender, DEAppearance.EditFieldNormal);
         const int active = InputFields.ActiveFieldNdx;
         if (!ValidField(active)) {

@@ -369,4 +369,15 @@ void TSshClient::Disconnect()
     if (wasOpen && OnDisconnected) OnDisconnected();
 }
 
+void TSshClient::HostSentForTests(const std::string& bytes)
+{
+    impl_->received += bytes;
+    if (OnReceived) OnReceived(impl_->received.size());
+}
+
+void TSshClient::HostClosedForTests()
+{
+    impl_->Drop();
+}
+
 }  // namespace pf

@@ -49,6 +49,11 @@ public:
     size_t Available() const;
     void Disconnect();
 
+    // For the tests of what uses a session: bytes as if the host had sent them, held and announced as
+    // received bytes are; and the host's end of the session, with what it held still there to take.
+    void HostSentForTests(const std::string& bytes);
+    void HostClosedForTests();
+
     std::function<void(int code, const std::string& text)> OnConnected;
     std::function<void(size_t count)> OnReceived;
     std::function<void()> OnDisconnected;

@@ -37,8 +37,11 @@ struct THtmlLink
     std::string Target;  // the target attribute, else the page's base target ("" when none)
     std::string Frame;   // name of the frame the link is in ("" for the top page)
     int FrameIndex = 0;  // as THtmlControl::FrameIndex
-    // The document holding the link is a local file (a file: URL), not a remote page. Links that run
-    // programs or feed the host act only for local pages.
+    // The document holding the link, the frame's own and not the top page's: its file (the local path of
+    // a file: URL) or its URL; "" for a frame of another origin, which cannot be read. LocalPage: that
+    // document is a local file, not a remote page. Links that run programs or feed the host act only
+    // for local pages.
+    std::string PageFile;
     bool LocalPage = false;
     std::vector<THtmlControl> Controls;  // the page's form controls at the click, all frames
 };
@@ -49,6 +52,7 @@ struct THtmlSubmit
     std::string Action, Target, EncType, Method;  // the form's attributes as written
     std::string Frame;
     int FrameIndex = 0;
+    std::string PageFile;  // the document holding the form, as THtmlLink::PageFile
     bool LocalPage = false;
     // The name=value pairs the form would submit, in order (the pressed submit button included).
     std::vector<std::pair<std::string, std::string>> Results;
@@ -58,7 +62,8 @@ struct THtmlSubmit
 // A click on a form control that has an ONCLICK attribute.
 struct THtmlObjectClick
 {
-    THtmlControl Control;
+    THtmlControl Control;  // its Frame and FrameIndex say where it is
+    std::string PageFile;  // the document holding the control, as THtmlLink::PageFile
     bool LocalPage = false;
     std::vector<THtmlControl> Controls;
 };
@@ -72,6 +77,7 @@ struct THtmlSoundRequest
     int Loop = 1;
     std::string Frame;
     int FrameIndex = 0;
+    std::string PageFile;  // the document that asked, as THtmlLink::PageFile
     bool LocalPage = false;
 };
 

@@ -5,9 +5,11 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QShortcutEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QWheelEvent>
@@ -97,6 +99,35 @@ bool TPBPageControl::eventFilter(QObject* watched, QEvent* event)
 }
 
 TPBTabBar::TPBTabBar(TPBPageControl* control) : QTabBar(control), control_(control) {}
+
+bool TPBTabBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut && !control_->Designing) {
+        // The row's own handling knows a tab only by a private shortcut id; the event's key is the
+        // mnemonic of the tab's caption, so the tabs are found by it.
+        const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+        int enabledTab = -1;
+        bool disabledTab = false;
+        for (int i = 0; i < count(); ++i) {
+            if (!isTabVisible(i) || QKeySequence::mnemonic(tabText(i)) != key) continue;
+            if (!control_->PageEnabled(i))
+                disabledTab = true;
+            else if (enabledTab < 0)
+                enabledTab = i;
+        }
+        if (disabledTab) {
+            // Two tabs with one letter take turns in Qt's handling, which could land on the disabled
+            // one: the first enabled one is chosen here instead.
+            if (enabledTab >= 0)
+                setCurrentIndex(enabledTab);
+            else if (LogState.LoggingEnabled)
+                toLog("TPBPageControl.DisabledPage");
+            event->accept();
+            return true;
+        }
+    }
+    return QTabBar::event(event);
+}
 
 void TPBTabBar::paintEvent(QPaintEvent*)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The page control whose disabled pages (a page widget switched off) keep their tab but show it grey,
-// cannot be chosen by a click on the tab, and are passed over by Ctrl+Tab and Ctrl+Shift+Tab and by the
-// tab row's arrow keys and mouse wheel. The tabs are drawn by the control itself (DrawTab).
+// cannot be chosen by a click on the tab or by its caption's mnemonic (Alt and the underlined letter), and
+// are passed over by Ctrl+Tab and Ctrl+Shift+Tab and by the tab row's arrow keys and mouse wheel. The
+// tabs are drawn by the control itself (DrawTab).
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -61,6 +62,8 @@ public:
     explicit TPBTabBar(TPBPageControl* control);
 
 protected:
+    // A tab's mnemonic reaches the row as a shortcut event: one that names a disabled page is swallowed.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // Left and Right, and the wheel, step to the next enabled page the way Qt's own tab row steps to the

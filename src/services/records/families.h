@@ -7,7 +7,7 @@ struct TFamilySwitches
         0;  // 0 Yarvel, 1 Marquen, 2 Unibol, 3 Progress/Qadrik, 4 Trimbel, 5 Vexmoor, 6 DataFlex, 7 other
     int SystemMode = 0;  // 1 for the type "Yarvel", else 0
 
-    // Read only by the host-requested configuration reload; off until then.
+    // Read by the host-requested configuration reload and by the session start (ReadFamilySwitches).
     bool TolvaSwitch = false;
     bool BrenikSwitch = false;
     bool QueskSwitch = false;
@@ -17,8 +17,8 @@ struct TFamilySwitches
     bool WyndNT = false;
     // Also read when the main window is created.
     bool VarnelWorld = false;
-    // The reload has run at least once. Tolva and Wynd are read early too (ReadWyndAndTolvaSwitches),
-    // but the packet table takes the rows of these switches only from a set-up that follows a reload.
+    // The reload has run at least once. The switches are read early too (ReadWyndAndTolvaSwitches,
+    // ReadFamilySwitches), but the packet table takes their rows only from a set-up that follows a reload.
     bool SwitchesReloaded = false;
 
     bool HalbekSwitch = false;
@@ -66,7 +66,6 @@ struct TFamilySwitches
     bool DorvaleSwitch = false;
     bool RulkSwitch = false;
     bool UlvaroSwitch = false;                    // line-drawn embedded menus become menu pages
-    bool QadrikoptimizedArrowNavigation = false;  // Qadrik menus: the row-5 check before the period
     bool trequaExtraLogging = false;  // [Connection], only with Trequaapp
     bool DynamicMenus = false;        // default on with Trequaapp
     bool TessmorSwitch = false;

@@ -26,6 +26,10 @@ struct TStartup
     bool TermModePersistent = false;
     // The program's file version, four numbers joined by "."; the version form records it.
     std::string AppVersion;
+    // The Nuvex command port's mode and the account number it last received. This edition has no
+    // command port, so they keep these values; the command packets report them.
+    bool NuvexMode = false;
+    std::string NuvexAccountNumber;
 };
 extern TStartup Startup;
 

@@ -9,12 +9,15 @@
 
 #include <string>
 
-// Starts the demo host (one connection, a 60 s limit, then `extra` options) and returns the port it
-// listens on, or an empty string when it did not start; `output` gets what it printed meanwhile.
+// Starts the demo host (one connection unless `once` is false, a 60 s limit, then `extra` options) and
+// returns the port it listens on, or an empty string when it did not start; `output` gets what it printed
+// meanwhile.
 inline std::string StartDemoHost(QProcess& host, const QString& exe, const QStringList& extra,
-                                 QString& output)
+                                 QString& output, bool once = true)
 {
-    host.start(exe, QStringList{"--port", "0", "--once", "--timeout", "60"} + extra);
+    QStringList args{"--port", "0", "--timeout", "60"};
+    if (once) args << "--once";
+    host.start(exe, args + extra);
     if (!host.waitForStarted(5000)) return {};
     const QRegularExpression listening("listening on (\\d+)");
     if (!WaitUntil([&] {

@@ -3,6 +3,7 @@
 #include "comm_test_wait.h"
 #include "demo_host_process.h"
 #include "platform/comm/tcp_port.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "comm_test_wait.h"
 #include "platform/comm/modem.h"
 #include "platform/comm/serial_port.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -18,9 +18,9 @@ protected:
     void SetUp() override
     {
         const QString why = SshdProcess::Unavailable();
-        if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        if (!why.isEmpty()) SSHD_UNAVAILABLE(why.toStdString());
         QString failed;
-        if (!sshd.Start(failed)) GTEST_SKIP() << "the test's sshd could not run: " << failed.toStdString();
+        if (!sshd.Start(failed)) SSHD_UNAVAILABLE("the test's sshd could not run: " + failed.toStdString());
     }
 
     // A client for the test server with the user key loaded and a known-hosts file of its own.
@@ -162,7 +162,7 @@ TEST_F(SshClientTest, AKeyThatIsNotAcceptedFailsTheLogOn)
 
 TEST(SshClientKeys, APassphraseKeyNeedsItsPassphrase)
 {
-    if (!SshdProcess::Unavailable().isEmpty()) GTEST_SKIP() << SshdProcess::Unavailable().toStdString();
+    if (!SshdProcess::Unavailable().isEmpty()) SSHD_UNAVAILABLE(SshdProcess::Unavailable().toStdString());
     SshdProcess files;
     ASSERT_TRUE(files.MakeKey("locked", "s3cret-phrase"));
     pf::TSshClient c;

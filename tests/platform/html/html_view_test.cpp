@@ -214,6 +214,7 @@ TEST_F(HtmlView, ALinkReachesTheHandlerAsWrittenAndOnlyAnUnhandledOneIsFollowed)
     Click("document.getElementById('send').click()", 1);
     ASSERT_EQ(links.size(), 1u);
     ExpectLink(links[0], "http://127.0.0.1/SEND=1<CR>", "", "", 0, true);
+    EXPECT_EQ(links[0].PageFile, Path("menu.htm")) << "a page shown from text is the file it stands for";
     EXPECT_EQ(Summary(links[0].Controls), (std::vector<std::string>{":0:q=typed", ":0:SendCR=True"}));
 
     // A link within the page and a script link are carried out in the page.
@@ -249,6 +250,7 @@ TEST_F(HtmlView, ALinkInAFrameNamesItsFrameAndIsFollowedIntoItsTarget)
     Click("frames['left'].document.getElementById('send').click()", 1);
     ASSERT_EQ(links.size(), 1u);
     ExpectLink(links[0], "http://127.0.0.1/SEND=2<CR>", "right", "left", 1, true);
+    EXPECT_EQ(links[0].PageFile, Path("left.htm")) << "the frame's own document, not the frame set";
     // The snapshot covers every frame, in page order.
     EXPECT_EQ(Summary(links[0].Controls), (std::vector<std::string>{"left:1:l=L", "right:2:first=1"}));
 
@@ -282,6 +284,7 @@ TEST_F(HtmlView, APageOfAnotherOriginInAFrameIsNoLocalPageAndItsControlsStayUnre
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_TRUE(QTest::qWaitFor([&] { return links.size() == 1; }, Limit));
     ExpectLink(links[0], "http://127.0.0.1/SEND=9<CR>", "", "web", 1, false);
+    EXPECT_EQ(links[0].PageFile, "") << "a document of another origin cannot be read";
     EXPECT_EQ(Summary(links[0].Controls), (std::vector<std::string>{":0:top="}));
 
     // Not handled: the frame itself goes to the next page, which says so, and whose link then stands
@@ -377,6 +380,7 @@ TEST_F(HtmlView, FormControlsAreListedSetTypedIntoAndSubmitted)
     EXPECT_TRUE(clicks[0].Control.Checked);
     EXPECT_EQ(clicks[0].Control.OnClick, "SEND");
     EXPECT_TRUE(clicks[0].LocalPage);
+    EXPECT_EQ(clicks[0].PageFile, Path("form.htm"));
     EXPECT_EQ(clicks[0].Controls.size(), std::size(expected));
 
     std::vector<pf::THtmlSubmit> submits;
@@ -391,6 +395,7 @@ TEST_F(HtmlView, FormControlsAreListedSetTypedIntoAndSubmitted)
     EXPECT_EQ(submits[0].Method, "get");
     EXPECT_EQ(submits[0].Target, "");
     EXPECT_TRUE(submits[0].LocalPage);
+    EXPECT_EQ(submits[0].PageFile, Path("form.htm"));
     const std::vector<std::pair<std::string, std::string>> results = {
         {"user", "hello"}, {"SendCR", "True"}, {"pw", "s3cret"}, {"opt", "yes"},
         {"pick", "a"},     {"note", "n"},      {"r", "2"},       {"go", "Go"}};
@@ -415,6 +420,7 @@ TEST_F(HtmlView, APagesBackgroundSoundIsAskedForAndStoppedWhenThePageGoes)
     EXPECT_EQ(requests[0].Source, "ding.wav");
     EXPECT_EQ(requests[0].Loop, 2);
     EXPECT_TRUE(requests[0].LocalPage);
+    EXPECT_EQ(requests[0].PageFile, Path("s.htm"));
     EXPECT_EQ(requests[0].FrameIndex, 0);
 
     // The next page stops it; a page without a sound asks nothing, and its going stops nothing.
@@ -515,6 +521,88 @@ TEST_F(HtmlView, APageTooLargeForTextStillResolvesWhereItsFileLies)
     EXPECT_EQ(links[0].Href, "sub page.htm");
     EXPECT_TRUE(links[0].LocalPage);
     EXPECT_EQ(view->CurrentFile(), Path("sub page.htm"));
+}
+
+// An owner's hook for the tests: every "@@" becomes "expanded".
+std::string Expanded(std::string html)
+{
+    for (size_t at; (at = html.find("@@")) != std::string::npos;)
+        html.replace(at, 2, "expanded");
+    return html;
+}
+
+TEST_F(HtmlView, TheOwnersHookMakesEveryLocalDocumentTheEngineWouldReadItself)
+{
+    std::vector<std::string> hooked;
+    view->OnLocalDocument = [&](const std::string& html, const std::string& fileName) {
+        hooked.push_back(fileName);
+        return Expanded(html);
+    };
+    Write("followed.htm", "<html><head><title>Followed @@</title></head><body><p id=m>@@</p>"
+                          "<a id=up href=\"#top\">up</a></body></html>");
+    Write("inner.htm", "<html><body><form><input name=probe value=\"@@\"></form></body></html>");
+    Write("framed.htm", "<html><frameset cols=\"50%,50%\"><frame name=one src=\"inner.htm\">"
+                        "<frame name=two src=\"followed.htm\"></frameset></html>");
+
+    // The frames of a page shown: each document as the hook makes it, the page's own text as given.
+    ASSERT_TRUE(LoadHtml("<html><head><title>Top @@</title></head><frameset cols=\"50%,50%\">"
+                         "<frame name=left src=\"inner.htm\"><frame name=right src=\"framed.htm\"></frameset></html>",
+                         "top.htm"));
+    EXPECT_EQ(view->Title(), "Top @@");
+    EXPECT_EQ(Summary(Controls()), (std::vector<std::string>{"left:1:probe=expanded", "one:3:probe=expanded"}));
+    EXPECT_EQ(Js("frames['right'].frames['two'].document.getElementById('m').textContent").toString(), "expanded");
+    EXPECT_EQ(hooked, (std::vector<std::string>{Path("inner.htm"), Path("framed.htm"), Path("inner.htm"),
+                                                Path("followed.htm")}));
+
+    // A page the view follows by itself: made by the hook, under its own name in the history.
+    ASSERT_TRUE(LoadHtml("<html><body><a id=go href=\"followed.htm\">go</a> @@</body></html>", "start.htm"));
+    hooked.clear();
+    ASSERT_TRUE(Loads([&] { Js("document.getElementById('go').click()"); }));
+    EXPECT_EQ(hooked, (std::vector<std::string>{Path("followed.htm")}));
+    EXPECT_EQ(view->Title(), "Followed expanded");
+    EXPECT_EQ(Js("document.getElementById('m').textContent").toString(), "expanded");
+    EXPECT_EQ(view->CurrentFile(), Path("followed.htm"));
+    EXPECT_TRUE(view->CurrentPageIsLocal());
+    EXPECT_EQ(view->ExpandLinkName("inner.htm"), Path("inner.htm"));
+    EXPECT_EQ(HistoryFiles(), (std::vector<std::string>{Path("followed.htm"), Path("start.htm"), Path("top.htm")}));
+    // A jump inside it stays in the page.
+    Js("document.getElementById('up').click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Js("location.hash").toString() == QLatin1String("#top"); }, Limit));
+    EXPECT_EQ(hooked.size(), 1u);
+    EXPECT_EQ(HistoryFiles().size(), 3u);
+    ASSERT_TRUE(Loads([&] { EXPECT_TRUE(view->Back()); }));
+    EXPECT_EQ(view->CurrentFile(), Path("start.htm"));
+    ASSERT_TRUE(Loads([&] { EXPECT_TRUE(view->Forward()); }));
+    EXPECT_EQ(Js("document.getElementById('m').textContent").toString(), "expanded");
+}
+
+TEST_F(HtmlView, APageALinkTakesAFrameToIsTheOneTheOwnersHookMakes)
+{
+    view->OnLocalDocument = [](const std::string& html, const std::string&) { return Expanded(html); };
+    RecordLinks();
+    Write("left.htm", "<html><body><a id=next href=\"next.htm#end\" target=right>next</a>"
+                      "<a id=top href=\"whole.htm\" target=_top>whole</a></body></html>");
+    Write("right.htm", "<html><body>right</body></html>");
+    Write("next.htm", "<html><body><form><input name=probe value=\"@@\"></form><p id=end>end</p></body></html>");
+    Write("whole.htm", "<html><head><title>Whole @@</title></head><body>whole</body></html>");
+    ASSERT_TRUE(LoadHtml("<html><frameset cols=\"50%,50%\"><frame name=left src=\"left.htm\">"
+                         "<frame name=right src=\"right.htm\"></frameset></html>",
+                         "frames.htm"));
+
+    Click("frames['left'].document.getElementById('next').click()", 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Named(Controls(), "probe") != nullptr; }, Limit));
+    EXPECT_EQ(Summary(Controls()), (std::vector<std::string>{"right:2:probe=expanded"}));
+    EXPECT_EQ(Js("frames['right'].location.hash").toString(), "#end");
+    // Links in the page it now shows resolve where the page lies.
+    EXPECT_EQ(Js("frames['right'].document.baseURI").toString(),
+              QUrl::fromLocalFile(QString::fromStdString(Path("next.htm"))).toString());
+    EXPECT_EQ(HistoryFiles(), (std::vector<std::string>{Path("frames.htm")}));
+
+    // A link of a frame to the top frame: the page under its own name.
+    ASSERT_TRUE(Loads([&] { Js("frames['left'].document.getElementById('top').click()"); }));
+    EXPECT_EQ(view->Title(), "Whole expanded");
+    EXPECT_EQ(view->CurrentFile(), Path("whole.htm"));
+    EXPECT_EQ(HistoryFiles(), (std::vector<std::string>{Path("whole.htm"), Path("frames.htm")}));
 }
 
 TEST_F(HtmlView, ImagesCanBeSwitchedOff)

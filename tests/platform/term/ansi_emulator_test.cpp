@@ -1,4 +1,5 @@
 #include "platform/term/ansi_emulator.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 

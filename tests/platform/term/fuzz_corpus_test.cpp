@@ -1,6 +1,7 @@
 // The fuzz targets' seed corpus (and every crash input added to it) replayed as a regression test, so
 // that builds without libFuzzer still run each stream through its emulator with the same checks.
 #include "emulator_commands.h"
+#include "selvane_test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -223,6 +223,38 @@ TEST_F(PageControlTest, ClickOnADisabledTabIsSwallowedAndLogged)
     EXPECT_EQ(control->currentIndex(), 1);
 }
 
+// A tab's mnemonic (Alt and its underlined letter) chooses an enabled page only.
+TEST_F(PageControlTest, TheMnemonicOfADisabledTabIsRefused)
+{
+    RegisterPorts();
+    LogState.LoggingEnabled = true;
+    const char* captions[] = {"&One", "T&wo", "&Three", "&Four"};
+    for (int i = 0; i < 4; ++i)
+        control->setTabText(i, QString::fromLatin1(captions[i]));
+    const auto alt = [this](Qt::Key key) { QTest::keyClick(control.get(), key, Qt::AltModifier); };
+    Disable({2});
+    alt(Qt::Key_T);
+    EXPECT_EQ(control->currentIndex(), 0);
+    EXPECT_TRUE(Contains(UserLines(winsock), "TPBPageControl.DisabledPage"));
+    alt(Qt::Key_W);
+    EXPECT_EQ(control->currentIndex(), 1);
+    alt(Qt::Key_T);
+    EXPECT_EQ(control->currentIndex(), 1);
+    // Enabled again, its letter chooses it.
+    control->widget(2)->setEnabled(true);
+    alt(Qt::Key_T);
+    EXPECT_EQ(control->currentIndex(), 2);
+
+    // Two tabs with one letter: the disabled one is never chosen, however often the letter is pressed.
+    control->setTabText(3, QStringLiteral("&Ten"));
+    Disable({2});
+    control->setCurrentIndex(0);
+    for (int press = 0; press < 3; ++press) {
+        alt(Qt::Key_T);
+        EXPECT_EQ(control->currentIndex(), 3) << press;
+    }
+}
+
 TEST_F(PageControlTest, DisabledTabsAreDrawnGrey)
 {
     Disable({1});
