@@ -339,6 +339,13 @@ def menu_screen():
     write("menu_screen", "luntar_inverse", b"\x07\x00" + inverse + bytes(xattrs))
     wide = [b"x" * 131 + b"y", b"  long  " * 16]
     write("menu_screen", "wide_screen", b"\x20\x00" + screen(wide, 132))
+def email_command():
+    """The low four bits of the first byte: commands already queued; then the command file."""
+    write("email_command", "full_command", b"\x00Me <me@x.org>^Ann <ann@x.org>; bob@y.org^cc@z.org^bcc@w.org^Invoice^a.txt^body.txt\r\n")
+    write("email_command", "six_fields", b"\x00a^b^c^d^e^f\r\n")
+    write("email_command", "queue_full", b"\x0aa^b@x.org^^^s^^\r\n")
+    write("email_command", "injection", b"\x00a\rBcc: x@y.org^b@x.org\r\nRCPT TO:<c@d.org>^^^s\rX: y^../../Mail.ini^/etc/passwd\r\n")
+    write("email_command", "high_bytes", b"\x00\xe9\xff^\xe9@x.org^^^Caf\xe9^^\r\n")
 
 
 def mq_w(v):
@@ -380,7 +387,7 @@ def mq_frames():
 TARGETS = {"emulators": emulators, "telnet": telnet, "road": road, "packets": packets, "ini": ini,
            "key_tokens": key_tokens, "variables": variables, "pattern": pattern, "paths": paths,
            "package": package, "menu_files": menu_files, "menu_screen": menu_screen,
-           "mq_frames": mq_frames}
+           "email_command": email_command, "mq_frames": mq_frames}
 for name in sys.argv[1:] or list(TARGETS):
     TARGETS[name]()
 print("corpus written to", os.path.join(HERE, "corpus"))

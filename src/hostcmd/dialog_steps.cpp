@@ -3,12 +3,6 @@
 #include "services/gui_form.h"
 #include "services/not_yet_built.h"
 
-bool EmailQueueCurrentSlotInUse()
-{
-    NotYetBuilt("eMailCmd queue");
-    return false;
-}
-
 bool OKDialogVisible()
 {
     NotYetBuilt("TOKDialogForm.Visible");

@@ -1,6 +1,9 @@
 #include "hostcmd/following_windows.h"
 
+#include "services/logging.h"
 #include "services/not_yet_built.h"
+#include "services/records/main_window_settings.h"
+#include "services/screen_capture.h"
 
 void UserPromptFormSetSize(int, int)
 {
@@ -12,7 +15,19 @@ void ReportFormSetSize(int, int)
     NotYetBuilt("TReportWindowForm.SetSize");
 }
 
-void MainWindowSysCommand(int)
+bool MainWindowSysCommand(int command)
 {
-    NotYetBuilt("TGUIform.WMSysCommand");
+    switch (command & 0xFFF0) {
+    case SysCmdPrintScreen:
+        if (!MainWindowSettings.addPrintScreenToSystemMenu) return false;
+        if (LogState.LoggingEnabled) toLog("TGUIForm-SC_PRINTSCREEN");
+        RequestScreenCapture(true);
+        return true;
+    case SysCmdPrintWindow:
+        if (!MainWindowSettings.addPrintScreenToSystemMenu) return false;
+        if (LogState.LoggingEnabled) toLog("TGUIForm-SC_PRINTWINDOW");
+        RequestScreenCapture(false);
+        return true;
+    default: return false;
+    }
 }

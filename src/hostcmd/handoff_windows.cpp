@@ -1,7 +1,6 @@
 #include "hostcmd/handoff_windows.h"
 
 #include "services/not_yet_built.h"
-#include "services/subsystem_calls.h"
 
 bool UserPromptFormExists()
 {
@@ -34,35 +33,4 @@ int VisibleMemoEditor()
 {
     NotYetBuilt("mqMemo.Visible");
     return 0;
-}
-
-void EnsureEmailForm()
-{
-    NotYetBuilt("TEmailForm.Create");
-}
-
-void EmailFormFillMessage(const std::string&, const std::string&, const std::string&, const std::string&,
-                          const std::string&, const std::string&, const std::string&)
-{
-    NotYetBuilt("TEmailForm.FillMessage");
-}
-
-void EmailFormSetSMTPHost(const std::string&)
-{
-    NotYetBuilt("TEmailForm.SMTPHost");
-}
-
-void EmailFormSetUseHTML(bool)
-{
-    NotYetBuilt("TEmailForm.UseHTML");
-}
-
-void EmailFormSendCustomMessage()
-{
-    NotYetBuilt("TEmailForm.SendCustomMessage");
-}
-
-void StartSendAnEmailThread(TGUIform&)
-{
-    NotYetBuilt("SendAnEmailThread.Start");
 }

@@ -56,6 +56,11 @@ public:
     // [Application] showPrintPreviewForm, or with showPrintScreenInDefaultBrowser the image's page opened
     // by the desktop; a start that fails is told in a message (hostcmd/screen_print_call.cpp).
     void CallQLscreenPrint();
+    // Printing from the main window (hostcmd/screen_print_call.cpp): "Print &Screen" and the toolbar's
+    // "Print Screen Image" ask for a capture of the window; "Print Server" starts the print server.
+    void PrintScreen1Click();
+    void PrintBtnClick();
+    void PrintServerBtnClick();
 
     // The send path: the only way text reaches the host (session/send_path.cpp). False when the text
     // could not go out (the port is closed); secret text (a password) is traced as asterisks.
@@ -219,6 +224,10 @@ public:
     void hideTrequahybridScreen(int CallerCode);
     // The idle helpers (session/idle_helpers.cpp).
     void GenerateEmailMsg();
+    // The e-mail queue (hostcmd/email_queue.cpp): a host's e-mail command file into the next free slot;
+    // the end of a send, which frees the sent slot.
+    void decodeEmailCommand(const std::string& FileName);
+    void EmailThreadDone();
     void handleDeferredMenuEndTrig();
     void HaskinToolbarCheck();
     void MarliskToolbarCheck();

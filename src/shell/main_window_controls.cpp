@@ -109,6 +109,8 @@ void CreateMainWindowControls(TGUIform& form)
     form.SnapshotLogfileBtn->setVisible(false);
     form.PrintServerBtn = form.NavSpeedBar->addAction(QStringLiteral("Print Server"));
     form.PrintServerBtn->setVisible(false);
+    form.PrintServerBtn->setToolTip(QStringLiteral("Launch Print Server"));
+    QObject::connect(form.PrintServerBtn, &QAction::triggered, &form, [&form] { form.PrintServerBtnClick(); });
     form.CutBtn = form.NavSpeedBar->addAction(QStringLiteral("Cut"));
     form.CopyBtn = form.NavSpeedBar->addAction(QStringLiteral("Copy"));
     form.PasteBtn = form.NavSpeedBar->addAction(QStringLiteral("Paste"));

@@ -76,6 +76,7 @@
 #include "session/terminal_buffer.h"
 #include "session/trigger_settings.h"
 #include "dataentry/build/de_html_views.h"
+#include "hostcmd/email_queue.h"
 #include "dataentry/build/de_page_sounds.h"
 #include "shell/main_window_layout.h"
 #include "shell/startup.h"
@@ -166,6 +167,7 @@ void ShellFixture::SetUp()
     ResetDEButtonDefsForTests();
     ResetDEButtonsForTests();
     ResetDEComboForTests();
+    ResetEmailQueueForTests();
 }
 
 void ShellFixture::TearDown()
