@@ -35,3 +35,5 @@ void FuzzMenuScreenInit();
 void FuzzMenuScreenOne(const std::uint8_t* data, std::size_t size);
 void FuzzEmailCommandInit();
 void FuzzEmailCommandOne(const std::uint8_t* data, std::size_t size);
+void FuzzMqFramesInit();
+void FuzzMqFramesOne(const std::uint8_t* data, std::size_t size);

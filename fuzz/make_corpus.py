@@ -372,10 +372,46 @@ def email_command():
     write("email_command", "high_bytes", b"\x00\xe9\xff^\xe9@x.org^^^Caf\xe9^^\r\n")
 
 
+def mq_w(v):
+    return bytes([(v >> 8) & 0xFF, v & 0xFF])
+
+
+def mq_msg(kind, body=b"", text=b"", text_len=None, body_len=None):
+    t = len(text) if text_len is None else text_len
+    b = len(body) if body_len is None else body_len
+    return (mq_w(1) + mq_w(kind) + mq_w(0) + mq_w(t & 0xFFFF) + mq_w(t & 0xFFFF) + mq_w(0)
+            + mq_w((b >> 16) & 0xFFFF) + mq_w(b & 0xFFFF) + bytes(4) + body + text)
+
+
+def mq_frames():
+    """Host streams for the message reader: options a, b (see fuzz/fuzz_mq_frames.cpp), then raw terminal
+    bytes, the "mqinit" marker and frames."""
+    marker = b"\xff\xfemqinit\xfe\xff"
+    login = demohost("ansi")[:400]
+    frames = mq_msg(1, bytes(16)) + mq_msg(3, b"", b"Customer") + mq_msg(4, mq_w(5) + mq_w(20)) + mq_msg(36)
+    write("mq_frames", "raw_then_messages", bytes([0x00, 0x00]) + login + marker + frames)
+    write("mq_frames", "byte_pieces", bytes([0x04, 0x01]) + b"login: " + marker + frames)
+    # Starting 7 bytes before the ring's end: the header and the body wrap.
+    write("mq_frames", "across_the_wrap", bytes([0x03 | 0x50, 0x00]) + mq_msg(3, b"", b"x" * 40) + mq_msg(36))
+    bad = mq_msg(3, b"", b"", text_len=-1) + b"junk" + marker + mq_msg(36)
+    bad += mq_msg(3, b"", b"", body_len=9000) + marker + mq_msg(36, b"", b"", body_len=-5)
+    write("mq_frames", "bad_lengths", bytes([0x01 | 0x30, 0x00]) + bad)
+    write("mq_frames", "bail_and_interval", bytes([0x01 | 0xF0, 0x01]) + mq_msg(3, b"", b"abc") + mq_msg(38)
+          + mq_msg(3) + mq_msg(36))
+    switches = mq_msg(2) + b"back in raw\r\n" + marker + mq_msg(20) + b"raw again" + marker + mq_msg(41)
+    write("mq_frames", "mode_switches", bytes([0x01 | 0x20, 0x00]) + switches + marker + mq_msg(36))
+    login_msgs = mq_msg(770) + mq_msg(773, mq_w(0) + mq_w(2)) + mq_msg(772) + mq_msg(775, mq_w(1))
+    login_msgs += mq_msg(777, mq_w(1)) + mq_msg(777, mq_w(0)) * 4 + mq_msg(778)
+    write("mq_frames", "login_messages", bytes([0x05, 0x00]) + login_msgs + mq_msg(36))
+    every = b"".join(mq_msg(kind, mq_w(1) + mq_w(2) + mq_w(3), b"t") for kind in
+                     (0, 6, 7, 8, 9, 10, 11, 12, 14, 17, 18, 22, 23, 24, 39, 40, 42, 43, 257, 262, 768, 999))
+    write("mq_frames", "every_type", bytes([0x01 | 0x90, 0x00]) + every + mq_msg(36))
+
+
 TARGETS = {"emulators": emulators, "telnet": telnet, "road": road, "packets": packets, "tunnel": tunnel, "ini": ini,
            "key_tokens": key_tokens, "variables": variables, "pattern": pattern, "paths": paths,
            "package": package, "menu_files": menu_files, "menu_screen": menu_screen,
-           "email_command": email_command}
+           "email_command": email_command, "mq_frames": mq_frames}
 for name in sys.argv[1:] or list(TARGETS):
     TARGETS[name]()
 print("corpus written to", os.path.join(HERE, "corpus"))

@@ -10,11 +10,7 @@ bool OKDialogVisible();
 void OKDialogShowMsg(const std::string& text);
 // TSLForm.selectItem with the select-list form's pending selection.
 void SLFormSelectPendingItem();
-// mqHandleTriggerAvail: the receive ring is read. In raw mode every byte goes to the packet matcher
-// (the terminal has drawn it already, as the port delivered it); in message mode whole host messages are
-// taken out and handled (not built yet).
-class TGUIform;
-void mqHandleTriggerAvail(TGUIform& form);
+// mqHandleTriggerAvail: hostcmd/mq_protocol.h.
 // Each dialog gets the focus when it exists, is visible and is not the active form: the select-list
 // form; the yes/no dialog and then the yes/no/extra dialog (that one only while no combo box of the
 // data-entry form is dropped down); the OK dialog.

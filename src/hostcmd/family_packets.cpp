@@ -3,9 +3,8 @@
 // routine below it.
 #include "hostcmd/family_packets.h"
 
-#include "dataentry/build/data_entry_form.h"
-#include "dataentry/build/de_paint.h"
 #include "hostcmd/host_messages.h"
+#include "hostcmd/mq_protocol.h"
 #include "hostcmd/packet_handlers.h"
 #include "hostcmd/packet_marks.h"
 #include "platform/text/strings.h"
@@ -25,8 +24,6 @@
 #include "session/session_timers.h"
 #include "session/terminal_buffer.h"
 #include "session/update_curr_screen.h"
-
-#include <QLineEdit>
 
 #include <algorithm>
 
@@ -108,14 +105,7 @@ void TrimbelPrinterPrompt(TGUIform& form)
 void BackToMessageMode(TGUIform& form)
 {
     Trace("myPacket26-mqinit");
-    HostMessages.MQMsgRawMode = false;
-    if (TDataEntryForm* de = DataEntryForm(); de && de->MQNTrawModeEdit) de->MQNTrawModeEdit->hide();
-    if (DataArrival.RawTermMode) form.RawTermEnd();
-    TermBufferState.SoundBell = false;
-    FinderSettings.ShowTheCaret = FinderSettings.CaretWanted;
-    DECaretTimer().SetEnabled(false);
-    HostMessages.mqClearScreenPending = true;
-    mqSendFromRawAcknowledgeMsg();
+    mqFromRawPacket(form);
 }
 
 // Packet 27: one definition, whichever family's strings it holds; every family switch that is on acts.

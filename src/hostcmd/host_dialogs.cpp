@@ -107,12 +107,3 @@ void SetUserPromptDateAndClock(const std::string&, const std::string&)
     NotYetBuilt("TUserPromptForm.DateEdit and ClockEdit");
 }
 
-void mqLoginReplyMsg()
-{
-    NotYetBuilt("mqLoginReplyMsg");
-}
-
-void CreateMQmsgForm()
-{
-    NotYetBuilt("TMQmsgForm.Create");
-}

@@ -1,7 +1,7 @@
 #pragma once
 // What the idle step machine asks of the host-driven windows: the continue form, the Yes/No dialogs, the
-// select-list form, the modal text message, the image windows, the report and user-prompt windows, and
-// the host message protocol's log-in reply (the forms' TGUIform members are in services/gui_form.h).
+// select-list form, the modal text message, the image windows, and the report and user-prompt windows
+// (the forms' TGUIform members are in services/gui_form.h).
 #include <string>
 
 // TContinueForm: the Continue / Yes / No strip over the host screen.
@@ -42,5 +42,3 @@ void CloseImageForm(int n);
 void SetReportWindowDateAndClock(const std::string& date, const std::string& time);
 void SetUserPromptDateAndClock(const std::string& date, const std::string& time);
 
-// mqLoginReplyMsg: the host message protocol's log-in reply.
-void mqLoginReplyMsg();

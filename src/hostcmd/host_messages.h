@@ -59,8 +59,4 @@ extern THostMessages HostMessages;
 // mqLastMsgWasFieldEnter: the last burst of host messages ended with a field-enter message (type 12).
 bool mqLastMsgWasFieldEnter();
 
-// The "mqinit" marker is sent back to the host once the protocol has been initialised (the raw-mode
-// acknowledgement).
-void mqSendFromRawAcknowledgeMsg();
-
 void ResetHostMessagesForTests();

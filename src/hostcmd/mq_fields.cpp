@@ -1,6 +1,8 @@
 #include "hostcmd/mq_fields.h"
 
 TmqFieldTable mqFields;
+TmqFieldEnter mqFieldEnter;
+TmqSelectInit mqSelectInit;
 
 const TmqField* mqField(int n)
 {
@@ -16,4 +18,6 @@ int mqPopupOfCell(int row, int col)
 void ResetmqFieldsForTests()
 {
     mqFields = TmqFieldTable{};
+    mqFieldEnter = TmqFieldEnter{};
+    mqSelectInit = TmqSelectInit{};
 }

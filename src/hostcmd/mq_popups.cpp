@@ -10,11 +10,6 @@ bool mqIsPopupFrameCell(int, int)
     return false;
 }
 
-void mqInitDEbtns()
-{
-    NotYetBuilt("mqInitDEbtns");
-}
-
 void ResetmqPopupsForTests()
 {
     mqPopups = TmqPopupTable{};

@@ -23,7 +23,5 @@ extern TmqPopupTable mqPopups;
 
 // mqIsPopupFrameCell: the cell lies on the frame of the host pop-up that covers it.
 bool mqIsPopupFrameCell(int row, int col);
-// mqInitDEbtns: the data-entry button bar rebuilt from the host's button definitions.
-void mqInitDEbtns();
 
 void ResetmqPopupsForTests();

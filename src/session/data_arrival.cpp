@@ -5,6 +5,7 @@
 #include "dataentry/build/de_idle_services.h"
 #include "dataentry/build/de_screen_services.h"
 #include "hostcmd/host_messages.h"
+#include "hostcmd/mq_protocol.h"
 #include "hostcmd/packets.h"
 #include "platform/app/window_link.h"
 #include "platform/comm/port.h"
@@ -127,12 +128,6 @@ void AttachReceiveHandlers(TGUIform& form)
     TGUIform* f = &form;
     for (pf::TPort* port : {static_cast<pf::TPort*>(SessionPorts.ApdWinsockPort1.get()),
                             static_cast<pf::TPort*>(SessionPorts.ApdComPort1.get())}) {
-        // The terminal draws every piece before the receive events see it.
-        port->OnDataPiece = [](const std::string& piece) {
-            if (Terminal1.Buffer)
-                Terminal1.Buffer->ProcessBlock(reinterpret_cast<const unsigned char*>(piece.data()),
-                                               piece.size());
-        };
         port->OnTriggerAvail = [f](std::size_t count) { f->ApdTriggerAvail(count); };
         port->OnTriggerData = [f](uint16_t handle) { f->ApdTriggerData(handle); };
     }
@@ -167,6 +162,9 @@ void TGUIform::ApdTriggerAvail(std::size_t Count)
     d.HostInputChunk = port.GetBlock(take);
     for (char c : d.HostInputChunk)
         ReceiveRing.Put(static_cast<unsigned char>(c));
+    // The terminal draws what the ring took, before anything else of the receive road looks at the screen;
+    // in message mode, or after an "mqinit" marker, the bytes are messages and are not drawn.
+    mqTerminalPiece(d.HostInputChunk);
     // Asked of the port itself: a reopened port reads again even if this road had paused it before.
     if (take < waiting && !port.ReceivePaused()) {
         toLog("InputBufferFull");

@@ -4,9 +4,10 @@
 // matched"), the classification helpers the triggers call, and the state they leave for the idle step
 // machine.
 //
-// The terminal renders the same bytes on its own (the ports' data feed, before the receive events), so
-// these handlers never write the screen: they fill the receive ring, restart the quiet timer and raise
-// pending flags.
+// The terminal is given the bytes as they enter the receive ring, before the rest of the handler and the
+// string triggers look at the screen (mqTerminalPiece: only in raw mode and up to an "mqinit" marker;
+// message bytes are never drawn). Otherwise these handlers never write the screen: they fill the receive
+// ring, restart the quiet timer and raise pending flags.
 //
 // A full receive ring pauses the port (pf::TPort::SetReceivePaused): the bytes that do not fit stay in
 // the port, the rest in the connection's buffers, until the reader has made room

@@ -14,6 +14,7 @@
 #include "hostcmd/host_messages.h"
 #include "hostcmd/modal_text_form.h"
 #include "hostcmd/mq_key_input.h"
+#include "hostcmd/mq_protocol.h"
 #include "navigation/browse_idle_steps.h"
 #include "platform/app/application.h"
 #include "platform/app/dialogs.h"
@@ -410,18 +411,14 @@ void StepI17(TGUIform& form)
     if (!HostMessages.mqKeyQueueEmpty) mqProcessQueuedKey();
     // The receive-ring feed; afterwards the port may read on if the reader made room.
     const int timeoutMs = IdleMachine.mqMsgTimeutTimeInMS;
-    const bool burstEnded = false;  // the host message protocol's burst mark (not built yet)
-    const bool timeout =
-        burstEnded && d.mqInitialInputBufferTime > 0 && Now() - d.mqInitialInputBufferTime > timeoutMs;
+    const bool timeout = mqProtocol.mqProtocolActive && d.mqInitialInputBufferTime > 0 &&
+                         Now() - d.mqInitialInputBufferTime > timeoutMs;
     if ((!UP() && p.PacketFeedPending) || timeout) {
         if (timeout) toLog("Timeout:RTC=" + std::to_string(Now()));
         toLog("IdleLoop-Call-mqHandleTriggerAvail");
         p.PacketFeedPending = false;
         d.mqInitialInputBufferTime = 0;
-        mqHandleTriggerAvail(form);
-        // Until the host message reader exists a message-mode ring is read by nothing else: its bytes
-        // count as read here, or a full ring would hold the port (and with it the terminal) for good.
-        ReceiveRing.nB1first = ReceiveRing.nB1next;
+        mqHandleTriggerAvail(&form);
     }
     ResumeReceiveWhenRoom();
     const bool scrollFamilies = Families.KelmarSwitch || Families.KolvexSwitch || Families.PlavoSwitch ||

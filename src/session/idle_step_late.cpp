@@ -9,6 +9,7 @@
 #include "dataentry/build/de_idle_services.h"
 #include "hostcmd/host_dialogs.h"
 #include "hostcmd/host_messages.h"
+#include "hostcmd/mq_key_input.h"
 #include "hostcmd/packet_marks.h"
 #include "navigation/browse_idle_services.h"
 #include "navigation/browse_status_bar.h"

@@ -3,6 +3,7 @@
 
 #include "dataentry/input/de_focus.h"
 #include "hostcmd/host_messages.h"
+#include "hostcmd/mq_protocol.h"
 #include "platform/app/application.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
@@ -115,7 +116,7 @@ void TGUIform::MenuEndDelayTimerTimer()
 void TGUIform::UDTresponseTimer()
 {
     toLog("mQTimerExpired");
-    if (!HostMessages.MQMsgRawMode) NotYetBuilt("doEndOfMsgsProcessing");
+    if (!HostMessages.MQMsgRawMode) doEndOfMsgsProcessing(this);
     SessionTimers.UDTresponse->SetEnabled(false);
 }
 

@@ -5,6 +5,7 @@
 
 #include "hostcmd/disconnect_warning.h"
 #include "hostcmd/login_forms.h"
+#include "hostcmd/mq_protocol.h"
 #include "navigation/nav_handoff_services.h"
 #include "platform/app/application.h"
 #include "platform/app/dialogs.h"
@@ -245,6 +246,7 @@ void AttachConnectionHandlers(TGUIform& form)
 void TGUIform::ApdWinsockPort1WsConnect()
 {
     Log("WsConnect");
+    mqConnectionOpened();
     TSessionState& s = SessionState;
     s.ConnectionLost = false;
     s.WinsockPort1wasConnected = true;
@@ -263,6 +265,7 @@ void TGUIform::ApdWinsockPort1WsConnect()
 
 void TGUIform::ApdTapiDevice1TapiConnect()
 {
+    mqConnectionOpened();
     SessionState.SessionConnected = true;
     AddDataTriggers();
     OutputChar('\r');

@@ -154,8 +154,8 @@ void TGUIform::FormCreate()
         DataArrival.AutoResponseString[i] =
             ConfigIni().ReadString("Keys", "AutoResponseString" + std::to_string(i), "");
 
-    // The host message protocol's raw mode stays as it is: until the protocol's reader exists, nothing
-    // would switch the session back to raw terminal bytes.
+    // The session starts in raw mode, so that a plain character-mode host is a terminal; a host that
+    // speaks the message protocol switches to it with its "mqinit" marker.
     MainWindowSettings.BellSoundOn = false;
     CreateMQmsgForm();
     ReceiveRing.Clear();

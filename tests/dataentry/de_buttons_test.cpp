@@ -1,3 +1,5 @@
+#include "hostcmd/host_messages.h"
+#include "hostcmd/mq_host_buttons.h"
 #include "dataentry/input/de_buttons.h"
 
 #include "de_keys_test_support.h"
@@ -315,8 +317,13 @@ TEST_F(ButtonsTest, TheRebuildShowsTheUsedSlotsAndHidesTheRest)
     for (int n = 1; n <= 3; ++n)
         EXPECT_TRUE(Slot(n)->isHidden()) << n;
     EXPECT_EQ(DEButtons.DEbtnCount, 0);
-    EXPECT_TRUE(Reached("mqInitDEbtns"));
     EXPECT_TRUE(Logged("SetupDEbtns"));
+    // The host's bar buttons are put in again by every rebuild.
+    mqBtns[4].ID = 4, mqBtns[4].Shown = true, mqBtns[4].BtnSet = 2, mqBtns[4].Label = "Print";
+    DESetupDEbtnsNow();
+    EXPECT_EQ(DEButtons.DEbtnCount, 1);
+    EXPECT_EQ(Slot(1)->Caption(), QString("Print"));
+    EXPECT_FALSE(Slot(1)->isHidden());
 }
 
 // The form's fixed buttons: "Ok", "Turn On Extended Features" and the "Start Search" strip, which the
@@ -366,16 +373,17 @@ TEST_F(ButtonsTest, AConfiguredButtonSendsItsOwnKeys)
     EXPECT_EQ(Sent(), "\x1bOQ");
     EXPECT_EQ(InputFields.ActiveFieldNdx, 0);
     EXPECT_TRUE(Logged("BtnClick=B2;Tag=2"));
-    EXPECT_FALSE(Reached("TMQmsgForm.mqBtnClick"));
     EXPECT_EQ(form->focusWidget(), form->CursorRestingPlace);
 
-    // A host-defined one is the host's.
+    // A host-defined one is the host's: its keys (Enter here) go as key messages.
+    mqBtns[4].ID = 1;
+    mqBtns[4].numKeystrokes = 1;
+    mqBtns[4].Keys[1] = 13;
+    HostMessages.MQMsgRawMode = false;
     DEButtonDefs.DEbtns[1].HostDefined = true;
     DEButtonDefs.DEbtns[1].HostButtonNumber = 4;
     Slot(1)->Click();
-    EXPECT_TRUE(Reached("TMQmsgForm.mqKeyboardBtn"));
-    EXPECT_TRUE(Reached("TMQmsgForm.mqBtnClick"));
-    EXPECT_EQ(Sent(), "");
+    EXPECT_EQ(Sent(), std::string("\0\0\0\x05\0\0\0\0\0\0\0\0\0\0\0\x06\0\0\0\0\0\x01\0\0\0\x0d", 26));
 }
 
 // The help token's button: in system mode 1 (the application type "Yarvel") the main window's manuals
@@ -583,3 +591,77 @@ TEST_F(GraphicButtonsTest, BitmapButtonsShowTheirPictureOrTheirLabelAndShareTheF
 }
 
 }  // namespace
+
+// ---- the host's buttons -------------------------------------------------------------------------------
+
+namespace {
+
+mqBtnType& HostButton(int n, uint8_t set, const std::string& label)
+{
+    mqBtnType& d = mqBtns[n];
+    d.ID = static_cast<uint16_t>(n);
+    d.Shown = true;
+    d.BtnSet = set;
+    d.Label = label;
+    return d;
+}
+
+}  // namespace
+
+TEST_F(ButtonsTest, TheHostsButtonsGoInTheScreenOnTheBarAndOnTheToolbar)
+{
+    DEButtonDefs.DEbtns.resize(100);
+    DEInitDEbtnComponentIndexes();
+    HostMessages.MQMsgRawMode = false;
+    mqBtnType& inScreen = HostButton(2, 1, "Create Browse Lookup");
+    inScreen.Row = 3, inScreen.Col = 10, inScreen.Hint = "Find a customer";
+    HostButton(4, 2, "Print").Hint = "Print it";
+    HostButton(5, 0, " Exit ");
+    HostButton(6, 0, "Cancel");
+    HostButton(7, 0, "Notes");
+    HostButton(8, 1, "Hidden").Shown = false;
+    mqInitDEbtns();
+
+    QWidget* b = mqInScreenButton(2);
+    ASSERT_NE(b, nullptr);
+    auto* g = qobject_cast<TGradBtn*>(b);
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(g->isHidden());
+    EXPECT_EQ(g->Caption(), QString("Browse"));
+    EXPECT_EQ(inScreen.Label, "Browse");
+    EXPECT_EQ(g->property("Tag").toInt(), 2);
+    EXPECT_EQ(g->toolTip(), QString("Find a customer"));
+    EXPECT_EQ(g->width(), 6 * DEForm.DELayoutCharWidth);
+    EXPECT_EQ(g->height(), DEForm.DELayoutRowHeight);
+    EXPECT_EQ(mqInScreenButton(8), nullptr) << "not shown: not made";
+
+    const TDEbtnInfoType& bar = Def(99);
+    EXPECT_TRUE(bar.Valid);
+    EXPECT_TRUE(bar.HostDefined);
+    EXPECT_EQ(bar.HostButtonNumber, 4);
+    EXPECT_EQ(Slot(1)->Caption(), QString("Print"));
+    EXPECT_EQ(Slot(1)->toolTip(), QString("Print it"));
+    EXPECT_EQ(Slot(1)->Tag, 99);
+
+    EXPECT_TRUE(form->mqExitBtn->isEnabled());
+    EXPECT_EQ(form->mqExitBtn->property("Tag").toInt(), 5);
+    EXPECT_FALSE(form->mqDeleteBtn->isEnabled());
+    EXPECT_EQ(form->HostSystemBtns[7]->text(), QString("Notes"));
+    EXPECT_EQ(form->HostSystemBtns[7]->property("Tag").toInt(), 7);
+    EXPECT_TRUE(form->ToolButtonVisible(form->HostSystemBtns[7]));
+    EXPECT_TRUE(form->ToolButtonVisible(form->HostSystemBtns[6]));
+    EXPECT_FALSE(form->ToolButtonVisible(form->HostCancelBtn)) << "the host has a Cancel of its own";
+
+    // Without it the persistent cancel button shows; the host's entries of the bar are marked free again.
+    mqBtns[6] = mqBtnType{};
+    mqBtns[2].Shown = false;
+    mqInitDEbtns();
+    EXPECT_TRUE(form->ToolButtonVisible(form->HostCancelBtn));
+    EXPECT_TRUE(g->isHidden()) << "an in-screen button no longer shown is hidden";
+    EXPECT_TRUE(Def(99).Valid);
+    EXPECT_FALSE(Def(98).Valid);
+    // A plain host never sees it.
+    HostMessages.MQMsgRawMode = true;
+    mqInitDEbtns();
+    EXPECT_FALSE(form->ToolButtonVisible(form->HostCancelBtn));
+}

@@ -379,9 +379,13 @@ TEST_F(ComboEventsTest, TheCalendarOpensOnTheFieldsDateAndWritesThePickedDateBac
     EXPECT_EQ(e1->text(), QString("240402"));
     EXPECT_TRUE(editor->isHidden());
     EXPECT_EQ(form->focusWidget(), e1);
-    // The editor's end is the field-leave message, with the field's new text.
-    EXPECT_TRUE(Reached("mqFieldLeaveMsg"));
-    EXPECT_EQ(Sent(), "");
+    // The editor's end is the field-leave message (type 13, exit key 13), with the field's new text and
+    // no terminal bytes.
+    const std::string sent = Sent();
+    ASSERT_EQ(sent.size(), 46u);
+    EXPECT_EQ(sent.substr(2, 2), std::string("\0\x0d", 2));
+    EXPECT_EQ(sent.substr(22, 2), std::string("\0\x0d", 2));
+    EXPECT_EQ(sent.substr(40), "240402");
     EXPECT_TRUE(Logged("DateEditExit"));
     HostMessages.MQMsgRawMode = true;
 }
@@ -586,8 +590,12 @@ TEST_F(ComboEventsTest, WithTheMessageProtocolAChosenValueGoesAsTheFieldLeaveMes
     DECombo.SavedItemIndex = 0;
     reached.clear();
     Pick(c, 1);
-    EXPECT_TRUE(Reached("mqFieldLeaveMsg"));
-    EXPECT_EQ(Sent(), "") << "no terminal bytes for a protocol host";
+    // The field-leave message (type 13) with exit key 13 and the chosen text padded to the field's 6.
+    const std::string sent = Sent();
+    ASSERT_EQ(sent.size(), 46u) << "no terminal bytes for a protocol host, only the frame";
+    EXPECT_EQ(sent.substr(2, 2), std::string("\0\x0d", 2));
+    EXPECT_EQ(sent.substr(22, 2), std::string("\0\x0d", 2));
+    EXPECT_EQ(sent.substr(40), "GREEN ");
     EXPECT_TRUE(DEFieldFocus.IncComboClosedUp);
 }
 

@@ -244,14 +244,12 @@ TEST_F(KeysTest, UnderTheMessageProtocolAKeyWithoutAProtocolCodeIsConsumed)
     QLineEdit* e = EditField(1, 3, 11, 10, "ABCDEF");
     Enter(1, e);
     e->setCursorPosition(2);
-    Key(e, Qt::Key_Right);
-    EXPECT_TRUE(Reached("mqMapVirtualKey"));
+    // End without Ctrl has no host key code.
+    Key(e, Qt::Key_End);
     EXPECT_EQ(e->cursorPosition(), 2) << "consumed: the edit does not move";
-    EXPECT_FALSE(Reached("mqFieldLeaveMsg"));
-    // Ctrl+Home is left to the edit without asking the protocol; the Ctrl key's own press is asked.
-    reached.clear();
+    EXPECT_EQ(InputFields.ActiveFieldNdx, 1) << "and the field is not left";
+    // Ctrl+Home is left to the edit without asking the protocol.
     Key(e, Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(std::count(reached.begin(), reached.end(), "mqMapVirtualKey"), 1);
     EXPECT_TRUE(Logged("EditXKeyDown-36-"));
     EXPECT_EQ(Sent(), "");
 }
@@ -545,7 +543,12 @@ TEST_F(KeysTest, WithTheHostMessageProtocolAFilledFieldIsTheFieldLeaveMessage)
     Enter(1, e);
     e->setCursorPosition(2);
     Type(e, "C");
-    EXPECT_TRUE(Reached("mqFieldLeaveMsg"));
+    // The field-leave message (type 13) with exit key 13 and the field's text.
+    const std::string sent = Sent();
+    ASSERT_EQ(sent.size(), 43u);
+    EXPECT_EQ(sent.substr(2, 2), std::string("\0\x0d", 2));
+    EXPECT_EQ(sent.substr(22, 2), std::string("\0\x0d", 2));
+    EXPECT_EQ(sent.substr(40), "ABC");
     EXPECT_TRUE(Logged("SendFilledField-ABC\r\n"));
     EXPECT_EQ(DataArrival.ExpectedByteCount, 3);
     EXPECT_EQ(e->text().toStdString(), "AB") << "the character is not typed locally: the host writes it";

@@ -5,6 +5,7 @@
 #include "platform/app/choose_dialogs.h"
 
 #include "dataentry/build/data_entry_form.h"
+#include "hostcmd/mq_host_buttons.h"
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_cell_maps.h"
 #include "dataentry/build/de_handoff_services.h"
@@ -417,7 +418,13 @@ TEST_F(DELayoutTest, HostButtonsArePlacedOnTheirPanel)
     EXPECT_EQ(left, -9 + 14);
     EXPECT_TRUE(Logged("mqRC2TopLeft2-r=0;c=0;t=" + std::to_string(top) + ";l=" + std::to_string(left) +
                        ";P=" + std::to_string(panel)));
-    EXPECT_EQ(Count("HostButtons row, column and sub-window"), 1);
+    // A defined button stands at its own cell.
+    mqBtns[4].ID = 9;
+    mqBtns[4].Row = 3;
+    mqBtns[4].Col = 7;
+    f.MsgFieldToTopLeft(4, top, panel, left);
+    EXPECT_TRUE(Logged("mqRC2TopLeft2-r=3;c=7;t=" + std::to_string(top) + ";l=" + std::to_string(left) +
+                       ";P=" + std::to_string(panel)));
 }
 
 TEST_F(DELayoutTest, TextHeightIsMeasuredInTheFont)

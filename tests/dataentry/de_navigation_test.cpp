@@ -526,8 +526,7 @@ TEST_F(NavigationTest, AClickWithoutAnActiveFieldOrBeforeUpdateModeSendsNothing)
     ASSERT_EQ(dialogs.Count(), 1);
     EXPECT_EQ(dialogs.Last().text,
               QString("You need to enter Update mode first.  Click on the Update Button."));
-    EXPECT_TRUE(Reached("mqLastMsgWasFieldEnter"));
-    EXPECT_FALSE(Reached("mqFieldLeaveMsg"));
+    EXPECT_EQ(TakeSent(), "") << "no field-leave message";
     EXPECT_EQ(SessionTimers.TargetEditField, 0);
     EXPECT_EQ(FocusedOn(), form->CursorRestingPlace);
 }

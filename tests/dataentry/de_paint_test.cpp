@@ -3,6 +3,7 @@
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_cell_maps.h"
+#include "hostcmd/mq_host_buttons.h"
 #include "hostcmd/mq_popups.h"
 #include "hostcmd/packet_handlers.h"
 #include "screen/drawn_boxes.h"
@@ -510,11 +511,13 @@ TEST_F(DEPaintTest, HostPopupsComeToTheFrontAndBrowsePopupsKeepTheirPanelHidden)
     // The lookup panel starts behind panel 5; the browse pop-up brings it in front.
     QWidget* lookupPanel = LookupControls()->LookupPanel;
     DEForm.DEPanels[5]->raise();
+    mqBtns[0].ID = 0, mqBtns[0].Shown = true, mqBtns[0].BtnSet = 1, mqBtns[0].Label = "Go";
+    mqBtns[0].Row = 1, mqBtns[0].Col = 1;
     form->UpdateDisplay2();
     EXPECT_FALSE(DEForm.DEPanels[3]->isVisibleTo(form.get()));
     EXPECT_TRUE(DEForm.DEPanels[4]->isVisibleTo(form.get()));
     EXPECT_GT(form->children().indexOf(lookupPanel), form->children().indexOf(DEForm.DEPanels[5]));
-    EXPECT_TRUE(Reached("mqInitDEbtns"));
+    EXPECT_NE(mqInScreenButton(0), nullptr) << "the host's buttons are put on the form again";
     // Panel 4 is now in front of the other panels.
     const QObjectList& kids = form->children();
     EXPECT_GT(kids.indexOf(DEForm.DEPanels[4]), kids.indexOf(DEForm.DEPanels[5]));

@@ -4,6 +4,8 @@
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_cell_maps.h"
+#include "hostcmd/host_messages.h"
+#include "hostcmd/mq_host_buttons.h"
 #include "hostcmd/disconnect_warning.h"
 #include "navigation/browse_form.h"
 #include "platform/app/application.h"
@@ -182,9 +184,14 @@ TEST_F(DEWindowTest, HostButtonsAndTheProtocolButtons)
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     }
     // Shown by the host, a button reports its click with its Tag.
+    // (Its keys go as key messages; without a port here the one of F5 is only logged as not sent.)
+    mqBtns[7].ID = 1;
+    mqBtns[7].numKeystrokes = 1;
+    mqBtns[7].Keys[1] = 269;
+    HostMessages.MQMsgRawMode = false;
     f.SetToolButtonVisible(f.HostSystemBtns[7], true);
     f.HostSystemBtns[7]->click();
-    EXPECT_TRUE(Reached("TMQmsgForm.mqBtnClick"));
+    EXPECT_TRUE(Logged("mqFrameNotSent;Type=5;Len=26"));
     for (QAction* item : {f.FontsandColors1, f.FontsbasedonAttributes1, f.FontsbasedonColors1})
         EXPECT_FALSE(item->isVisible());
 }

@@ -2,6 +2,7 @@
 // double), the function-key items and the host's mask, and the cursor button dialog.
 #include "de_keys_test_support.h"
 
+#include "hostcmd/mq_key_input.h"
 #include "dataentry/input/cursor_btn_properties.h"
 #include "dataentry/build/de_selection.h"
 #include "dataentry/input/function_keys.h"
@@ -99,11 +100,22 @@ TEST_F(PopupMenusTest, InTheHostMessageModeEveryKeyOfTheItemsMacroIsQueued)
     HostMessages.MQMsgRawMode = false;
     InputFields.ActiveFieldNdx = 0;
     ConfiguredPopups.FieldItems[8]->trigger();
-    EXPECT_EQ(std::count(reached.begin(), reached.end(), "enQ"), 0);  // no active field: nothing
+    EXPECT_TRUE(mqKeyQueueEmpty());  // no active field: nothing
     InputFields.ActiveFieldNdx = 1;
     InputFields.BevelCount = 1;
     ConfiguredPopups.FieldItems[8]->trigger();
-    EXPECT_EQ(std::count(reached.begin(), reached.end(), "enQ"), 3);
+    // a, Shift+B and Tab, in order.
+    int vk = 0;
+    unsigned shift = 0;
+    ASSERT_TRUE(deQ(vk, shift));
+    EXPECT_EQ(vk, 'A');
+    EXPECT_EQ(shift, 0u);
+    ASSERT_TRUE(deQ(vk, shift));
+    EXPECT_EQ(vk, 'B');
+    EXPECT_EQ(shift, static_cast<unsigned>(pf::ssShift));
+    ASSERT_TRUE(deQ(vk, shift));
+    EXPECT_EQ(vk, 9);
+    EXPECT_TRUE(mqKeyQueueEmpty());
     EXPECT_EQ(Sent(), "");
     InputFields.ActiveFieldNdx = 0;
 }

@@ -3,6 +3,8 @@
 // programs.
 #include "de_keys_test_support.h"
 
+#include "hostcmd/host_messages.h"
+#include "hostcmd/mq_host_buttons.h"
 #include "dataentry/input/de_window_neighbours.h"
 #include "dataentry/build/de_selection.h"
 #include "dataentry/input/user_menus.h"
@@ -319,9 +321,15 @@ TEST_F(UserMenusTest, SaveSendsAChangedActiveFieldFirst)
 
 TEST_F(UserMenusTest, FamilyButtonsReportTheirTag)
 {
+    // The host's button 7 sends its one key, Enter, as a key message.
+    mqBtns[7].ID = 1;
+    mqBtns[7].numKeystrokes = 1;
+    mqBtns[7].Keys[1] = 13;
+    HostMessages.MQMsgRawMode = false;
     mqSystemBtnClick(7);
     EXPECT_TRUE(Logged("mqSystemBtnClick;Tag=7"));
-    EXPECT_TRUE(Reached("TMQmsgForm.mqBtnClick"));
+    EXPECT_EQ(Sent(), std::string("\0\0\0\x05\0\0\0\0\0\0\0\0\0\0\0\x06\0\0\0\0\0\x01\0\0\0\x0d", 26));
+    HostMessages.MQMsgRawMode = true;
     Families.PlavoSwitch = true;
     PlavoSystemBtnClick(4);
     EXPECT_TRUE(Logged("PlavosystemBtnClick;Tag=4"));

@@ -317,11 +317,16 @@ TEST_F(LookupTest, TheHostMessageProtocolsBrowseTakesKeyAndMouseMessages)
     main->HandleLookup();
     ASSERT_TRUE(LookupPanelVisible());
     EXPECT_EQ(LookupModel.LKPServerSelected, 4);
+    // A click is a mouse message (type 19: button 1, the host row 10 and column 25), the choice two Down
+    // keys (266) and Enter as key messages (type 5).
     QTest::mouseClick(Choice(6), Qt::LeftButton);
-    EXPECT_EQ(Reached("mqSendMouseInput"), 1);
+    const std::string mouse = std::string("\0\0\0\x13\0\0\0\0\0\0\0\0\0\0\0\x10\0\0\0\0", 20) +
+                              std::string("\0\x01\0\0\0\0\0\0\0\x0a\0\x19\0\0\0\0", 16);
+    EXPECT_EQ(TakeSent(), mouse);
     LKPSelect(6, true);
-    EXPECT_EQ(Reached("mqKeyInputMsg"), 3);
-    EXPECT_EQ(TakeSent(), "");
+    const std::string keyHeader("\0\0\0\x05\0\0\0\0\0\0\0\0\0\0\0\x06\0\0\0\0", 20);
+    const std::string down = keyHeader + std::string("\0\x01\0\0\x01\x0a", 6);
+    EXPECT_EQ(TakeSent(), down + down + keyHeader + std::string("\0\x01\0\0\0\x0d", 6));
     // The browse pop-up closed: the next highlight refresh hides the panel.
     p.Shown = false;
     LKPUpdateHilite();

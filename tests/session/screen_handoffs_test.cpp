@@ -202,13 +202,17 @@ TEST_F(ScreenHandoffsTest, F10WithTheProtocolActiveGoesAsAFieldLeaveOrKeyMessage
     HostMessages.MQMsgRawMode = false;
     InputFields.ActiveFieldNdx = 1;
     InputFields.Bevels[1].EditNdx = 4;
+    // F10 is host key 288 (0x0120): the field leave carries it in its second body word, the key message in
+    // its third.
+    const std::string fieldLeave = std::string("\0\0\0\x0d\0\0\0\0\0\0\0\0\0\0\0\x14\0\0\0\0", 20) +
+                                   std::string("\0\0\x01\x20", 4) + std::string(16, '\0');
+    const std::string keyInput = std::string("\0\0\0\x05\0\0\0\0\0\0\0\0\0\0\0\x06\0\0\0\0", 20) +
+                                 std::string("\0\x01\0\0\x01\x20", 6);
     EXPECT_TRUE(Filter({pf::WM_SYSKEYDOWN, pf::VK_F10, 0, 0}));
-    EXPECT_EQ(ReachedOf({"mqFieldLeaveMsg", "mqKeyInputMsg"}), std::vector<std::string>{"mqFieldLeaveMsg"});
-    reached.clear();
+    EXPECT_EQ(Sent(), fieldLeave);
     HostMessages.mqWaitingForKeyboardInput = true;
     EXPECT_TRUE(Filter({pf::WM_SYSKEYDOWN, pf::VK_F10, 0, 0}));
-    EXPECT_EQ(ReachedOf({"mqFieldLeaveMsg", "mqKeyInputMsg"}), std::vector<std::string>{"mqKeyInputMsg"});
-    EXPECT_EQ(Sent(), "");
+    EXPECT_EQ(Sent(), fieldLeave + keyInput);
 }
 
 // ---- the Winsock retry ------------------------------------------------------------------------------
@@ -658,7 +662,8 @@ TEST_F(ScreenHandoffsTest, MessagesNobodyOutsidePostsAreDroppedWhenAPeerPostsThe
     const TCase cases[] = {
         {wm_DataEntryScreenReady, "HandleDataEntryScreenReady"},
         {wm_NavScreenReady, "HandleNavScreenReady"},
-        {wm_SendUserID, "mqLoginMsg"},
+        // The log-in message of the message protocol, which a host in raw mode is not sent.
+        {wm_SendUserID, "mqFrameNotSent-RawMode;Type=770"},
         {wm_GetPassword, "PasswordForm.ShowModal"},
         {wm_GetUserID, "UserIDForm.ShowModal"},
     };
@@ -717,13 +722,13 @@ TEST_F(ScreenHandoffsTest, TheFilterMatchesEachMessageOnceAndMarksOnlyWhatThePar
     EXPECT_FALSE(InputBlocking.ScreenDisabled);
     EXPECT_FALSE(InputBlocking.InputDisabled);
     EXPECT_TRUE(Filter({wm_SendUserID}));
-    EXPECT_EQ(Reached("mqLoginMsg"), 1);
+    EXPECT_TRUE(Logged("mqFrameNotSent-RawMode;Type=770")) << "the log-in message, not for a host in raw mode";
     FormAnswerer answers;
     answers.QueueClick(QStringLiteral("ExitBtn"));
     EXPECT_FALSE(Filter({wm_GetPassword}));
     EXPECT_EQ(answers.Count(), 1) << "the password dialog";
     EXPECT_FALSE(Filter({4711}));
-    EXPECT_EQ(reached.size(), 1u);
+    EXPECT_TRUE(reached.empty());
 }
 
 }  // namespace

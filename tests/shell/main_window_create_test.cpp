@@ -2,6 +2,7 @@
 #include "support/dialog_recorder.h"
 #include "support/shell_fixture.h"
 
+#include "hostcmd/mq_host_buttons.h"
 #include "platform/text/string_list.h"
 #include "screen/finder_settings.h"
 #include "services/file_helpers.h"
@@ -290,7 +291,9 @@ TEST_F(MainWindowCreateTest, TimersAndHiddenFormsOfTheCreation)
     ASSERT_NE(SessionTimers.ReStartTimer, nullptr);
     EXPECT_FALSE(SessionTimers.ReStartTimer->Enabled());
     EXPECT_EQ(SessionTimers.UnibolScrEndDelayTimer, nullptr);
-    EXPECT_TRUE(Reached("TMQmsgForm.Create"));
+    ASSERT_NE(MQmsgForm(), nullptr);
+    EXPECT_EQ(MQmsgForm()->windowTitle(), QStringLiteral("MQmsgForm"));
+    EXPECT_FALSE(MQmsgForm()->isVisible());
     EXPECT_TRUE(Families.KelmarLookupPanel);
     EXPECT_TRUE(ReceiveRing.Empty());
     // The data-entry form does not exist yet: its creation is told to free the menu timer.

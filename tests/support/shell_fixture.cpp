@@ -13,6 +13,10 @@
 #include "dataentry/build/de_screen_services.h"
 #include "hostcmd/command_packets.h"
 #include "hostcmd/host_messages.h"
+#include "hostcmd/mq_fields.h"
+#include "hostcmd/mq_host_buttons.h"
+#include "hostcmd/mq_key_input.h"
+#include "hostcmd/mq_protocol.h"
 #include "hostcmd/mq_session_setup.h"
 #include "hostcmd/family_packets.h"
 #include "hostcmd/packet_handlers.h"
@@ -134,6 +138,10 @@ void ShellFixture::SetUp()
     ResetFamilyPacketsForTests();
     ResetWindowedTerminalForTests();
     ResetHostMessagesForTests();
+    ResetmqProtocolForTests();
+    ResetmqKeyQueueForTests();
+    ResetmqBtnsForTests();
+    ResetmqFieldsForTests();
     ResetReceiveRingForTests();
     ResetDataArrivalForTests();
     ResetSessionTimersForTests();

@@ -2,6 +2,8 @@
 // byte for byte. Every byte it writes comes from the terminfo entry named by TERM.
 #include "demo_app.h"
 
+#include "demo_protocol.h"
+
 #include <curses.h>
 #include <form.h>
 #include <menu.h>
@@ -605,7 +607,7 @@ int AskReleaseTerminal()
 
 }  // namespace
 
-int RunDemoApp(int tickMs, bool releasePrompt, bool dateField)
+int RunDemoApp(int tickMs, bool releasePrompt, bool dateField, bool protocol)
 {
     TickMs = tickMs;
     WithDateField = dateField;
@@ -620,6 +622,10 @@ int RunDemoApp(int tickMs, bool releasePrompt, bool dateField)
     DefineExtraKeys();
 
     bool connected = Login();
+    if (connected && protocol) {
+        endwin();
+        return RunProtocolMode();
+    }
     while (connected) {
         switch (MainMenu()) {
         case 1: connected = CustomerScreen(); break;

@@ -16,6 +16,7 @@ struct TServerOptions
     int TickMs = 0;            // the application's own status writes on a quiet customer screen; 0: none
     bool ReleasePrompt = false;  // the application asks its release question at log-off
     bool DateField = false;    // the customer screen also asks for a date ("Last order", MM/DD/YYYY)
+    bool Protocol = false;     // after the log-in the application speaks the host message protocol
     std::string AppPath;       // the executable started with --app on the pseudo-terminal
 };
 

@@ -6,6 +6,7 @@
 #include "dataentry/build/de_handoff_services.h"
 #include "dataentry/build/de_paint_neighbours.h"
 #include "dataentry/build/de_selection.h"
+#include "hostcmd/mq_host_buttons.h"
 #include "hostcmd/mq_popups.h"
 #include "hostcmd/packet_handlers.h"
 #include "platform/text/codepage.h"
