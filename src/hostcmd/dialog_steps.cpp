@@ -1,6 +1,7 @@
 #include "hostcmd/dialog_steps.h"
 
 #include "hostcmd/host_messages.h"
+#include "hostcmd/prompt_bar_forms.h"
 #include "services/gui_form.h"
 #include "services/records/packet_table.h"
 #include "session/receive_ring.h"
@@ -48,9 +49,14 @@ void FocusSLFormWhenShown()
     NotYetBuilt("TSLForm focus");
 }
 
-void FocusYNDialogsWhenShown(bool)
+void FocusYNDialogsWhenShown(bool comboDroppedDown)
 {
-    NotYetBuilt("TYNDialogForm focus");
+    // A dropped-down list of the data-entry form keeps the focus while the user picks from it.
+    if (TYNDialogForm* yn = ExistingYNDialogForm(); yn && yn->isVisible() && !yn->isActiveWindow())
+        yn->activateWindow();
+    if (comboDroppedDown) return;
+    if (TYNXDialogForm* bar = ExistingYNXDialogForm(); bar && bar->isVisible() && !bar->isActiveWindow())
+        bar->activateWindow();
 }
 
 void FocusOKDialogWhenShown()

@@ -44,11 +44,6 @@ void ContinueFormClose()
     NotYetBuilt("TContinueForm.Close");
 }
 
-void HideYNDialogs()
-{
-    NotYetBuilt("TYNDialogForm and TYNXDialogForm.Hide");
-}
-
 void HideSLForm()
 {
     NotYetBuilt("TSLForm.Hide");

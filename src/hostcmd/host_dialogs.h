@@ -20,7 +20,7 @@ void ContinueFormClose();
 // Creates the hidden host-message form TMQmsgForm, which exists from the main window's creation on.
 void CreateMQmsgForm();
 
-// Hides TYNDialogForm and TYNXDialogForm when they are visible.
+// Hides TYNDialogForm and TYNXDialogForm when they are visible (hostcmd/prompt_bar.cpp).
 void HideYNDialogs();
 // Hides the select-list form's NewSelectionPanel and the form.
 void HideSLForm();

@@ -28,6 +28,11 @@ void mqLoginMsg()
     NotYetBuilt("mqLoginMsg");
 }
 
+void sendNewPasswordMsg(const std::string&, const std::string&)
+{
+    NotYetBuilt("sendNewPasswordMsg");
+}
+
 void mqProcessQueuedKey()
 {
     NotYetBuilt("mqProcessQueuedKey");

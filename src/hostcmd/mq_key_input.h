@@ -18,5 +18,7 @@ bool mqKeyLeavesField(uint16_t key);
 void mqFieldLeaveMsg(const std::string& text, int fieldNdx, uint16_t key);
 // Host message 770 (log-in) with the log-in text.
 void mqLoginMsg();
+// Host message 776: the old and the new password (the new one alone when the old one is blank).
+void sendNewPasswordMsg(const std::string& oldPassword, const std::string& newPassword);
 // Sends one key of the protocol's key queue (HostMessages.mqKeyQueueEmpty tells whether there is one).
 void mqProcessQueuedKey();
