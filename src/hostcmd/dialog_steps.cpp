@@ -1,7 +1,9 @@
 #include "hostcmd/dialog_steps.h"
 
 #include "hostcmd/host_messages.h"
+#include "hostcmd/ok_dialog_form.h"
 #include "hostcmd/prompt_bar_forms.h"
+#include "services/subsystem_calls.h"
 #include "services/gui_form.h"
 #include "services/records/packet_table.h"
 #include "session/receive_ring.h"
@@ -15,13 +17,14 @@ bool EmailQueueCurrentSlotInUse()
 
 bool OKDialogVisible()
 {
-    NotYetBuilt("TOKDialogForm.Visible");
-    return false;
+    const TOKDialogForm* form = ExistingOKDialogForm();
+    return form && form->isVisible();
 }
 
-void OKDialogShowMsg(const std::string&)
+void OKDialogShowMsg(const std::string& text)
 {
-    NotYetBuilt("TOKDialogForm.ShowMsg");
+    EnsureOKDialogForm();
+    ExistingOKDialogForm()->ShowMsg(text);
 }
 
 void SLFormSelectPendingItem()
@@ -61,7 +64,8 @@ void FocusYNDialogsWhenShown(bool comboDroppedDown)
 
 void FocusOKDialogWhenShown()
 {
-    NotYetBuilt("TOKDialogForm focus");
+    if (TOKDialogForm* form = ExistingOKDialogForm(); form && form->isVisible() && !form->isActiveWindow())
+        form->activateWindow();
 }
 
 void TGUIform::PrinterSetup1Click()

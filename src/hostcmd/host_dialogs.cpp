@@ -2,48 +2,6 @@
 
 #include "services/not_yet_built.h"
 
-int ContinueFormHeight()
-{
-    NotYetBuilt("TContinueForm.Height");
-    return 0;
-}
-
-int ContinueFormMessageWidth(const std::string&)
-{
-    NotYetBuilt("TContinueForm message font");
-    return 0;
-}
-
-void ContinueFormSetMessage(const std::string&, bool)
-{
-    NotYetBuilt("TContinueForm message");
-}
-
-void ContinueFormSetBounds(int, int, int, int)
-{
-    NotYetBuilt("TContinueForm.SetBounds");
-}
-
-void ContinueFormSetWidth(int)
-{
-    NotYetBuilt("TContinueForm.Width");
-}
-
-void ContinueFormSetHeight(int)
-{
-    NotYetBuilt("TContinueForm.Height");
-}
-
-void ContinueFormShow()
-{
-    NotYetBuilt("TContinueForm.Show");
-}
-
-void ContinueFormClose()
-{
-    NotYetBuilt("TContinueForm.Close");
-}
-
 void HideSLForm()
 {
     NotYetBuilt("TSLForm.Hide");

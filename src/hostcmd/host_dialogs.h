@@ -4,7 +4,7 @@
 // the host message protocol's log-in reply (the forms' TGUIform members are in services/gui_form.h).
 #include <string>
 
-// TContinueForm: the Continue / Yes / No strip over the host screen.
+// TContinueForm: the Continue / Yes / No strip over the host screen (hostcmd/host_message_windows.cpp).
 int ContinueFormHeight();
 // The text's width in pixels in the form's message font.
 int ContinueFormMessageWidth(const std::string& text);

@@ -64,11 +64,6 @@ void ClearPacketCommandFlags()
     DEScreenFlags.InhibitDropDowns = false;
 }
 
-void EnsureOKDialogForm()
-{
-    NotYetBuilt("TOKDialogForm.Create");
-}
-
 void ResetPacketHandlersForTests()
 {
     PacketHandlers = TPacketHandlerState{};

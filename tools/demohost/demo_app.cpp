@@ -22,6 +22,7 @@ constexpr int KeyQuiet = -3;   // no input for the tick's length
 constexpr int FieldCol = 20;
 
 int TickMs = 0;  // the customer screen's own status writes (--tick); 0: none
+bool AnswerField = false;  // --answer-field
 
 struct TCustomer
 {
@@ -318,6 +319,23 @@ int AskYesNo(const char* question)
 {
     move(LINES - 2, 0);
     clrtoeol();
+    if (AnswerField) {
+        // The question in normal video, then its answer field in reverse video holding the default,
+        // which Enter takes.
+        const std::string text = std::string(" ") + question + " ";
+        mvaddstr(LINES - 2, 0, text.c_str());
+        attron(A_REVERSE);
+        addch('N');
+        attroff(A_REVERSE);
+        move(LINES - 2, static_cast<int>(text.size()));
+        for (;;) {
+            refresh();
+            const int c = GetKey(stdscr);
+            if (c == KeyHangUp) return KeyHangUp;
+            if (c == 'y' || c == 'Y') return 1;
+            if (c == 'n' || c == 'N' || IsEnter(c)) return 0;
+        }
+    }
     std::string line = std::string(" ") + question;
     line.resize(static_cast<std::size_t>(COLS - 1), ' ');
     attron(A_REVERSE);
@@ -527,9 +545,10 @@ bool StockScreen()
 
 }  // namespace
 
-int RunDemoApp(int tickMs)
+int RunDemoApp(int tickMs, bool answerField)
 {
     TickMs = tickMs;
+    AnswerField = answerField;
     if (!initscr()) return 1;
     raw();
     noecho();

@@ -5,7 +5,8 @@
 namespace demohost {
 
 // Runs until the user logs off or the terminal hangs up; returns the exit code. With tickMs > 0 the
-// customer screen writes a status line of its own after every tickMs milliseconds without input.
-int RunDemoApp(int tickMs = 0);
+// customer screen writes a status line of its own after every tickMs milliseconds without input. With
+// answerField the yes/no questions end in an answer field holding the default.
+int RunDemoApp(int tickMs = 0, bool answerField = false);
 
 }  // namespace demohost

@@ -13,6 +13,7 @@ namespace {
 
 const char UsageText[] =
     "usage: demohost [--port N] [--log FILE] [--once] [--timeout SECONDS] [--rows N] [--tick MS]\n"
+    "                [--answer-field]\n"
     "  --port N           port on 127.0.0.1 (0, the default: a free one; \"listening on PORT\" is the\n"
     "                     first line of stdout in every case)\n"
     "  --log FILE         append every byte received from the client (after telnet option handling)\n"
@@ -22,7 +23,9 @@ const char UsageText[] =
     "  --rows N           rows of the application's terminal, as many as the client shows (default: the\n"
     "                     lines of the client's terminal type)\n"
     "  --tick MS          on the customer screen, write a status line of its own after every MS\n"
-    "                     milliseconds without input, as hosts write while the user types (default: never)\n";
+    "                     milliseconds without input, as hosts write while the user types (default: never)\n"
+    "  --answer-field     yes/no questions are asked in normal video and end in a one-letter answer field\n"
+    "                     holding the default (N), which Enter takes, as some hosts ask them\n";
 
 bool ParseNumber(const char* text, int low, int high, int& out)
 {
@@ -59,12 +62,15 @@ int main(int argc, char** argv)
             int tickMs = 0;
             if (i + 2 < argc && std::string(argv[i + 1]) == "--tick" && !ParseNumber(argv[i + 2], 0, 3600000, tickMs))
                 return Fail("bad tick: " + std::string(argv[i + 2]));
-            return demohost::RunDemoApp(tickMs);
+            const bool answerField = i + 3 < argc && std::string(argv[i + 3]) == "--answer-field";
+            return demohost::RunDemoApp(tickMs, answerField);
         } else if (arg == "--help") {
             std::fputs(UsageText, stdout);
             return 0;
         } else if (arg == "--once") {
             options.Once = true;
+        } else if (arg == "--answer-field") {
+            options.AnswerField = true;
         } else if (arg == "--port" || arg == "--timeout" || arg == "--log" || arg == "--rows" ||
                    arg == "--tick") {
             if (!hasValue) return Fail(arg + " needs a value");
