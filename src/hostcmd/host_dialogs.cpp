@@ -24,27 +24,6 @@ bool ImagesAllowed()
     return false;
 }
 
-bool ImageFormVisible(int)
-{
-    NotYetBuilt("TFirstImageForm / TSecondImageForm.Visible");
-    return false;
-}
-
-void ImageFormShowImage(int)
-{
-    NotYetBuilt("TFirstImageForm / TSecondImageForm.ShowImage");
-}
-
-void ShowImageForm(int)
-{
-    NotYetBuilt("TFirstImageForm / TSecondImageForm.Show");
-}
-
-void BringImageFormToFront(int)
-{
-    NotYetBuilt("TFirstImageForm / TSecondImageForm.BringToFront");
-}
-
 void SetReportWindowDateAndClock(const std::string&, const std::string&)
 {
     NotYetBuilt("TReportWindowForm.DateEdit and ClockEdit");

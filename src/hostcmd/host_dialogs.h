@@ -28,7 +28,8 @@ void HideSLForm();
 bool ModalTextMsgFormVisible();
 void ShowModalTextMsgForm();
 
-// The image windows, n = 1 (TFirstImageForm) or 2 (TSecondImageForm): images are allowed; the window is
+// The image windows, n = 1 (TFirstImageForm, hostcmd/first_image_form.cpp) or 2 (TSecondImageForm, not
+// built yet): images are allowed; the window is
 // visible; reload its image (ShowImage); show it; bring it to the front.
 bool ImagesAllowed();
 bool ImageFormVisible(int n);
