@@ -1,6 +1,11 @@
 #include "hostcmd/host_dialogs.h"
 
+#include "hostcmd/user_prompt_form.h"
+#include "platform/app/application.h"
+#include "platform/text/qt_text.h"
 #include "services/not_yet_built.h"
+
+#include <QLineEdit>
 
 void HideSLForm()
 {
@@ -29,9 +34,12 @@ void SetReportWindowDateAndClock(const std::string&, const std::string&)
     NotYetBuilt("TReportWindowForm.DateEdit and ClockEdit");
 }
 
-void SetUserPromptDateAndClock(const std::string&, const std::string&)
+void SetUserPromptDateAndClock(const std::string& date, const std::string& time)
 {
-    NotYetBuilt("TUserPromptForm.DateEdit and ClockEdit");
+    if (TUserPromptForm* form = pf::Application().FindForm<TUserPromptForm>()) {
+        form->DateEdit->setText(pf::FromCp1252(date));
+        form->ClockEdit->setText(pf::FromCp1252(time));
+    }
 }
 
 void mqLoginReplyMsg()

@@ -4,6 +4,10 @@
 // the host message protocol's log-in reply (the forms' TGUIform members are in services/gui_form.h).
 #include <string>
 
+// The answer of a host dialog, through the main window's send path; without a main window nothing goes
+// and the tag is logged (hostcmd/host_message_windows.cpp).
+void SendHostAnswer(const std::string& keys, const char* notSentTag);
+
 // TContinueForm: the Continue / Yes / No strip over the host screen (hostcmd/host_message_windows.cpp).
 int ContinueFormHeight();
 // The text's width in pixels in the form's message font.

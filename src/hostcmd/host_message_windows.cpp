@@ -33,10 +33,7 @@ int Round(double x)
 
 void Send(const std::string& keys)
 {
-    if (TGUIform* gui = pf::Application().FindForm<TGUIform>())
-        gui->OutputString(keys);
-    else
-        toLog("HostAnswerNotSent");
+    SendHostAnswer(keys, "HostAnswerNotSent");
 }
 
 TContinueForm* ContinueForm()
@@ -45,6 +42,14 @@ TContinueForm* ContinueForm()
 }
 
 }  // namespace
+
+void SendHostAnswer(const std::string& keys, const char* notSentTag)
+{
+    if (TGUIform* gui = pf::Application().FindForm<TGUIform>())
+        gui->OutputString(keys);
+    else
+        toLog(notSentTag);
+}
 
 // --- The OK message -------------------------------------------------------------------------------------
 

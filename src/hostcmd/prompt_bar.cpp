@@ -58,10 +58,7 @@ int RightOf(const QWidget* w)
 
 void Send(const std::string& keys)
 {
-    if (TGUIform* gui = pf::Application().FindForm<TGUIform>())
-        gui->OutputString(keys);
-    else
-        toLog("PromptAnswerNotSent");
+    SendHostAnswer(keys, "PromptAnswerNotSent");
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry)

@@ -6,6 +6,7 @@
 #include "dataentry/build/de_screen_services.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/packets.h"
+#include "hostcmd/user_prompt_form.h"
 #include "platform/app/window_link.h"
 #include "platform/comm/port.h"
 #include "platform/comm/serial_port.h"
@@ -233,7 +234,7 @@ void TGUIform::ApdTriggerAvail(std::size_t Count)
         const std::size_t dle = text.find('\x10');
         if (dle != std::string::npos) text.erase(dle, 1);
         DeleteFirstOccurrences(text, {ESC + "[7m", ESC + "[5m", ESC + "[m", ESC + "[0m"});
-        NotYetBuilt("TUserPromptForm.WriteTerminal");
+        FindOrCreateUserPromptForm().WriteTerminal(text);
     }
     if (d.ReportWindowState == 8) {
         // The first two bytes of this batch open the report window; they are not part of the report.
@@ -474,7 +475,7 @@ void TGUIform::ApdTriggerData(uint16_t TriggerHandle)
             if (!UsingSerialConnection()) d.ShellPromptWatch = false;
         }
         SetTermMode(5);
-        NotYetBuilt("TUserPromptForm.Show");
+        FindOrCreateUserPromptForm().show();
         if (d.ReportWindowHidePending) {
             NotYetBuilt("TReportForm.Hide");
             d.ReportWindowHidePending = false;

@@ -24,6 +24,7 @@
 #include "services/records/session_state.h"
 #include "services/records/startup_values.h"
 #include "session/screen_handoffs.h"
+#include "hostcmd/user_prompt_form.h"
 #include "support/form_answerer.h"
 #include "support/screen_fixture.h"
 
@@ -370,15 +371,18 @@ TEST_F(ScreenHandoffsTest, AMenuScreenWhileTheBrowserShowsAPageChangesOnlyTheUni
 TEST_F(ScreenHandoffsTest, AMenuScreenBuildsTheNavigationInPlaceOfTheDataEntryForm)
 {
     DataArrival.UserPromptHidePending = true;
+    TUserPromptForm& prompt = FindOrCreateUserPromptForm();
+    prompt.show();
     ASSERT_FALSE(Form.isVisible());
     Form.HandleNavScreenReady();
     EXPECT_EQ(ReachedOf({"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects", "TGUIform.BuildNavFromTE",
-                         "TGUIform.DisplayAsOutlineFromTE", "TUserPromptForm.Hide"}),
+                         "TGUIform.DisplayAsOutlineFromTE"}),
               (std::vector<std::string>{"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects",
-                                        "TGUIform.BuildNavFromTE", "TGUIform.DisplayAsOutlineFromTE",
-                                        "TUserPromptForm.Hide"}));
+                                        "TGUIform.BuildNavFromTE", "TGUIform.DisplayAsOutlineFromTE"}));
+    EXPECT_FALSE(prompt.isVisible());
     EXPECT_TRUE(Form.isVisible()) << "the main window takes the data-entry form's place";
     EXPECT_FALSE(DataArrival.UserPromptHidePending);
+    delete &prompt;
 }
 
 // ---- the data-entry hand-off ------------------------------------------------------------------------
