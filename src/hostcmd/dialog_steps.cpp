@@ -3,11 +3,11 @@
 #include "hostcmd/host_messages.h"
 #include "hostcmd/ok_dialog_form.h"
 #include "hostcmd/prompt_bar_forms.h"
-#include "services/subsystem_calls.h"
 #include "services/gui_form.h"
-#include "services/records/packet_table.h"
-#include "session/receive_ring.h"
 #include "services/not_yet_built.h"
+#include "services/records/packet_table.h"
+#include "services/subsystem_calls.h"
+#include "session/receive_ring.h"
 
 bool EmailQueueCurrentSlotInUse()
 {

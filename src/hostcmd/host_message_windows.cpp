@@ -53,7 +53,8 @@ void SendHostAnswer(const std::string& keys, const char* notSentTag)
 
 // --- The OK message -------------------------------------------------------------------------------------
 
-TOKDialogForm::TOKDialogForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+TOKDialogForm::TOKDialogForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("OKDialogForm"));
     resize(258, 125);

@@ -74,7 +74,8 @@ void MakeButtons(QDialog& form, QWidget* parent, int top, QPushButton*& ok, QPus
     exit->setObjectName(QStringLiteral("ExitBtn"));
     exit->setGeometry(210, top, 90, 28);
     exit->setAutoDefault(false);
-    form.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    form.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
 }
 
 // Colours [Colors] PanelCenter and PanelEdges; the picture runfiles\introimage.bmp, at most 150 high.

@@ -211,7 +211,8 @@ bool TYNXDialogForm::eventFilter(QObject* watched, QEvent* event)
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             flag = true;
         else if (event->type() == QEvent::MouseButtonRelease)
-            QMetaObject::invokeMethod(this, [&flag] { flag = false; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [&flag] { flag = false; }, Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -390,7 +391,8 @@ void TYNXDialogForm::PrtScrBtnClick()
 
 bool TYNXDialogForm::WMSysCommand(int command)
 {
-    if ((command & 0xFFF0) != SC_BarPrintScreen || !MainWindowSettings.addPrintScreenToSystemMenu) return false;
+    if ((command & 0xFFF0) != SC_BarPrintScreen || !MainWindowSettings.addPrintScreenToSystemMenu)
+        return false;
     RequestScreenCapture(true);
     return true;
 }

@@ -53,8 +53,8 @@ bool OneOf(const std::string& s, std::initializer_list<const char*> words)
 }  // namespace
 
 TUserPromptForm::TUserPromptForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("UserPromptForm"));
     setWindowTitle(QStringLiteral("User Prompts..."));
@@ -167,7 +167,8 @@ void TUserPromptForm::UserPromptTermClick()
 
 bool TUserPromptForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == UserPromptTerm && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn))
+    if (watched == UserPromptTerm &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn))
         UserPromptTermClick();
     return QWidget::eventFilter(watched, event);
 }

@@ -45,7 +45,8 @@ TEST_F(DemoPromptBarTest, TheSaveQuestionIsThePromptBarAndItsAnswersReachTheHost
     const std::size_t mark = HandOffMark();
     TypeToHost("demo\rdemo\r1\r");
     ASSERT_TRUE(WaitForHandOff(DEHandOff, "CUSTOMER MAINTENANCE", mark)) << ModelText();
-    ASSERT_TRUE(RunLoopUntil([] { return DataEntryForm() && DataEntryForm()->focusWidget(); })) << ModelText();
+    ASSERT_TRUE(RunLoopUntil([] { return DataEntryForm() && DataEntryForm()->focusWidget(); }))
+        << ModelText();
     QWidget* field = DataEntryForm()->focusWidget();
     const std::string f10 = "\x1bOx";
 

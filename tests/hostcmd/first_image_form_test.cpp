@@ -82,8 +82,9 @@ TEST_F(FirstImageFormTest, AFixedSizeTextWindowShowsTheFolderFallbackText)
     EXPECT_EQ(image->Memo1->toPlainText(), QStringLiteral("no such file"));
     EXPECT_EQ(image->Memo1->size(), image->size());
     const QWidget* panel = form->DEPanel;
-    EXPECT_EQ(image->pos(), QPoint(form->x() + panel->x() + DEForm.DEScreenLeftOffset + 3 * DELayout.DECharWidth,
-                                   form->y() + panel->y() + 25 + 2 * DEForm.DELayoutRowHeight));
+    EXPECT_EQ(image->pos(),
+              QPoint(form->x() + panel->x() + DEForm.DEScreenLeftOffset + 3 * DELayout.DECharWidth,
+                     form->y() + panel->y() + 25 + 2 * DEForm.DELayoutRowHeight));
     EXPECT_EQ(image->ImageFolder, AppPath("") + "\\docs\\");
     // The file itself once it is there.
     WriteAppFile("docs/missing.txt", "line one");

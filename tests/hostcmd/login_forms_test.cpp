@@ -143,7 +143,8 @@ TEST_F(LoginFormsTest, NewPasswordCases)
             if (c.Accepted) return;
             refusedAndEmptied = f.isVisible() && form.oldPasswordEdit->text().isEmpty() &&
                                 form.newPasswordEdit->text().isEmpty() &&
-                                form.confirmNewPasswordEdit->text().isEmpty() && form.oldPasswordEdit->hasFocus();
+                                form.confirmNewPasswordEdit->text().isEmpty() &&
+                                form.oldPasswordEdit->hasFocus();
             f.done(pf::mrCancel);
         });
         if (c.Accepted) {
@@ -168,7 +169,8 @@ TEST_F(LoginFormsTest, NewPasswordCases)
 TEST_F(LoginFormsTest, ExitInEitherFormDisconnects)
 {
     TIDandPasswordForm login;
-    EXPECT_EQ(ShowAnswered(login, [](QDialog& f) { f.findChild<QPushButton*>("ExitBtn")->click(); }), pf::mrCancel);
+    EXPECT_EQ(ShowAnswered(login, [](QDialog& f) { f.findChild<QPushButton*>("ExitBtn")->click(); }),
+              pf::mrCancel);
     EXPECT_FALSE(port->IsOpen());
     EXPECT_TRUE(Logged("ModalResult=" + std::to_string(pf::mrCancel)));
     EXPECT_FALSE(LatePending.SendUserIDPending);

@@ -281,8 +281,9 @@ TEST_F(PromptBarTest, TheDefaultOptionHasTheFocusAndEnterAnswersWithIt)
 TEST_F(PromptBarTest, FocusFollowsTheDefault)
 {
     Options(1);
-    const std::pair<TPromptBarDefault, const char*> cases[] = {
-        {TPromptBarDefault::Yes, "YesBtn"}, {TPromptBarDefault::No, "NoBtn"}, {TPromptBarDefault::None, "NoneButton"}};
+    const std::pair<TPromptBarDefault, const char*> cases[] = {{TPromptBarDefault::Yes, "YesBtn"},
+                                                               {TPromptBarDefault::No, "NoBtn"},
+                                                               {TPromptBarDefault::None, "NoneButton"}};
     for (const auto& [def, name] : cases) {
         TYNXDialogForm& bar = Show({"Go", def, false, true, true});
         ASSERT_NE(bar.focusWidget(), nullptr) << name;

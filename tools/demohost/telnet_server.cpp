@@ -158,7 +158,8 @@ void ServeConnection(int client, int number, const TServerOptions& options, TClo
         unsetenv("LINES");
         unsetenv("COLUMNS");
         execl(options.AppPath.c_str(), options.AppPath.c_str(), "--app", "--tick", tick.c_str(),
-              options.AnswerField ? "--answer-field" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
+              options.AnswerField ? "--answer-field" : static_cast<char*>(nullptr),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
 
