@@ -2,13 +2,16 @@
 // emulator set-up writes (DefinePacketTable, DefineZebrinPackets) for an application type and family
 // switches taken from the input; then every host byte goes through the matcher as the data arrival
 // feeds it. After every byte each definition's match state must be one the matcher can be in (indexes
-// inside their strings and the data buffer, the count within the length limit), and every completed
-// packet's text fits its buffer.
+// inside their strings and the data buffer, the count within the length limit), every completed
+// packet's text fits its buffer, and every saved-screen slot in use holds a rectangle inside the planes.
 //
-// A completed command packet runs the command interpreter for real, in a scratch application folder with
-// no configuration (so no command that acts outside the session is allowed): its split must give the
-// text back, and the touch-command queue must stay within its 1000 entries. With bit 3 of the fourth
-// option byte the rest of the input is one command packet text, handed to the interpreter directly.
+// The handlers of the family and windowed-terminal packets run on what completes (with the Tenzor switch
+// from the input for the file, message-box and coded-screen packets; no form folder, so no host-named
+// file is ever touched). A completed command packet runs the command interpreter for real, in a scratch
+// application folder with no configuration (so no command that acts outside the session is allowed): its
+// split must give the text back, and the touch-command queue must stay within its 1000 entries. With bit
+// 3 of the fourth option byte the rest of the input is one command packet text, handed to the
+// interpreter directly.
 #include "fuzz_app.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
@@ -16,6 +19,7 @@
 #include "dataentry/build/de_screen_services.h"
 #include "hostcmd/command_packet_text.h"
 #include "hostcmd/command_packets.h"
+#include "platform/app/dialogs.h"
 #include "hostcmd/packet_handlers.h"
 #include "hostcmd/touch_control.h"
 #include "platform/fs/app_folder.h"
@@ -25,7 +29,22 @@
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/update_curr_screen.h"
+#include "hostcmd/family_packets.h"
+#include "platform/app/dialogs.h"
+#include "hostcmd/host_messages.h"
+#include "hostcmd/packet_handlers.h"
+#include "hostcmd/packet_marks.h"
 #include "hostcmd/packets.h"
+#include "hostcmd/windowed_terminal_packets.h"
+#include "screen/finder_settings.h"
+#include "screen/lookup_panel.h"
+#include "screen/pause_updates_timer.h"
+#include "services/screen_stack.h"
+#include "session/data_arrival.h"
+#include "session/idle_step.h"
+#include "session/raw_terminal.h"
+#include "session/terminal_buffer.h"
+#include "session/update_curr_screen.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
 #include "services/app_type.h"
@@ -48,9 +67,11 @@ void CheckState(int n, const tMyPacket& p)
                    (p.pEndNdx >= 1 && p.pEndNdx <= static_cast<int>(p.pEnd.size())),
                what() + "end index " + std::to_string(p.pEndNdx));
     FUZZ_CHECK(p.pCount >= 0, what() + "negative count");
-    // While the start is sought the count holds the start bytes matched, and one more carried over from a
-    // broken partial match; once collecting, the limit holds.
-    FUZZ_CHECK(p.pState == 1 || p.pCount <= static_cast<int>(p.pStart.size()) + 1, what() + "count past the start");
+    // While the start is sought the count holds exactly the start bytes matched; once collecting, the
+    // limit holds.
+    FUZZ_CHECK(p.pState == 1 || p.pCount == (p.pStart.empty() ? p.pCount : p.pStartNdx - 1),
+               what() + "count " + std::to_string(p.pCount) + " beside start index " + std::to_string(p.pStartNdx));
+    FUZZ_CHECK(p.pState == 1 || p.pEndNdx == 1, what() + "end index " + std::to_string(p.pEndNdx) + " while seeking");
     FUZZ_CHECK(p.pState == 0 || p.pMaxLength <= 0 || p.pCount <= p.pMaxLength, what() + "count past the limit");
 }
 
@@ -80,11 +101,42 @@ void ResetCommandState()
     ResetConfigFilesForTests();
 }
 
+void CheckSavedScreens()
+{
+    for (int i = 1; i <= SavedScreenSlots; ++i) {
+        const tSavedScreens& s = ScreenStack.SavedScreens[i];
+        if (!s.InUse || s.TopRow > s.BottomRow || s.LeftCol > s.RightCol) continue;
+        FUZZ_CHECK(s.TopRow >= 1 && s.BottomRow <= MaxScreenRows && s.LeftCol >= 1 && s.RightCol <= MaxScreenCols,
+                   "saved screen " + std::to_string(i) + " reaches outside the planes");
+    }
+}
+
+// What the handlers write, back to the start values.
+void ResetHandlerState()
+{
+    ResetPacketHandlersForTests();
+    ResetFamilyPacketsForTests();
+    ResetWindowedTerminalForTests();
+    ResetScreenStackForTests();
+    ResetFinderSettingsForTests();
+    ResetIdleMachineForTests();
+    ResetHostMessagesForTests();
+    ResetDataArrivalForTests();
+    ResetCurrScreenRefreshForTests();
+    ResetPacketMarksForTests();
+    ResetLookupModelForTests();
+    ResetRawTerminalForTests();
+    ResetPopupDetectionForTests();
+    ResetTerminalBufferForTests();
+}
+
 }  // namespace
 
 void FuzzPacketsInit()
 {
     selvane::fuzz::EnsureApplication();
+    // Some commands answer the host with a message box; nobody is at the screen to close one.
+    pf::SetDialogResponder([](const pf::TDialogRequest&, QString*) { return static_cast<int>(pf::mrOk); });
 }
 
 void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)
@@ -96,6 +148,7 @@ void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)
     ResetCommandState();
     const std::string savedAppDir = pf::AppDir();
     pf::SetAppDir(selvane::fuzz::FreshFolder("packets"));
+    ResetHandlerState();
 
     selvane::fuzz::TInput input(data, size);
     const std::uint8_t type = input.Byte();
@@ -124,6 +177,7 @@ void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)
         f.UseGenericBrowseLookup = !FamilySettings.GenericBrowseLookupStr.empty();
     }
     LogState.LoggingEnabled = input.Bit(c, 0);
+    f.TenzorSwitch = input.Bit(c, 3);
     DefinePacketTable();
     if (input.Bit(c, 1)) DefineZebrinPackets();
     // The packets the table leaves off are switched on by the screens that need them: all of them here.
@@ -144,12 +198,17 @@ void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)
         CheckSplit(stream);
         InterpretCommandPacket(*form, stream);
     }
+    // A handler's message box (a bad function-key mask, say) is answered at once, as a user would.
+    const pf::TDialogResponder savedResponder = pf::CurrentDialogResponder();
+    pf::SetDialogResponder([](const pf::TDialogRequest&, QString*) { return pf::mrOk; });
     for (char ch : stream) {
         Packets.StuffChar = static_cast<unsigned char>(ch);
         form->CheckPackets();
         for (int n = 1; n <= MaxPackets; ++n)
             if (MyPacket(n).pEnabled) CheckState(n, MyPacket(n));
+        CheckSavedScreens();
     }
+    pf::SetDialogResponder(savedResponder);
     FUZZ_CHECK(completed <= static_cast<int>(stream.size()) * MaxPackets, "more packets than bytes");
     FUZZ_CHECK(TouchQueue.TouchControlCount >= 0 && TouchQueue.TouchControlCount <= MaxTouchControls,
                "touch-command queue count " + std::to_string(TouchQueue.TouchControlCount));
@@ -158,6 +217,7 @@ void FuzzPacketsOne(const std::uint8_t* data, std::size_t size)
     ResetPacketHandlersForTests();
     ResetCommandState();
     pf::SetAppDir(savedAppDir);
+    ResetHandlerState();
 }
 
 SELVANE_FUZZ_ENTRY(FuzzPacketsInit, FuzzPacketsOne)

@@ -29,3 +29,7 @@ void FuzzPackageInit();
 void FuzzPackageOne(const std::uint8_t* data, std::size_t size);
 void FuzzMenuFilesInit();
 void FuzzMenuFilesOne(const std::uint8_t* data, std::size_t size);
+void FuzzMenuScreenInit();
+void FuzzMenuScreenOne(const std::uint8_t* data, std::size_t size);
+void FuzzEmailCommandInit();
+void FuzzEmailCommandOne(const std::uint8_t* data, std::size_t size);

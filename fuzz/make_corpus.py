@@ -188,6 +188,23 @@ def packets():
     write("packets", "families", bytes([3 | 8, 0xFF, 0x3F, 5]) + b"<OK>" + E + b"[4m" + b"^^^" + b"\n|UWx|")
     write("packets", "lookup_title", bytes([0, 0, 0x80, 1]) + b"lookup #\n" + demohost("ansi"))
     write("packets", "demohost", bytes([0, 0, 0, 4]) + demohost("vt100"))
+    # The windowed-terminal packets with the Tenzor switch: saves (one reaching past row 25), restores,
+    # file names good and bad, the message box and the coded screens.
+    save = b"WABWIN001" + bytes([35, 42, 32, 37, 52, 32])
+    write("packets", "zebrin_handlers", bytes([0, 0, 0, 2 | 8]) + E + b"M!" + save + E + b"M!" + b"WABWIN001" +
+          bytes([52, 33, 32, 90, 33, 32]) + E + b"M\"1\x7f" + E + b"M\"1\x7f" + E + b"M\"-1\x7f" + E + b"M\"x\x7f" +
+          E + b"X\x01ABname1\x03" + E + b"X\x01..a/b/\x03" + E + b"X\x02ABcd\x03" + E + b"J\ra;Cap\x07\rMsg\r2\x7f" +
+          E + b"X\x01\x01\x02\x00\xfe" + E + b"X\x12\x00\x07\x00\xfe" + b"\x1fZ!\x7f" + E + b"[2J" + E + b"[H")
+    # The family handlers: menu-as-lookup texts (packets 6 and 13 switched on), Trimbel's printer and exit
+    # prompts, the Marquen packets, the questions of several families.
+    write("packets", "trimbel_handlers", bytes([4, 0, 0, 4]) + b"\x1b[=6;7CSelect a printer" + b"Printing complete" +
+          b"Exit Classic menu $ ")
+    write("packets", "marquen_handlers", bytes([1, 0, 0, 4]) + b"Enter Index Search Data\xd9" + E + b"[41m Arrows " +
+          E + b"[44m " + E + b"[41m ARROWS " + E + b"[44m" + b"\xb3\xc4" + E + b"[42m Press " + E + b"[41m Enter \xd9" +
+          b"\xd9Pausing 5 second(s)" + E + b"[24;79H" + b"\xd9" + E + b"[5;12H" + E + b"[25;79H")
+    write("packets", "question_handlers", bytes([7, 0x1A | 0x02, 0x0C | 0x04, 4]) + b"^SELECT x:" + E +
+          b"[16;29HRELEASE THIS TERMINAL? (Y/N) " + b"Do you really wish to exit? (Y/N):" + b"\r\n!" + E +
+          b"[25;79H" + b"tnw1tnw")
 
 
 def ini():
@@ -296,9 +313,45 @@ def menu_files():
           b"SEND=<F10>\r\nGLYPH=save.bmp\r\n[Button2]\r\ncaption=Exit\r\nsend=<F3>\r\n[Button3]\r\n")
 
 
+def menu_screen():
+    """Option byte (family, protocol, 132 columns, system mode 2), title rows, then the screen's
+    characters, extended attributes and colour attributes, 25 rows each."""
+    def screen(rows, cols=80):
+        lines = [r.ljust(cols)[:cols] for r in rows] + [b" " * cols] * (25 - len(rows))
+        return b"".join(lines)
+    demo = [b" DEMO TRADING CO." + b" " * 53 + b"MAIN MENU", b"\xc4" * 80, b"", b"",
+            b"           1. Customers", b"           2. Orders", b"           3. Stock enquiry",
+            b"           9. Log off", b"", b"", b"          Selection: "]
+    write("menu_screen", "demo_menu", b"\x00\x11" + screen(demo))
+    marked = [b"  MAIN MENU", b"", b"  1\xfb Customers        2\xfb Orders", b"  A\xfb" + b" " * 10 + b"Reports"]
+    write("menu_screen", "protocol_menu", b"\x10\x11" + screen(marked))
+    kwerin = [b"", b"NO. NAME                 CODE DESCRIPTION",
+              b"A1  Customer file        CUST Maintain customers"]
+    write("menu_screen", "kwerin_table", b"\x02\x00" + screen(kwerin))
+    dastrel = [b""] * 5 + [b" \xc3\xc4\xda\xc4 Main", b" xx\xc3 Sub", b"", b"zzzzzzzOrders"] + [b""] * 6 + \
+              [b"      \xc0\xc4\xc4\xd9"]
+    write("menu_screen", "dastrel_box", b"\x03\x00" + screen(dastrel))
+    inverse = screen([b"", b"", b"", b"  AB  Customers   C  Orders"])
+    xattrs = bytearray(len(inverse))
+    for i in (3 * 80 + 2, 3 * 80 + 3, 3 * 80 + 4, 3 * 80 + 18, 3 * 80 + 19, 3 * 80 + 20):
+        xattrs[i] = 2
+    write("menu_screen", "gormel_inverse", b"\x05\x00" + inverse + bytes(xattrs))
+    write("menu_screen", "luntar_inverse", b"\x07\x00" + inverse + bytes(xattrs))
+    wide = [b"x" * 131 + b"y", b"  long  " * 16]
+    write("menu_screen", "wide_screen", b"\x20\x00" + screen(wide, 132))
+def email_command():
+    """The low four bits of the first byte: commands already queued; then the command file."""
+    write("email_command", "full_command", b"\x00Me <me@x.org>^Ann <ann@x.org>; bob@y.org^cc@z.org^bcc@w.org^Invoice^a.txt^body.txt\r\n")
+    write("email_command", "six_fields", b"\x00a^b^c^d^e^f\r\n")
+    write("email_command", "queue_full", b"\x0aa^b@x.org^^^s^^\r\n")
+    write("email_command", "injection", b"\x00a\rBcc: x@y.org^b@x.org\r\nRCPT TO:<c@d.org>^^^s\rX: y^../../Mail.ini^/etc/passwd\r\n")
+    write("email_command", "high_bytes", b"\x00\xe9\xff^\xe9@x.org^^^Caf\xe9^^\r\n")
+
+
 TARGETS = {"emulators": emulators, "telnet": telnet, "road": road, "packets": packets, "ini": ini,
            "key_tokens": key_tokens, "variables": variables, "pattern": pattern, "paths": paths,
-           "package": package, "menu_files": menu_files}
+           "package": package, "menu_files": menu_files, "menu_screen": menu_screen,
+           "email_command": email_command}
 for name in sys.argv[1:] or list(TARGETS):
     TARGETS[name]()
 print("corpus written to", os.path.join(HERE, "corpus"))

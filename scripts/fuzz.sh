@@ -3,7 +3,7 @@
 #   scripts/fuzz.sh              every target, 20 seconds each
 #   FUZZ_SECONDS=300 scripts/fuzz.sh ibm3151     one target, longer
 # The targets: the emulators ansi vt100 scoansi ibm3151; the parsers telnet road packets ini key_tokens
-# variables pattern paths package menu_files (fuzz/CMakeLists.txt says what each one covers).
+# variables pattern paths package menu_files menu_screen email_command (fuzz/CMakeLists.txt says what each one covers).
 # New inputs that libFuzzer finds go to build/fuzz/work/<name>/, crashes to build/fuzz/crashes/;
 # copy a crash input into fuzz/corpus/<name>/ once it is fixed, so CI keeps replaying it.
 set -euo pipefail
@@ -15,7 +15,7 @@ bash scripts/setup.sh
 seconds="${FUZZ_SECONDS:-20}"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(ansi vt100 scoansi ibm3151 telnet road packets ini key_tokens variables pattern paths package menu_files)
+  targets=(ansi vt100 scoansi ibm3151 telnet road packets ini key_tokens variables pattern paths package menu_files menu_screen email_command)
 fi
 
 build=build/fuzz
@@ -35,7 +35,7 @@ run_one() {
   # scan the whole heap for leaks after nearly every one: they run without that check (the memory limit
   # still stops unbounded growth).
   local leaks=1
-  case "$name" in road | packets | package | ini) leaks=0 ;; esac
+  case "$name" in road | packets | package | ini | menu_screen | email_command) leaks=0 ;; esac
   # The work folder comes first: libFuzzer writes what it finds there and only reads the seeds.
   if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -detect_leaks=$leaks \
       -artifact_prefix="$build/crashes/${name}-" -print_final_stats=1 "$work" "fuzz/corpus/$name" >"$log" 2>&1; then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The demo host's screens as the program shows them, on a virtual display: the program logs on by itself
-# and shows the log-in screen as the data-entry form; the script types the demo's log-in, opens its
-# customer screen, types a customer number, opens the customer lookup, chooses a customer and asks to
-# save, and takes the pictures for the README (docs/demo-form-login.png, docs/demo-form-customer.png,
+# and shows the log-in screen as the data-entry form; the script types the demo's log-in (the main menu
+# comes up as the navigation panel), opens its customer screen, types a customer number, opens the
+# customer lookup, chooses a customer and asks to save, and takes the pictures for the README
+# (docs/demo-form-login.png, docs/demo-menu-panel.png, docs/demo-form-customer.png,
 # docs/demo-form-lookup.png, docs/demo-form-question.png). Needs xvfb, xdotool and imagemagick
 # (bash scripts/setup.sh --screenshots).
 # Usage: scripts/screenshot_demo_form.sh [output folder]
@@ -45,6 +46,8 @@ import -window root "$out/demo-form-login.png"
 type_line() { focus; xdotool type --delay 60 "$1"; xdotool key Return; sleep 1.5; }
 type_line demo
 type_line demo
+sleep 2
+import -window root "$out/demo-menu-panel.png"
 type_line 1
 sleep 1
 focus
@@ -64,4 +67,4 @@ focus
 xdotool key F10
 sleep 2
 import -window root "$out/demo-form-question.png"
-echo "$out/demo-form-login.png $out/demo-form-customer.png $out/demo-form-lookup.png $out/demo-form-question.png"
+echo "$out/demo-form-login.png $out/demo-menu-panel.png $out/demo-form-customer.png $out/demo-form-lookup.png $out/demo-form-question.png"

@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-serialport-dev qt6-webengine-dev qt6-webchannel-dev qt6-pdf-dev
   qt6-qpa-plugins libgl-dev
   libssh-dev libcurl4-openssl-dev libzip-dev zlib1g-dev libjpeg-dev
+  libssl-dev openssl  # the SMTP test server's STARTTLS and its certificate
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev  # only the reference of scripts/bench_replay.sh, never linked into the program
   libncurses-dev ncurses-term fonts-dejavu-core fonts-liberation2

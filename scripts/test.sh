@@ -32,6 +32,6 @@ phase "tests"
 if [ "${SELVANE_SKIP_FUZZ:-0}" != "1" ]; then
   FUZZ_SECONDS="${FUZZ_SECONDS:-20}" bash scripts/fuzz.sh ansi vt100 scoansi ibm3151
   FUZZ_SECONDS="${FUZZ_PARSER_SECONDS:-10}" bash scripts/fuzz.sh telnet road packets ini key_tokens variables \
-    pattern paths package menu_files
+    pattern paths package menu_files menu_screen email_command
   phase "fuzz build and runs"
 fi

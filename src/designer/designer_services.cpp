@@ -11,3 +11,8 @@ void DesignerOpenFromHost(const std::string&)
 {
     NotYetBuilt("TCGUIDetailsForm host open");
 }
+
+void DesignerShowParameters(int)
+{
+    NotYetBuilt("TCGUIDetailsForm.ShowParameters");
+}

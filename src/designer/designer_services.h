@@ -16,3 +16,5 @@ void DesignerCaptureCUI();
 // details window and the form are shown and the data-entry form (when visible, else the menu browser)
 // is disabled.
 void DesignerOpenFromHost(const std::string& fileName);
+// TCGUIDetailsForm.ShowParameters: the designer's property sheet shows custom form ndx.
+void DesignerShowParameters(int ndx);

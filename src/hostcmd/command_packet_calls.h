@@ -42,7 +42,7 @@ template <class TBody> void Guarded(const TCommandCall& c, const std::string& ta
 // The handlers, by group. Each checks its field count itself.
 void RunCustomFormCommand(TCommandCall& c);  // command_packets_cde.cpp
 void RunCSEDIT(TCommandCall& c);             // command_packets_cde.cpp
-// The file, mail and program commands (command_packets_later.cpp; only FE and DE are built).
+// The file, mail and program commands (command_packets_files.cpp).
 void RunFileMailProgramCommand(TCommandCall& c);
-// The window, page and menu commands (not built yet; command_packets_later.cpp).
+// The window, page and menu commands (command_packets_later.cpp).
 void RunWindowPageMenuCommand(TCommandCall& c);

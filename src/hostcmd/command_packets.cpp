@@ -7,6 +7,8 @@
 #include "dataentry/build/de_screen_services.h"
 #include "dataentry/input/de_buttons.h"
 #include "hostcmd/command_packet_calls.h"
+#include "hostcmd/host_file_requests.h"
+#include "hostcmd/window_commands.h"
 #include "platform/app/window_link.h"
 #include "platform/fs/app_folder.h"
 #include "platform/ini/ini_file.h"
@@ -397,15 +399,7 @@ std::string Msg1Tag(const std::string& word)
 void RefuseCommand(TCommandCall& c)
 {
     toLog(Msg1Tag(c.Word()) + c.Packet.Text + " refused: [Security] HostCommands does not allow " + c.Word());
-    if (c.Word() == "CSL1" && c.Count() == 2) {
-        const TDelimiterSettings& d = Delimiters;
-        const std::string name = c.F(2);
-        if (Families.HalbekSwitch)
-            c.Form.OutputString("\xFD" "L1" + name + "\xFD" "ERROR-ON-FILEOPEN" "\xFE\r");
-        else
-            c.Form.OutputString(d.DelimiterD1 + "L1" + name + d.DelimiterD1 + "ERROR-ON-FILEOPEN" + d.DelimiterD2 +
-                                d.DelimiterD4);
-    }
+    if (c.Word() == "CSL1" && c.Count() == 2) c.Form.OutputString(FirstLineReply(c.F(2), "ERROR-ON-FILEOPEN"));
 }
 
 void RunRow(const TCommandRow& row, TCommandCall& c)
@@ -492,4 +486,6 @@ void InterpretCommandPacket(TGUIform& form, const std::string& packetText)
 void ResetCommandPacketsForTests()
 {
     CommandPackets = TCommandPacketState{};
+    ResetHostFileRequestsForTests();
+    ResetWindowCommandsForTests();
 }

@@ -9,12 +9,6 @@
 #include "services/subsystem_calls.h"
 #include "session/receive_ring.h"
 
-bool EmailQueueCurrentSlotInUse()
-{
-    NotYetBuilt("eMailCmd queue");
-    return false;
-}
-
 bool OKDialogVisible()
 {
     const TOKDialogForm* form = ExistingOKDialogForm();
@@ -45,6 +39,8 @@ void mqHandleTriggerAvail(TGUIform& form)
         ring.nB1first = TReceiveRing::NextSlot(ring.nB1first);
         form.CheckPackets();
     }
+    // The raw view's refresh after the bytes (the raw terminal shown once no "mqinit" marker is pending).
+    NotYetBuilt("mqHandleTriggerAvail.RawModeDisplay");
 }
 
 void FocusSLFormWhenShown()

@@ -2,6 +2,7 @@
 
 #include "dataentry/build/data_entry_form.h"
 #include "hostcmd/host_dialogs.h"
+#include "hostcmd/window_commands.h"
 #include "platform/app/application.h"
 #include "platform/fs/files.h"
 #include "platform/text/qt_text.h"
@@ -156,6 +157,18 @@ TFirstImageForm* FirstImageForm()
     return pf::Application().FindForm<TFirstImageForm>();
 }
 
+// The image command packet's request: its top and left are the host row and column.
+void TakeRequest(TFirstImageForm& form)
+{
+    const TImageWindowRequest& r = WindowCommands.Images[1];
+    form.Row = r.Top;
+    form.Col = r.Left;
+    form.FixedSize = r.FixedSize;
+    form.Cols = r.Width;
+    form.Rows = r.Height;
+    form.ImageFile = r.PictureFile;
+}
+
 }  // namespace
 
 bool ImageFormVisible(int n)
@@ -174,7 +187,10 @@ void ImageFormShowImage(int n)
         NotYetBuilt("TSecondImageForm.ShowImage");
         return;
     }
-    if (TFirstImageForm* form = FirstImageForm()) form->ShowImage();
+    if (TFirstImageForm* form = FirstImageForm()) {
+        TakeRequest(*form);
+        form->ShowImage();
+    }
 }
 
 void ShowImageForm(int n)
@@ -183,7 +199,10 @@ void ShowImageForm(int n)
         NotYetBuilt("TSecondImageForm.Show");
         return;
     }
-    if (TFirstImageForm* form = FirstImageForm()) form->show();
+    if (TFirstImageForm* form = FirstImageForm()) {
+        TakeRequest(*form);
+        form->show();
+    }
 }
 
 void BringImageFormToFront(int n)
@@ -196,4 +215,13 @@ void BringImageFormToFront(int n)
         form->raise();
         form->activateWindow();
     }
+}
+
+void CloseImageForm(int n)
+{
+    if (n != 1) {
+        NotYetBuilt("TSecondImageForm.Close");
+        return;
+    }
+    if (TFirstImageForm* form = FirstImageForm()) form->close();
 }

@@ -2,7 +2,10 @@
 
 #include "hostcmd/user_prompt_form.h"
 #include "platform/app/application.h"
+#include "services/logging.h"
 #include "services/not_yet_built.h"
+#include "services/records/main_window_settings.h"
+#include "services/screen_capture.h"
 
 void UserPromptFormSetSize(int width, int height)
 {
@@ -14,7 +17,19 @@ void ReportFormSetSize(int, int)
     NotYetBuilt("TReportWindowForm.SetSize");
 }
 
-void MainWindowSysCommand(int)
+bool MainWindowSysCommand(int command)
 {
-    NotYetBuilt("TGUIform.WMSysCommand");
+    switch (command & 0xFFF0) {
+    case SysCmdPrintScreen:
+        if (!MainWindowSettings.addPrintScreenToSystemMenu) return false;
+        if (LogState.LoggingEnabled) toLog("TGUIForm-SC_PRINTSCREEN");
+        RequestScreenCapture(true);
+        return true;
+    case SysCmdPrintWindow:
+        if (!MainWindowSettings.addPrintScreenToSystemMenu) return false;
+        if (LogState.LoggingEnabled) toLog("TGUIForm-SC_PRINTWINDOW");
+        RequestScreenCapture(false);
+        return true;
+    default: return false;
+    }
 }

@@ -3,7 +3,6 @@
 #include "hostcmd/user_prompt_form.h"
 #include "platform/app/application.h"
 #include "services/not_yet_built.h"
-#include "services/subsystem_calls.h"
 
 bool UserPromptFormExists()
 {
@@ -35,35 +34,4 @@ int VisibleMemoEditor()
 {
     NotYetBuilt("mqMemo.Visible");
     return 0;
-}
-
-void EnsureEmailForm()
-{
-    NotYetBuilt("TEmailForm.Create");
-}
-
-void EmailFormFillMessage(const std::string&, const std::string&, const std::string&, const std::string&,
-                          const std::string&, const std::string&, const std::string&)
-{
-    NotYetBuilt("TEmailForm.FillMessage");
-}
-
-void EmailFormSetSMTPHost(const std::string&)
-{
-    NotYetBuilt("TEmailForm.SMTPHost");
-}
-
-void EmailFormSetUseHTML(bool)
-{
-    NotYetBuilt("TEmailForm.UseHTML");
-}
-
-void EmailFormSendCustomMessage()
-{
-    NotYetBuilt("TEmailForm.SendCustomMessage");
-}
-
-void StartSendAnEmailThread(TGUIform&)
-{
-    NotYetBuilt("SendAnEmailThread.Start");
 }

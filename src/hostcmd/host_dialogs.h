@@ -40,6 +40,8 @@ bool ImageFormVisible(int n);
 void ImageFormShowImage(int n);
 void ShowImageForm(int n);
 void BringImageFormToFront(int n);
+// Closes the window when it is open.
+void CloseImageForm(int n);
 
 // The date and clock edits of the report window and of the user-prompt window, when they exist.
 void SetReportWindowDateAndClock(const std::string& date, const std::string& time);

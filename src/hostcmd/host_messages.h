@@ -19,6 +19,9 @@ struct THostMessages
     // came); the data-entry form's status-bar hint shows it.
     std::string mqLastUserMessage;
     bool MarliskMsgPending = false;
+    // The host handed the terminal back to the protocol ("mqinit" packet): the next whole message first
+    // blanks the screen.
+    bool mqClearScreenPending = false;
     // Set by the protocol's handlers and read by the screen hand-offs: the protocol waits for a key; it
     // announced an embedded menu; its end-of-burst processing asks for the menu panel to close; the next
     // menu page goes into the frame named theFrame only.
@@ -55,5 +58,9 @@ extern THostMessages HostMessages;
 
 // mqLastMsgWasFieldEnter: the last burst of host messages ended with a field-enter message (type 12).
 bool mqLastMsgWasFieldEnter();
+
+// The "mqinit" marker is sent back to the host once the protocol has been initialised (the raw-mode
+// acknowledgement).
+void mqSendFromRawAcknowledgeMsg();
 
 void ResetHostMessagesForTests();

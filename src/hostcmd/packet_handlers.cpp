@@ -46,16 +46,6 @@ void HandleCommandPacket(TGUIform& form, const tMyPacket& source)
     InterpretCommandPacket(form, PacketData(source));
 }
 
-void HandleFamilyPacket(TGUIform&, int, const tMyPacket&)
-{
-    NotYetBuilt("TGUIform.CheckPackets.FamilyPacket");
-}
-
-void HandleWindowedTerminalPacket(TGUIform&, int, const tMyPacket&)
-{
-    NotYetBuilt("TGUIform.CheckPackets.WindowedTerminalPacket");
-}
-
 void ClearPacketCommandFlags()
 {
     // A packet table set up afresh starts without the holds an earlier host asked for: the string

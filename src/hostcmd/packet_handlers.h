@@ -23,10 +23,14 @@ struct TPacketHandlerState
     std::function<void(int handlerNo, const tMyPacket& source)> OnDispatch;
     // Packet 7 saw a host "<OK>" message box (the packet is disabled until the box is dealt with).
     bool ProgressOkBoxPending = false;
+    // The host switched the terminal into the Unibol reserved mode (in-band packets 1, 2, 3 and 17; packet
+    // 18 ends it): Enter goes out as the data-entry form's EnterKeySequence after a navigation choice.
+    bool ReservedModeFlag = false;
 };
 extern TPacketHandlerState PacketHandlers;
 
-// The handlers, by group.
+// The handlers, by group: the family packets in hostcmd/family_packets.cpp, the windowed-terminal packets
+// in hostcmd/windowed_terminal_packets.cpp.
 void HandleCommandPacket(TGUIform& form, const tMyPacket& source);
 void HandleFamilyPacket(TGUIform& form, int packetNo, const tMyPacket& source);
 void HandleWindowedTerminalPacket(TGUIform& form, int packetNo, const tMyPacket& source);

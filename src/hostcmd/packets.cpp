@@ -46,10 +46,12 @@ unsigned char StepPacket(tMyPacket& p, int number, unsigned char byte)
                 ++p.pDataNdx;
             }
         } else if (p.pStartNdx > 1) {
-            // A broken partial match: the byte is not tried as a new start, but counts toward one.
+            // A broken partial match: the byte is not tried as a new start ("((@" hides the command
+            // packet). Nor does it count toward the next match: a count carried over would end a packet
+            // that ends by count one byte early and drop a packet that fits its maximum.
             p.pStartNdx = 1;
             p.pDataNdx = 1;
-            p.pCount = byte == static_cast<unsigned char>(p.pStart[0]) ? 1 : 0;
+            p.pCount = 0;
         }
         return p.pState;
     }
@@ -61,10 +63,13 @@ unsigned char StepPacket(tMyPacket& p, int number, unsigned char byte)
         ResetWithLog(p, number, ".pMaxLength");
         return p.pState;
     }
+    bool overflowed = false;
     if (p.pStoreData) {
         if (p.pDataNdx > MaxPacketData || p.pDataNdx < 1) {
-            // The definition starts over, yet the byte is still tested against the end below.
+            // The definition starts over, yet the byte is still tested against the end below: a one-byte
+            // end completes the packet with nothing collected.
             ResetWithLog(p, number, ".pDataMax");
+            overflowed = true;
         } else {
             p.pData[static_cast<size_t>(p.pDataNdx - 1)] = byte;
             ++p.pDataNdx;
@@ -88,6 +93,8 @@ unsigned char StepPacket(tMyPacket& p, int number, unsigned char byte)
         // Not retried as the first end byte: "@@)" does not end a packet ending in "@)".
         p.pEndNdx = 1;
     }
+    // A definition that started over seeks its start with nothing of its end matched.
+    if (overflowed && p.pState != 2) p.pEndNdx = 1;
     return p.pState;
 }
 

@@ -1,6 +1,8 @@
-// The print step after a window capture: the screen-print program shows the saved image, or the
-// desktop's browser shows its page.
+// Printing from the main window: the capture requests, the print step after a window capture (the
+// screen-print program shows the saved image, or the desktop's browser shows its page) and the print
+// server's start.
 #include "navigation/html_link_actions.h"
+#include "platform/app/application.h"
 #include "platform/app/shell_open.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
@@ -10,6 +12,7 @@
 #include "services/logging.h"
 #include "services/message_boxes.h"
 #include "services/records/families.h"
+#include "services/screen_capture.h"
 
 namespace {
 
@@ -48,4 +51,22 @@ void TGUIform::CallQLscreenPrint()
     const int result = pf::ShellOpen(pf::ResolveName(page));
     Log("CallQLscreenPrint3");
     ReportStart(result, "ExecuteFile(" + page);
+}
+
+void TGUIform::PrintScreen1Click()
+{
+    pf::Application().SetWaitCursor(true);
+    RequestScreenCapture(false);
+}
+
+void TGUIform::PrintBtnClick()
+{
+    PrintScreen1Click();
+}
+
+void TGUIform::PrintServerBtnClick()
+{
+    // A separate program of the installation, started in the application folder; whether it starts is
+    // its own business.
+    pf::ShellExecuteFile(pf::ResolveName(pf::AppDir() + "\\printserver"), {}, pf::AppDir());
 }

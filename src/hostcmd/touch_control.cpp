@@ -57,6 +57,14 @@ std::vector<tTouchControl> TakeTouchControls()
     return taken;
 }
 
+void ReserveTouchControl(const std::string& fieldID, int action, int overflowTag)
+{
+    tTouchControl* entry = ReserveTouchControl(overflowTag);
+    if (!entry) return;
+    entry->FieldID = fieldID;
+    entry->Action = action;
+}
+
 void ResetTouchControlForTests()
 {
     TouchQueue.TouchControlCount = 0;

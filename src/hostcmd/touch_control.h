@@ -50,4 +50,9 @@ constexpr int TouchCloseSubForm = 27;
 // Num1 of TouchShowSubForm: the custom log-in form.
 constexpr int SubFormLoginMode = 1;
 
+// A command that reserves its queue entry itself: a cleared entry with FieldID and Action written; on
+// overflow "TooManyTouchControlCommands" with the command's tag is logged and the command is refused, as
+// for every reservation.
+void ReserveTouchControl(const std::string& fieldID, int action, int overflowTag);
+
 void ResetTouchControlForTests();

@@ -51,7 +51,9 @@ void TGUIform::ShowDataEntryWindow()
         s.ReportWindowShowing = false;
     }
     // Qt has no hidden native window under a widget that stays visible: the main window is hidden as a
-    // widget, and HideDataEntryWindow shows it again without running its show handler.
+    // widget, and HideDataEntryWindow shows it again without running its show handler. The program's
+    // own visible state stays with it.
+    if (isVisible()) s.MainWindowOffScreen = true;
     hide();
     if (BrowseFormVisible()) {
         toLog("DE.BrowseForm.Hide");
@@ -68,11 +70,17 @@ void TGUIform::HideDataEntryWindow()
     ShowingBehindTheForms = true;
     show();
     ShowingBehindTheForms = false;
+    DEWindowSwitch.MainWindowOffScreen = false;
     if (BrowseFormVisible() && !DataArrival.AutoHTMLmenu) {
         StartBrowseFormHideTimer();
         toLog("HideDataEntryWindow.BrowseForm.HidePending");
     }
     if (de) de->hide();
+}
+
+bool MainWindowLogicallyVisible(const TGUIform& form)
+{
+    return form.isVisible() || DEWindowSwitch.MainWindowOffScreen;
 }
 
 void ResetDEWindowSwitchForTests()

@@ -9,7 +9,15 @@ struct TDEWindowSwitch
     // data-entry form hides that window and clears the flag.
     bool UserPromptShowing = false;
     bool ReportWindowShowing = false;
+    // The data-entry form took the screen from a main window that was showing: the window is off the
+    // screen, but for the program it is still the visible main window.
+    bool MainWindowOffScreen = false;
 };
 extern TDEWindowSwitch DEWindowSwitch;
+
+class TGUIform;
+// The main window's own visible state, which the switch leaves as it was: shown on the screen, or only
+// moved off it by the data-entry form.
+bool MainWindowLogicallyVisible(const TGUIform& form);
 
 void ResetDEWindowSwitchForTests();

@@ -1,4 +1,4 @@
 #pragma once
 // TGUIform.OrderDEbtnsLongestIDFirst: the function-key button definitions searched longest identifying
-// string first (writes their SearchOrder and IDLength; not built yet).
+// string first (writes their SearchOrder and IDLength).
 void OrderDEbtnsLongestIDFirst();

@@ -124,7 +124,11 @@ void Carry(const TQueued& item)
     }
     case THtmlActionKind::OpenUrl: {
         const int result = pf::ShellOpen(a.Text);
-        if (result <= 32) ShowMessageText("ShellExecute Error = " + std::to_string(result));
+        if (result <= 32) {
+            const std::string error = "ShellExecute Error = " + std::to_string(result);
+            Log(error);
+            ShowMessageText(error);
+        }
         break;
     }
     case THtmlActionKind::ExecuteFile: executeTheFile(a.Text, a.Params); break;

@@ -381,16 +381,19 @@ THtmlOutcome Tail(const std::string& link, const THtmlPage& page, bool external,
     THtmlOutcome out;
     TActions act(out);
     try {
+        act.Log("parseHTMLhotSpotString=" + link);
         const std::string upper = pf::UpperCase(link);
         const int externalAt = pf::Pos(ExternalMark, upper);
         if (external && externalAt > 0) {
             out.Handled = true;
+            act.Log("ShellExecute3=" + link);
             if (act.TrustedToRun(page, ExternalMark))
                 act.Add(THtmlActionKind::OpenDocument, pf::Copy(link, 1, externalAt - 1));
             return out;
         }
         if (pf::Pos("MAILTO:", upper) > 0 || pf::Pos("HTTP://", upper) > 0) {
             out.Handled = true;
+            act.Log("ShellExecute2=" + link);
             const std::string url = DesktopUrl(link);
             if (url.empty())
                 act.Log("HTMLclick_refused:NotAMailOrWebURL=" + link);
@@ -401,6 +404,7 @@ THtmlOutcome Tail(const std::string& link, const THtmlPage& page, bool external,
         const int msg = pf::Pos("MSG:", upper);
         if (packets && msg > 0) {
             out.Handled = true;
+            act.Log("feedCheckPackets" + link.substr(msg + 3));
             if (act.Trusted(page, "MSG:")) act.Add(THtmlActionKind::FeedPacketMatcher, link.substr(msg + 3));
         }
     } catch (const std::exception&) {

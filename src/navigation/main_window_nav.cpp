@@ -2,7 +2,6 @@
 #include "navigation/main_window_nav.h"
 
 #include "navigation/browse_form.h"
-#include "services/gui_form.h"
 #include "services/not_yet_built.h"
 
 THTMLDataEntryPages HTMLDataEntryPages;
@@ -23,27 +22,7 @@ void TBrowseForm::HideVideo1()
     NotYetBuilt("TBrowseForm.Video1.Hide");
 }
 
-void TGUIform::ShowLogoInHeader()
-{
-    NotYetBuilt("TGUIform.ShowLogoInHeader");
-}
-
-void TGUIform::HideLogoInHeader()
-{
-    NotYetBuilt("TGUIform.HideLogoInHeader");
-}
-
-void TGUIform::PlaceLogoInHeader()
-{
-    NotYetBuilt("TGUIform.PlaceLogoInHeader");
-}
-
 void ResetHTMLDataEntryPagesForTests()
 {
     HTMLDataEntryPages = THTMLDataEntryPages{};
-}
-
-void HideNavLabels()
-{
-    NotYetBuilt("TGUIform.HideNavLabels");
 }

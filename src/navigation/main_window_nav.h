@@ -1,7 +1,7 @@
 #pragma once
 // What the main window's creation, initialisation, session start and layout ask of the navigation and
-// the HTML pages (not built yet; navigation/main_window_nav.cpp). The logo in the header is the main
-// window's (TGUIform::ShowLogoInHeader, HideLogoInHeader and PlaceLogoInHeader, services/gui_form.h).
+// the HTML pages (not built yet; navigation/main_window_nav.cpp). The logo in the header and the
+// navigation labels are the main window's (services/gui_form.h, navigation/nav_panel.cpp).
 
 // Values of the HTML data-entry page builder that the session start gives.
 struct THTMLDataEntryPages
@@ -16,6 +16,3 @@ void HTMLPop1FormRect(int& left, int& top, int& width, int& height);
 void HTMLPop1FormSetPosition(int left, int top);
 
 void ResetHTMLDataEntryPagesForTests();
-
-// TGUIform.HideNavLabels: the navigation panel's right-hand labels are hidden.
-void HideNavLabels();

@@ -15,6 +15,11 @@ void BrowseFormEnable()
     NotYetBuilt("TBrowseForm.Enabled");
 }
 
+void BrowseFrameViewerSetNoBorder(bool)
+{
+    NotYetBuilt("TBrowseForm.FrameViewer fvNoBorder");
+}
+
 void BrowseFormShow()
 {
     NotYetBuilt("TBrowseForm.Show");
@@ -68,6 +73,22 @@ void BrowseFrameViewerSetActiveFrame(const std::string&)
 void BrowseFrameViewerGoToHistory(int)
 {
     NotYetBuilt("TBrowseForm.FrameViewer.HistoryIndex");
+}
+
+void BrowseFrameViewerGoBack()
+{
+    NotYetBuilt("TBrowseForm.FrameViewer.GoBack");
+}
+
+void BrowseFrameViewerClearNoBorder()
+{
+    NotYetBuilt("TBrowseForm.FrameViewer.fvOptions");
+}
+
+int BrowseFormHistoryNdxToLoad(const std::string&)
+{
+    NotYetBuilt("TBrowseForm.HistoryNdxToLoad");
+    return -1;
 }
 
 bool HTMLPop1FormVisible()

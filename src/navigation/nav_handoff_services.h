@@ -16,6 +16,9 @@ extern TMenuPages MenuPages;
 // The menu browser's window, null while it is not built (keys are posted to it).
 QWidget* BrowseFormWindow();
 void BrowseFormEnable();
+// The frame viewer's border round its frames: off for the generated menu pages (on for the Jovik
+// family's).
+void BrowseFrameViewerSetNoBorder(bool noBorder);
 void BrowseFormShow();
 void BrowseFormHide();
 void BrowseFormSetPosition(int left, int top);
@@ -33,6 +36,12 @@ void BrowseFrameViewerLoadFrame(const std::string& fileName, const std::string& 
 void BrowseFrameViewerRefresh();
 void BrowseFrameViewerSetActiveFrame(const std::string& frame);
 void BrowseFrameViewerGoToHistory(int ndx);
+// The frame viewer goes back one page of its history.
+void BrowseFrameViewerGoBack();
+// The frame viewer's pages get their border again (its fvNoBorder option cleared).
+void BrowseFrameViewerClearNoBorder();
+// TBrowseForm.HistoryNdxToLoad: the entry of the viewer's history that holds the page; -1 when none.
+int BrowseFormHistoryNdxToLoad(const std::string& page);
 
 // The stay-on-top HTML pop-up (THTMLpop1Form): visible; the page it shows (a program-style name); start
 // its close timer.

@@ -11,6 +11,12 @@ void TGUIform::BuildHTMLMenu(std::string& fileName)
     fileName.clear();
 }
 
+void TGUIform::BuildHTMLMenuJovik(std::string& fileName)
+{
+    NotYetBuilt("TGUIform.BuildHTMLMenuJovik");
+    fileName.clear();
+}
+
 void ResetMenuBuildForTests()
 {
     MenuBuild = TMenuBuild{};

@@ -19,6 +19,7 @@
 #include "platform/app/application.h"
 
 #include <QMouseEvent>
+#include <QEvent>
 #include <QPointer>
 #include <QToolButton>
 
@@ -116,6 +117,7 @@ struct TScrollBarState
     QPointer<QWidget> Form;
     TScrollBarControls Controls;
     QPointer<QWidget> SBpanel;  // gone with a parent it was laid on
+    QPointer<QObject> Aligner;  // keeps SBpanel aligned right on its parent
     int Tag = 0;  // SBimage's Tag: 1 Trequa browse box, 2 Trequa scrolling box, 3 lookup panel
 };
 TScrollBarState ScrollBar;
@@ -167,6 +169,35 @@ void AlignSBpanel()
     c->SBimage->setGeometry(0, 16, SBpanelWidth, std::max(0, h - 32));
 }
 
+// The bar stays aligned right on its parent whenever the parent's size changes, as an aligned control
+// does: a parent laid out after the bar was put on it (the lookup panel's layout) takes the bar along.
+class TRightAligner : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && ScrollBar.SBpanel && watched == ScrollBar.SBpanel->parentWidget())
+            AlignSBpanel();
+        return false;
+    }
+};
+
+// Puts the bar on a new parent and aligns it there.
+void LaySBpanelOn(QWidget* parent)
+{
+    TScrollBarControls* c = ScrollBarControls();
+    if (!c || !parent) return;
+    QWidget* bar = c->SBpanel;
+    if (!ScrollBar.Aligner) ScrollBar.Aligner = new TRightAligner(bar);
+    if (QWidget* old = bar->parentWidget()) old->removeEventFilter(ScrollBar.Aligner);
+    bar->setParent(parent);
+    parent->installEventFilter(ScrollBar.Aligner);
+    AlignSBpanel();
+}
+
 void SendKey(int virtualKey, int times = 1)
 {
     std::string text;
@@ -203,8 +234,7 @@ void AttachSBpanel(int top, int right, int bottom, int tag)
     if (c->SBpanel->isHidden()) {
         panel->resize(panel->width() + SBpanelWidth, panel->height());
         toLog(tag == 1 ? "1Width:=Width+SBPanel.Width" : "2Width:=Width+SBPanel.Width");
-        c->SBpanel->setParent(panel);
-        AlignSBpanel();
+        LaySBpanelOn(panel);
     }
     Pending.ScrollThumbPending = true;
     ScrollBar.Tag = tag;
@@ -530,10 +560,7 @@ void SBpanelOnLookupPanel()
     TScrollBarControls* c = ScrollBarControls();
     TLookupPanelControls* l = LookupControls();
     if (!c || !l) return;
-    if (c->SBpanel->isHidden() && c->SBpanel->parentWidget() != l->LookupPanel) {
-        c->SBpanel->setParent(l->LookupPanel);
-        AlignSBpanel();
-    }
+    if (c->SBpanel->isHidden() && c->SBpanel->parentWidget() != l->LookupPanel) LaySBpanelOn(l->LookupPanel);
     ScrollBar.Tag = 3;
 }
 

@@ -43,7 +43,7 @@ struct TFinderSettings
     // State of the data-entry form.
     bool CondensedMode = false;  // 132-column condensed mode
     bool ShowTheCaret = false;   // the host cursor is shown as a caret
-    bool CaretWanted = false;    // the host asked for the caret (CURSOR+), the windowed terminal restores it
+    bool CaretWanted = false;    // the host asked for the caret (CURSOR+): the windowed terminal and "mqinit" show it so
     bool PelkMenuShown = false;
     bool RawTermPanelMode = false;
     // A Wynd question stands as the prompt bar (the recogniser found it on row 24): the colour finder

@@ -12,6 +12,8 @@
 #include "platform/app/application.h"
 #include "platform/app/virtual_key_map.h"
 #include "platform/app/virtual_keys.h"
+#include "platform/html/html_view.h"
+#include "platform/text/strings.h"
 #include "screen/browse_boxes.h"
 #include "screen/finder_settings.h"
 #include "services/controls/colours.h"
@@ -23,6 +25,7 @@
 #include "services/records/de_layout.h"
 #include "services/records/families.h"
 #include "services/records/input_fields.h"
+#include "services/text_helpers.h"
 #include "session/idle_step.h"
 #include "session/session_terminal.h"
 #include "session/terminal_window.h"
@@ -87,6 +90,7 @@ struct TPanelState
     bool LabelsClampLogged = false;
     // Field controls were hidden under the panel: the form builds them again once it hides.
     bool FieldsHidden = false;
+    std::string TitleShown;  // the text LKPhtmlTitle was given last
 };
 TPanelState PanelState;
 
@@ -134,6 +138,10 @@ void CreateControls(TDataEntryForm& form, TLookupPanelControls& c)
     select->setToolTip("Select this entry.");
     select->hide();
     c.SelectBtn = select;
+    c.LKPhtmlTitle = new pf::THtmlView(panel);
+    c.LKPhtmlTitle->setObjectName("LKPhtmlTitle");
+    c.LKPhtmlTitle->setFocusPolicy(Qt::NoFocus);
+    c.LKPhtmlTitle->hide();
     c.LKPScrollPanel = new QWidget(panel);
     c.LKPScrollPanel->setObjectName("LKPScrollPanel");
     c.LKPScrollPanel->resize(20, panel->height());
@@ -294,6 +302,7 @@ TLookupPanelControls* LookupControls()
     if (!form) return nullptr;
     if (PanelState.Form != form) {
         PanelState.Controls = TLookupPanelControls{};
+        PanelState.TitleShown.clear();
         CreateControls(*form, PanelState.Controls);
         PanelState.Form = form;
     }
@@ -323,6 +332,35 @@ void LKPSendKey(int virtualKey)
 }
 
 // ---- show ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The first choice (the box's title row) shown as a page where its label would stand, across the panel
+// up to the scroll buttons; loaded again only when its text changes.
+void ShowHtmlTitle(TLookupPanelControls& c)
+{
+    pf::THtmlView* title = c.LKPhtmlTitle;
+    if (!title) return;
+    const TLookupModel& m = LookupModel;
+    if (!TrigSettings.UseLKPhtmlTitle || !m.LKPChoices[1].Used) {
+        title->hide();
+        return;
+    }
+    QWidget* panel = c.LookupPanel;
+    const int right = DESettings.LookupScrollButtonsUsed ? c.LKPScrollPanel->width() : 0;
+    title->setGeometry(m.LKPMarginX, m.LKPMarginY, std::max(0, panel->width() - 2 * m.LKPMarginX - right),
+                       DELayout.DERowHeight);
+    const std::string text = pf::TrimRight(m.LKPChoices[1].Str);
+    if (text != PanelState.TitleShown) {
+        PanelState.TitleShown = text;
+        title->LoadHtml("<html><body style=\"margin:0;overflow:hidden\">" + HtmlEscape(pf::Trim(text)) +
+                            "</body></html>",
+                        "");
+    }
+    title->show();
+}
+
+}  // namespace
 
 void LookupPanelShow()
 {
@@ -398,6 +436,7 @@ void LookupPanelShow()
             for (int k = 1; k <= shown && k <= LKPLabelCount; ++k)
                 c->Choice[k]->move(m.LKPMarginX, (m.LKPChoices[k].Row - firstRow) * l.DERowHeight + m.LKPMarginY);
         }
+        ShowHtmlTitle(*c);
         LKPUpdateHilite();
     }
     if (Families.QueskSwitch) {

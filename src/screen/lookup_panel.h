@@ -131,6 +131,10 @@ void LKPSendKey(int virtualKey);
 class QWidget;
 class TLabelNav;
 class QAbstractButton;
+namespace pf {
+class THtmlView;
+}
+
 struct TLookupPanelControls
 {
     QWidget* LookupPanel = nullptr;
@@ -141,6 +145,8 @@ struct TLookupPanelControls
                     *LKPScrollPgDnBtn = nullptr;
     QAbstractButton *LKPupBtn = nullptr, *LKPdownBtn = nullptr;
     QAbstractButton *LeftArrowSpdBtn = nullptr, *RightArrowSpdBtn = nullptr, *CancelSpdBtn = nullptr;
+    // The title area shown in place of the first choice while [Application] UseLKPhtmlTitle is on.
+    pf::THtmlView* LKPhtmlTitle = nullptr;
 };
 TLookupPanelControls* LookupControls();
 

@@ -23,6 +23,7 @@ class QMenu;
 class QScrollArea;
 class QToolBar;
 class TISGGradient;
+class TLabelNav;
 namespace pf {
 struct TCopyData;
 class TStringList;
@@ -55,6 +56,11 @@ public:
     // [Application] showPrintPreviewForm, or with showPrintScreenInDefaultBrowser the image's page opened
     // by the desktop; a start that fails is told in a message (hostcmd/screen_print_call.cpp).
     void CallQLscreenPrint();
+    // Printing from the main window (hostcmd/screen_print_call.cpp): "Print &Screen" and the toolbar's
+    // "Print Screen Image" ask for a capture of the window; "Print Server" starts the print server.
+    void PrintScreen1Click();
+    void PrintBtnClick();
+    void PrintServerBtnClick();
 
     // The send path: the only way text reaches the host (session/send_path.cpp). False when the text
     // could not go out (the port is closed); secret text (a password) is traced as asterisks.
@@ -88,13 +94,14 @@ public:
     // Set around the data-entry window switch's show of this window: the window comes back on the screen
     // but is not shown as a form again (FormShow does not run).
     bool ShowingBehindTheForms = false;
-    // The logo in the header panel: shown, hidden, placed again after the header's height changed (not
-    // built yet; navigation/main_window_nav.cpp).
+    // The logo in the header panel: shown, hidden, placed again after the header's height changed
+    // (navigation/nav_panel.cpp).
     void ShowLogoInHeader();
     void HideLogoInHeader();
     void PlaceLogoInHeader();
-    // The data-entry buttons' information, the main window's pop-up menu object and the navigation
-    // labels (not built yet; dataentry/input/de_form_buttons.cpp).
+    // The data-entry buttons' information and the main window's pop-up menu object
+    // (dataentry/input/de_buttons.cpp, popup_menus.cpp) and the navigation labels' binding to the slots
+    // (navigation/nav_panel.cpp).
     void InitDEbtnsInfo();
     void SetupPopupMenuObject();
     void InitNavLabels();
@@ -145,6 +152,7 @@ public:
     QAction* Tutorial1 = nullptr;
     QAction* Configure1 = nullptr;
     QLabel* StatusBarPanel0 = nullptr;
+    QLabel* StatusBarPanel3 = nullptr;  // the status bar's fourth panel: the right part of row 1
     QMenu* SystemMenu = nullptr;
     // The navigation builder's work list, created with the window.
     std::unique_ptr<pf::TStringList> NavFromTEList;
@@ -216,6 +224,10 @@ public:
     void hideTrequahybridScreen(int CallerCode);
     // The idle helpers (session/idle_helpers.cpp).
     void GenerateEmailMsg();
+    // The e-mail queue (hostcmd/email_queue.cpp): a host's e-mail command file into the next free slot;
+    // the end of a send, which frees the sent slot.
+    void decodeEmailCommand(const std::string& FileName);
+    void EmailThreadDone();
     void handleDeferredMenuEndTrig();
     void HaskinToolbarCheck();
     void MarliskToolbarCheck();
@@ -262,21 +274,48 @@ public:
     void CDEautoSynch(bool on);
     void CDEGRidRowHilite(bool on);
     void CDEWhichRowIsTop(const std::string& fieldID);
-    // Navigation (not built yet; navigation/nav_services.cpp).
+    // The navigation panel (navigation/nav_panel.cpp): the pool of navigation labels (LabelNav1 and the
+    // labels made with it, in component order; a slot's LabelIndex is an index here), clearing the slots
+    // before a menu build, the header labels, a group's members on the right panel, the hover highlight
+    // and the click that sends a selection to the host.
+    std::vector<TLabelNav*> NavLabels;
+    TLabelNav* LabelNav1 = nullptr;
     void ClearNavObjects();
-    // The mouse moved over the navigation side: the highlighted navigation entry is un-highlighted.
-    void PanelLeftMouseMove();
     void ClearHeaderObjects();
+    void PlaceHeaderLabel(int slot);
+    void ShowSubItems(int group);
+    void HideNavLabels();
+    void LabelNav1Click(TLabelNav& label);
+    void LabelNav1MouseMove(TLabelNav& label);
+    // The mouse moved over the navigation side off the labels: the highlighted entry is un-highlighted
+    // (an opened group stays). Its handler is off until the next hover over a left label turns it on.
+    void PanelLeftMouseMove();
+    bool LeftGradientMoveHandlerOn = true;
+    // The label bound to a slot; null when the slot has none.
+    TLabelNav* SlotLabel(int slot) const;
+    // The header panel's height as SetPanelTopHeight last set it, the mean width of a capital letter in
+    // the navigation font and the width of an 80-character line in it over the navigation side's width
+    // (shell/main_window_layout.cpp).
+    int HeaderPanelHeight() const;
+    int NavCharWidth() const;
+    double NavTextScale() const;
+    // The menu screen read into the slots (navigation/menu_screen_parse.h) and the outline that shows it
+    // (navigation/nav_outline.cpp): groups, headers, display order and item columns, then the panel or
+    // the HTML menu page; its footer and frame pages.
     void BuildNavFromTE(int firstRow, int lastRow);
     void DisplayAsOutlineFromTE();
-    // The HTML menu page of the menu found; its file name (navigation/nav_menu_build.cpp).
+    int BuildFooterPage(const std::string& fileName);
+    void BuildMenuMainPage(const std::string& menuPage);
+    // The HTML menu page of the menu found, and the Jovik family's; its file name
+    // (navigation/nav_menu_build.cpp).
     void BuildHTMLMenu(std::string& fileName);
+    void BuildHTMLMenuJovik(std::string& fileName);
     // The HTML menu template sets of menutemplates.ini: read them and select the configured one; make
     // set n active (refused above the count) (navigation/menu_template_sets.cpp).
     void initMenuTemplateFileNames();
     void updateMenuTemplateFileNames(int number);
-    // The data-entry form in the main window's place and back, and terminal row 1 in the caption (not
-    // built yet; navigation/nav_services.cpp).
+    // The data-entry form in the main window's place and back (navigation/data_entry_window_switch.cpp),
+    // and terminal row 1 in the caption (navigation/title_row.cpp).
     void ShowDataEntryWindow();
     void HideDataEntryWindow();
     void PutRow1inTitleBar();
@@ -352,6 +391,12 @@ public:
     // "1" or "0" to the host, with a CR after it when [Messages] AppendCRtoBooleanAnswer is "True"
     // (hostcmd/command_packets.cpp).
     void SendBooleanAnswer(bool answer);
+    // Sends the host the first line of the text file (the name already complete), or the error word
+    // "ERROR-FILE-NOT-FOUND" or "ERROR-ON-FILEOPEN" in its place (hostcmd/host_file_requests.cpp).
+    void SendFirstLineOfTextFile(const std::string& FileName);
+    // Replaces every byte FindByte of the file ("<APPDIR>" replaced) by ReplaceByte, through a temporary
+    // file that takes the file's place only once written whole (hostcmd/host_file_requests.cpp).
+    void ReplaceByteInFile(const std::string& FileName, int FindByte, int ReplaceByte);
     // The shared tail of the HTML link grammar on a link of the page (navigation/html_link_actions.cpp):
     // "#EXTERNAL" opens the part before it with the desktop, a mail or web link opens with the desktop,
     // "MSG:" feeds the characters after it to CheckPackets; Handled is set when one of them acted and left

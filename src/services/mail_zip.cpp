@@ -256,7 +256,7 @@ int SendMailtoCommand(const std::string& delimiterText, const std::string& comma
     return MailtoURL(Field(f, 1), Field(f, 2), Field(f, 3), Field(f, 4));
 }
 
-int SendMAPICommand(const std::string& delimiterText, const std::string& command, bool useHelper)
+TMAPIinfo ParseMAPICommand(const std::string& delimiterText, const std::string& command)
 {
     const char delimiter = DelimiterOf(delimiterText);
     const std::vector<std::string> f = pf::SplitAt(command, delimiter);
@@ -274,7 +274,12 @@ int SendMAPICommand(const std::string& delimiterText, const std::string& command
         if (start != std::string::npos) ++start;
     }
     if (start != std::string::npos) info.RecipientAddress = command.substr(start);
-    return SendMailInfo(info, useHelper);
+    return info;
+}
+
+int SendMAPICommand(const std::string& delimiterText, const std::string& command, bool useHelper)
+{
+    return SendMailInfo(ParseMAPICommand(delimiterText, command), useHelper);
 }
 
 int SendMailInfo(const TMAPIinfo& info, bool useHelper)

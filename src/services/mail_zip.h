@@ -82,7 +82,8 @@ struct TMAPIinfo
 };
 // Fields 1 to 6 of the command are subject, body, attachment, sender name, sender address and recipient
 // name; the recipient address is the rest of the command from field 7 on, delimiters kept. The
-// attachment gets "<APPDIR>" and variables expanded. The record goes to SendMailInfo.
+// attachment gets "<APPDIR>" and variables expanded. SendMAPICommand hands the record to SendMailInfo.
+TMAPIinfo ParseMAPICommand(const std::string& delimiterText, const std::string& command);
 int SendMAPICommand(const std::string& delimiterText, const std::string& command, bool useHelper);
 // With useHelper and the mail helper program AppDir/qlnewmail present, starts it with the seven fields
 // of the record, one argument each in the record's order (an attachment a host may not reach is passed

@@ -104,6 +104,7 @@ struct THostDlgRequest
          All = false;
     bool NumericAnswer = false;  // the answer as a number ("3") rather than a word ("OK")
     bool AnswerWithCR = false;   // a CR follows the answer
+    bool CRInsteadOfAnswer = false;  // a single CR is sent in place of the answer
     bool CustomDialog = false;   // the request belongs to a custom form's dialog: no answer is sent
 };
 
@@ -155,6 +156,10 @@ struct TLatePendingFlags
     // I-49
     bool ShowDLGpending = false;
     THostDlgRequest HostDlg;
+    // The Tenzor message box (ESC "J" packet): shown with this caption, and answered with a single CR in
+    // place of the button's answer.
+    std::string HostDlgCaption;
+    bool TenzorDlgPending = false;
     bool HostDlgShowing = false;  // a host dialog is on the screen
     int LastHostDlgType = 1;      // the type of the previous host dialog
     bool HalbekAbortPending = false;

@@ -281,10 +281,23 @@ void ShowHostDialog(TGUIform& form)
         type = p.LastHostDlgType;
     }
     p.LastHostDlgType = type;
-    const int result = MessageDlgCentred(request.Text, DialogType(type), DialogButtons(request), 0);
-    if (!request.CustomDialog) {
+    int result = 0;
+    const bool tenzor = p.TenzorDlgPending;
+    if (tenzor) {
+        // The Tenzor host names the box itself and takes a plain CR for its button.
+        const THostMsgCaption kept = HostMsg;
+        HostMsg.HostMsgCaptionSet = true;
+        HostMsg.HostMsgCaption = p.HostDlgCaption;
+        MessageDlgCentred(request.Text, DialogType(type), DialogButtons(request), 0);
+        HostMsg = kept;
+        form.OutputString("\r");
+        p.TenzorDlgPending = false;
+    } else {
+        result = MessageDlgCentred(request.Text, DialogType(type), DialogButtons(request), 0);
+    }
+    if (!request.CustomDialog && !tenzor) {
         std::string answer = HostDialogAnswer(request, result);
-        if (!request.AnswerWithCR && PacketMarks.OneShotCR) {
+        if (!request.AnswerWithCR && !request.CRInsteadOfAnswer && PacketMarks.OneShotCR) {
             PacketMarks.OneShotCR = false;
             answer += '\r';
         }
@@ -402,6 +415,7 @@ std::string HostDialogAnswer(const THostDlgRequest& request, int modalResult)
         {pf::mrRetry, "7", "Retry"}, {pf::mrIgnore, "8", "Ignore"}, {pf::mrYes, "1", "Yes"},
         {pf::mrNo, "2", "No"},       {pf::mrAll, "9", "All"},
     };
+    if (request.CRInsteadOfAnswer) return "\r";
     std::string answer = request.NumericAnswer ? "10" : "Else";
     for (const TAnswer& a : Answers)
         if (a.Result == modalResult) answer = request.NumericAnswer ? a.Number : a.Word;

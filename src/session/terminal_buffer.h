@@ -288,7 +288,10 @@ struct TTerminalBufferState
     unsigned char Held[15] = {};
     // The snapshot of commands 253 / 252.
     std::unique_ptr<TBufferSnapshot> KeptSnapshot;
-    bool SoundBell = true;  // [Application] SoundBell
+    bool SoundBell = true;  // [Application] SoundBell; the "mqinit" packet turns it off
+    // The Tenzor family's erase mode, switched by the host's control sequences: while it is on, the host's
+    // clear-screen packet keeps the host's field list.
+    bool TenzorEraseMode = false;
 };
 extern TTerminalBufferState TermBufferState;
 

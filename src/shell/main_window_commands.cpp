@@ -21,6 +21,7 @@
 #include "services/forms_windows.h"
 #include "services/gui_form.h"
 #include "services/logging.h"
+#include "services/manuals_dialog.h"
 #include "services/message_boxes.h"
 #include "services/records/current_screen.h"
 #include "services/records/logon_settings.h"
@@ -466,14 +467,7 @@ void Tutorial1Click(TGUIform&)
 
 void Manuals1Click(TGUIform&)
 {
-    QString chosen;
-    const QString folder = QString::fromStdString(pf::ResolveName(pf::AppDir() + "\\manuals"));
-    if (pf::ChooseOpenFile(QStringLiteral("Select Manual"), QStringLiteral("*.html"), folder, chosen) !=
-        pf::TChooseResult::Ok)
-        return;
-    // The desktop opens the document; the viewer it starts has no working folder of ours.
-    const int result = pf::ShellOpen(chosen.toStdString());
-    if (result <= 32) Log("Manuals1Click-ShellOpen=" + std::to_string(result));
+    ShowManualsDialog();
 }
 
 void Configure1Click(TGUIform& form)

@@ -7,6 +7,7 @@
 #include "dataentry/input/main_window_keys.h"
 #include "platform/text/string_list.h"
 #include "services/controls/gradient_panel.h"
+#include "services/controls/nav_controls.h"
 #include "services/gui_form.h"
 #include "session/session_terminal.h"
 #include "shell/main_window_commands.h"
@@ -108,6 +109,8 @@ void CreateMainWindowControls(TGUIform& form)
     form.SnapshotLogfileBtn->setVisible(false);
     form.PrintServerBtn = form.NavSpeedBar->addAction(QStringLiteral("Print Server"));
     form.PrintServerBtn->setVisible(false);
+    form.PrintServerBtn->setToolTip(QStringLiteral("Launch Print Server"));
+    QObject::connect(form.PrintServerBtn, &QAction::triggered, &form, [&form] { form.PrintServerBtnClick(); });
     form.CutBtn = form.NavSpeedBar->addAction(QStringLiteral("Cut"));
     form.CopyBtn = form.NavSpeedBar->addAction(QStringLiteral("Copy"));
     form.PasteBtn = form.NavSpeedBar->addAction(QStringLiteral("Paste"));
@@ -173,8 +176,12 @@ void CreateMainWindowControls(TGUIform& form)
     form.HdrFont = FontLabel(body, "HdrFont", Qt::white);
     form.ForceScrollLeft = FontLabel(form.ISGGradientLeft, "ForceScrollLeft", Qt::white);
     form.ForceScrollLeft->setText(QStringLiteral("1"));
-    form.ForceScrollRight = FontLabel(form.ISGGradientLeft, "ForceScrollRight", Qt::white);
+    form.ForceScrollRight = FontLabel(form.ISGGradientRight, "ForceScrollRight", Qt::white);
     form.ForceScrollRight->setText(QStringLiteral("1"));
+    // The navigation label the form declares; the binding makes the rest of the pool beside it.
+    form.LabelNav1 = new TLabelNav(form.ISGGradientLeft);
+    form.LabelNav1->setObjectName(QStringLiteral("LabelNav1"));
+    form.LabelNav1->hide();
 
     QMenuBar* bar = form.menuBar();
     form.FileMenuItem = bar->addMenu(QStringLiteral("&File"));
@@ -244,6 +251,9 @@ void CreateMainWindowControls(TGUIform& form)
     form.StatusBarPanel0 = new QLabel(&form);
     form.StatusBarPanel0->setObjectName(QStringLiteral("StatusBarPanel0"));
     form.statusBar()->addWidget(form.StatusBarPanel0);
+    form.StatusBarPanel3 = new QLabel(&form);
+    form.StatusBarPanel3->setObjectName(QStringLiteral("StatusBarPanel3"));
+    form.statusBar()->addPermanentWidget(form.StatusBarPanel3);
 
     // The window's system menu: Qt leaves the title bar's menu to the window manager, so the window keeps
     // its own, opened with the same keys.

@@ -341,6 +341,21 @@ void TGUIform::SetPanelTopHeight()
     if (LogoImage && !LogoImage->isHidden()) PlaceLogoInHeader();
 }
 
+int TGUIform::HeaderPanelHeight() const
+{
+    return MainWindowLayout.HeaderPanelHeight;
+}
+
+int TGUIform::NavCharWidth() const
+{
+    return MainWindowLayout.NavCharWidth;
+}
+
+double TGUIform::NavTextScale() const
+{
+    return MainWindowLayout.NavCharWidthRatio;
+}
+
 void TGUIform::FormMove()
 {
     TDataEntryForm* de = Forms.DataEntryForm;

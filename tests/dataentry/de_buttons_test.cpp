@@ -15,6 +15,7 @@
 #include "session/idle_step.h"
 #include "support/dialog_recorder.h"
 
+#include "platform/app/choose_dialogs.h"
 #include "platform/ini/ini_file.h"
 
 #include <QPushButton>
@@ -377,16 +378,35 @@ TEST_F(ButtonsTest, AConfiguredButtonSendsItsOwnKeys)
     EXPECT_EQ(Sent(), "");
 }
 
+// The help token's button: in system mode 1 (the application type "Yarvel") the main window's manuals
+// dialog, an open dialog on the manuals folder; in the other modes nothing. It never sends anything.
 TEST_F(ButtonsTest, TheHelpTokenOpensTheManualsInSystemModeOneAndSendsNothing)
 {
+    struct TAsked
+    {
+        QString Title, Filter, Folder;
+    };
+    std::vector<TAsked> asked;
+    pf::SetOpenFileResponder([&](const QString& title, const QString& filter, const QString& folder, QString&) {
+        asked.push_back({title, filter, folder});
+        return pf::TChooseResult::Cancel;
+    });
     FillSlots(1);
     DEButtonDefs.DEbtns[1].SendText = "help";
     Slot(1)->Click();
     EXPECT_EQ(Sent(), "");
-    EXPECT_FALSE(Reached("TGUIform manuals dialog"));
-    Families.SystemMode = 1;
+    EXPECT_TRUE(asked.empty()) << "system mode 0: no dialog";
+
+    WriteConfig("[Application]\r\nType=Yarvel\r\n");
+    main->SetUpAppType();
+    ASSERT_EQ(Families.SystemMode, 1);
     Slot(1)->Click();
-    EXPECT_TRUE(Reached("TGUIform manuals dialog"));
+    EXPECT_EQ(Sent(), "");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Title, QString("Select Manual"));
+    EXPECT_EQ(asked[0].Filter, QString("*.html"));
+    EXPECT_TRUE(asked[0].Folder.endsWith(QString("/manuals"))) << asked[0].Folder.toStdString();
+    pf::SetOpenFileResponder({});
     Families.SystemMode = 0;
 }
 

@@ -357,8 +357,10 @@ TEST_F(ComboEventsTest, InTypeAheadModeAPickedDateIsTypedToTheHost)
 
 // ---- the date editor ------------------------------------------------------------------------------------
 
+// The date layout is the field-enter message's data type: a host with the message protocol.
 TEST_F(ComboEventsTest, TheCalendarOpensOnTheFieldsDateAndWritesThePickedDateBackInItsLayout)
 {
+    HostMessages.MQMsgRawMode = false;
     QLineEdit* e1 = EditField(1, 3, 11, 6, "240315");
     Enter(1, e1);
     HostMessages.FieldEnterDataType = 21;
@@ -377,9 +379,33 @@ TEST_F(ComboEventsTest, TheCalendarOpensOnTheFieldsDateAndWritesThePickedDateBac
     EXPECT_EQ(e1->text(), QString("240402"));
     EXPECT_TRUE(editor->isHidden());
     EXPECT_EQ(form->focusWidget(), e1);
-    // A character-mode host gets the date as the field's update.
-    EXPECT_EQ(Sent(), "240402");
+    // The editor's end is the field-leave message, with the field's new text.
+    EXPECT_TRUE(Reached("mqFieldLeaveMsg"));
+    EXPECT_EQ(Sent(), "");
     EXPECT_TRUE(Logged("DateEditExit"));
+    HostMessages.MQMsgRawMode = true;
+}
+
+// A character-mode host sends no field-enter message, so no date layout is known: the editor opens
+// empty, a picked date leaves the field's text as it was, and the field's update goes with that text.
+TEST_F(ComboEventsTest, OnACharacterModeHostThePickedDateLeavesTheFieldAsItWas)
+{
+    ASSERT_TRUE(HostMessages.MQMsgRawMode);
+    QLineEdit* e1 = EditField(1, 3, 11, 6, "240315");
+    Enter(1, e1);
+    DEFieldFocus.MouseDownFieldComponent = Ndx(e1);
+    pf::TDateEdit* editor = DEDateEdit1();
+    ASSERT_TRUE(editor);
+    form->findChild<QAction*>("Calendar1")->trigger();
+    EXPECT_FALSE(editor->isHidden());
+    EXPECT_TRUE(editor->Blank()) << "no layout to read the field's date in";
+
+    emit editor->Calendar()->clicked(QDate(2024, 4, 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e1->text(), QString("240315"));
+    EXPECT_TRUE(editor->isHidden());
+    EXPECT_FALSE(Reached("mqFieldLeaveMsg"));
+    EXPECT_EQ(Sent(), "240315");
 }
 
 TEST_F(ComboEventsTest, WithoutAnInitMessageTwoDigitYearsAreNineteenHundreds)

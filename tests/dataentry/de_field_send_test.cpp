@@ -2,6 +2,8 @@
 // offscreen platform, with a serial port double recording what reaches the host.
 #include "dataentry/input/de_field_send.h"
 
+#include "platform/widgets/date_edit.h"
+
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/de_field_kinds.h"
@@ -375,7 +377,7 @@ TEST_F(FieldSendTest, ModeOneSendsOnlyAModifiedFieldAndEverySendClearsTheFlag)
     EXPECT_FALSE(c->lineEdit()->isModified());
 }
 
-TEST_F(FieldSendTest, NothingIsSentWithoutAnActiveFieldOrForADateField)
+TEST_F(FieldSendTest, NothingIsSentWithoutAnActiveFieldOrForADateFieldWithoutItsControl)
 {
     EditField(1, 3, 11, 10, "HELLO");
     for (int active : {0, 2, -1}) {
@@ -383,11 +385,30 @@ TEST_F(FieldSendTest, NothingIsSentWithoutAnActiveFieldOrForADateField)
         EXPECT_FALSE(SendUpdates(0, false)) << active;
     }
     InputFields.ActiveFieldNdx = 1;
-    InputFields.Bevels[1].Kind = 3;
+    InputFields.Bevels[1].Kind = 3;  // a date field whose control is gone
     EXPECT_FALSE(SendUpdates(0, false));
     EXPECT_EQ(TakeSent(), "");
     EXPECT_EQ(DEFieldSend.LastSentField, 0);
     EXPECT_TRUE(Reached("TCDEForm.Visible")) << "a visible custom form in front would send instead";
+}
+
+// A date field sends the date its control shows, as a combo sends its value: a character-mode host has
+// no other way to learn a date picked in the control's calendar (the demo host's date field shows it).
+TEST_F(FieldSendTest, ADateFieldSendsTheDateItsControlShows)
+{
+    EditField(1, 3, 11, 10, "");
+    auto date = std::make_unique<pf::TDateEdit>(form.get());
+    ASSERT_TRUE(date->SetText("03/15/2024"));
+    tBevels& b = InputFields.Bevels[1];
+    b.Kind = 3;
+    b.SpecialCtrl = date.get();
+    InputFields.ActiveFieldNdx = 1;
+    EXPECT_FALSE(SendUpdates(1, false)) << "mode 1: not changed by the user";
+    EXPECT_TRUE(SendUpdates(0, false));
+    EXPECT_EQ(TakeSent(), "03/15/2024");
+    EXPECT_EQ(DataArrival.ExpectedByteCount, 10);
+    b.Kind = 0;
+    b.SpecialCtrl = nullptr;
 }
 
 TEST_F(FieldSendTest, ASendAsksForTheFieldAgainAfterTheReActivationDelay)

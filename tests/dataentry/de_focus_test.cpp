@@ -216,6 +216,7 @@ TEST_F(FocusTest, TheCaretOnEntryFollowsTheSettings)
         int cursorCol;
         int start;
         int length;
+        int cursorRow = 0;  // 0: the field's own row
     };
     const Case cases[] = {
         // The caret stands where the host cursor stands, so that typing lands where the host puts it.
@@ -226,6 +227,10 @@ TEST_F(FocusTest, TheCaretOnEntryFollowsTheSettings)
         {"progress: a right-justified number without its blanks", false, true, 3, 2, 11, 0, 5},
         {"progress: other text keeps its length", false, true, 3, 1, 14, 0, 10},
         {"type-ahead: the caret under the host cursor", true, false, 0, 1, 16, 5, 0},
+        // The host cursor outside the field: the caret at the start, whatever column the cursor has.
+        {"plain entry, the host cursor on another row", false, false, 0, 1, 14, 0, 0, 5},
+        {"plain entry, the host cursor past the field's end", false, false, 0, 1, 25, 0, 0},
+        {"plain entry, the host cursor left of the field", false, false, 0, 2, 5, 0, 0},
     };
     // As the start-up compiles it.
     StartValues.NumberFieldPattern = pf::TPattern::Compile("[ ][ ]*[\\-]*[0-9][0-9,]*[\\.]*[0-9]*");
@@ -238,7 +243,7 @@ TEST_F(FocusTest, TheCaretOnEntryFollowsTheSettings)
         EditField(1, 3, 11, 10, "ABCDEFGHIJ");
         EditField(2, 5, 11, 10, "     1,234");
         form->CursorRestingPlace->setFocus();
-        Screen.CursorRow = c.field == 1 ? 3 : 5;
+        Screen.CursorRow = c.cursorRow != 0 ? c.cursorRow : c.field == 1 ? 3 : 5;
         Screen.CursorCol = c.cursorCol;
 
         MakeComponentActive(c.field);

@@ -312,9 +312,25 @@ TEST_F(KeysTest, TheRawTerminalKeyAsksTheAccessCheckAndOpensTheTerminalInItsOwnW
         Key(Crp(), c.Key, Qt::ControlModifier);
         EXPECT_EQ(forms.Count(), prompts + 1) << "the access-password prompt";
         EXPECT_TRUE(MainWindowSettings.UseTermModePanelSaved);
-        EXPECT_EQ(RawTerminal.UseTermModePanel, !c.OwnWindow);
+        EXPECT_TRUE(RawTerminal.UseTermModePanel) << "refused: the terminal keeps its place in the form";
         EXPECT_FALSE(DataArrival.RawTermMode) << "the check refused: the terminal stays closed";
         EXPECT_EQ(Sent(), "");
+    }
+    // Accepted, the raw-mode key opens the terminal in its own window; Ctrl+A in the form's panel.
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + ", accepted");
+        ResetFamiliesForTests();
+        c.Setup();
+        RawTerminal.UseTermModePanel = true;
+        AccessPassword.SupportAccepted = true;
+        Key(Crp(), c.Key, Qt::ControlModifier);
+        ASSERT_TRUE(DataArrival.RawTermMode);
+        EXPECT_EQ(RawTerminal.UseTermModePanel, !c.OwnWindow);
+        main->RawTermEnd();
+        DataArrival.RawTermMode = false;
+        EXPECT_TRUE(RawTerminal.UseTermModePanel) << "the end puts the view's place back";
+        form->activateWindow();
+        ActivateCRP();
     }
 }
 
@@ -453,14 +469,15 @@ TEST_F(KeysTest, TypedLettersFollowTheCaseSettings)
 
 TEST_F(KeysTest, TheCharacterThatFillsTheFieldSendsItAtOnce)
 {
-    TrigSettings.SendFilled = true;
+    WriteConfig("[Keys]\r\nSendFilled=True\r\n");
+    main->LoadScreenTriggerSettings();
     struct TCase
     {
         const char* Name;
         std::string Text;
         int Max, SelStart, SelLength;
         std::string Typed;
-        std::string Sent;  // as the field-leave message's text is logged
+        std::string Sent;  // what the host receives, as it does when the user leaves the field
         bool Fills;
     };
     const TCase cases[] = {
@@ -481,31 +498,73 @@ TEST_F(KeysTest, TheCharacterThatFillsTheFieldSendsItAtOnce)
         reached.clear();
         DataArrival.ExpectedByteCount = 0;
         Type(e, c.Typed);
+        EXPECT_FALSE(Reached("mqFieldLeaveMsg")) << "a character-mode host knows no field-leave message";
+        EXPECT_EQ(Sent(), c.Sent);
         if (c.Fills) {
-            EXPECT_TRUE(Reached("mqFieldLeaveMsg"));
             EXPECT_TRUE(Logged("SendFilledField-" + c.Sent + "\r\n"));
             EXPECT_EQ(DataArrival.ExpectedByteCount, c.Max);
             EXPECT_EQ(InputFields.ActiveFieldNdx, 0);
             EXPECT_EQ(form->focusWidget(), Crp());
-            EXPECT_EQ(e->text().toStdString(), c.Text) << "the character is not typed locally";
+            EXPECT_EQ(e->text().toStdString(), c.Sent) << "the edit shows what went to the host";
             EXPECT_FALSE(e->isModified());
         } else {
-            EXPECT_FALSE(Reached("mqFieldLeaveMsg"));
             EXPECT_EQ(InputFields.ActiveFieldNdx, 1);
         }
     }
 }
 
+TEST_F(KeysTest, AFilledFieldGoesAsTheFieldsUpdateShapedForTheHost)
+{
+    WriteConfig("[Keys]\r\nSendFilled=True\r\nPadFields=True\r\n");
+    main->LoadScreenTriggerSettings();
+    // The host cursor two characters into the field: it holds them already, as for any field update.
+    QLineEdit* e = EditField(1, 3, 11, 5, "ABCD");
+    Enter(1, e);
+    Screen.CursorCol = 13;
+    e->setCursorPosition(4);
+    Type(e, "E");
+    EXPECT_EQ(Sent(), "CDE");
+    EXPECT_EQ(InputFields.ActiveFieldNdx, 0);
+
+    // A click on the resting place between the typing and the fill: no field is active, nothing goes.
+    QLineEdit* e2 = EditField(2, 5, 11, 3, "xy");
+    Enter(2, e2);
+    InputFields.ActiveFieldNdx = 0;
+    e2->setCursorPosition(2);
+    Type(e2, "z");
+    EXPECT_EQ(Sent(), "");
+    EXPECT_TRUE(Logged("editField=0-so-Dont-SendFilledField-"));
+}
+
+TEST_F(KeysTest, WithTheHostMessageProtocolAFilledFieldIsTheFieldLeaveMessage)
+{
+    WriteConfig("[Keys]\r\nSendFilled=True\r\n");
+    main->LoadScreenTriggerSettings();
+    HostMessages.MQMsgRawMode = false;
+    QLineEdit* e = EditField(1, 3, 11, 3, "AB");
+    Enter(1, e);
+    e->setCursorPosition(2);
+    Type(e, "C");
+    EXPECT_TRUE(Reached("mqFieldLeaveMsg"));
+    EXPECT_TRUE(Logged("SendFilledField-ABC\r\n"));
+    EXPECT_EQ(DataArrival.ExpectedByteCount, 3);
+    EXPECT_EQ(e->text().toStdString(), "AB") << "the character is not typed locally: the host writes it";
+    EXPECT_EQ(InputFields.ActiveFieldNdx, 0);
+    EXPECT_EQ(form->focusWidget(), Crp());
+    HostMessages.MQMsgRawMode = true;
+}
+
 TEST_F(KeysTest, AFilledProgressFieldGoesWithTheCursorPrefixAndAFilledPasswordIsNotLogged)
 {
-    TrigSettings.SendFilled = true;
+    WriteConfig("[Keys]\r\nSendFilled=True\r\n");
+    main->LoadScreenTriggerSettings();
     Families.AppTypeCode = 3;
     QLineEdit* e = EditField(1, 3, 11, 3, "AB");
     Enter(1, e);
     e->setCursorPosition(2);
     Type(e, "c");  // without Shift: the prefix's mapped Left is the key map's plain Left
-    EXPECT_TRUE(Logged("SendFilledField-\x1b\x1b[D\x1a"
-                       "ABc\r\n"));
+    EXPECT_EQ(Sent(), "\x1b\x1b[D\x1a"
+                      "ABc");
     EXPECT_EQ(DataArrival.ExpectedByteCount, 3);
 
     Families.AppTypeCode = 0;
@@ -514,8 +573,9 @@ TEST_F(KeysTest, AFilledProgressFieldGoesWithTheCursorPrefixAndAFilledPasswordIs
     Enter(2, pw);
     pw->setCursorPosition(2);
     Key(pw, Qt::Key_Z);
+    EXPECT_EQ(Sent(), "xyz");
     EXPECT_TRUE(Logged("SendFilledField-*\r\n"));
-    EXPECT_FALSE(Logged("SendFilledField-xyz"));
+    EXPECT_FALSE(Logged("xyz"));
 }
 
 TEST_F(KeysTest, OvertypeShowsABlockUnderTheCaretAndTypingReplacesIt)
@@ -612,6 +672,27 @@ TEST_F(KeysTest, WholeFormModeStepsFieldsLocally)
         EXPECT_EQ(form->focusWidget(), s.Focused);
     }
     EXPECT_EQ(Sent(), "") << "the fields go to the host later, as a whole";
+}
+
+// Whole-form editing, as [Keys] DEeditMode sets it: the host cursor stays where it was while the user
+// steps through the fields, so each field is entered at its start, not at the host cursor's column.
+TEST_F(KeysTest, AFieldSteppedToInWholeFormModeIsEnteredAtItsStart)
+{
+    WriteConfig("[Keys]\r\nDEeditMode=byForm\r\n");
+    main->LoadScreenTriggerSettings();
+    ASSERT_TRUE(TrigSettings.DEeditMode);
+    QLineEdit* e1 = EditField(1, 3, 11, 10, "ABCDEFGH");
+    QLineEdit* e2 = EditField(2, 5, 11, 10, "IJKLMNOP");
+    Enter(1, e1);
+    Screen.CursorCol = 14;  // the host cursor three characters into field 1
+    Key(e1, Qt::Key_Tab);
+    ASSERT_EQ(form->focusWidget(), e2);
+    EXPECT_EQ(e2->cursorPosition(), 0);
+    EXPECT_FALSE(e2->hasSelectedText());
+    Key(e2, Qt::Key_Up);
+    ASSERT_EQ(form->focusWidget(), e1);
+    EXPECT_EQ(e1->cursorPosition(), 3) << "back in the field the host cursor stands in: under it";
+    EXPECT_EQ(Sent(), "");
 }
 
 }  // namespace

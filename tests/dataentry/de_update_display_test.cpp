@@ -13,6 +13,7 @@
 #include "dataentry/input/de_input_steps.h"
 #include "hostcmd/host_messages.h"
 #include "navigation/nav_menu_build.h"
+#include "navigation/nav_slots.h"
 #include "platform/app/application.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/virtual_key_map.h"
@@ -549,12 +550,13 @@ TEST_F(UpdateDisplayTest, PelkMenuWithoutFieldsBuildsTheMenuPage)
     Pass();
     EXPECT_TRUE(FinderSettings.PelkMenuShown);
     EXPECT_TRUE(DataArrival.AutoHTMLmenu);
-    EXPECT_EQ(
-        ReachedOf({"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects", "TGUIform.BuildNavFromTE",
-                   "TGUIform.DisplayAsOutlineFromTE", "TGUIform.BuildHTMLMenu"}),
-        (std::vector<std::string>{"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects",
-                                  "TGUIform.BuildNavFromTE", "TGUIform.DisplayAsOutlineFromTE",
-                                  "TGUIform.BuildHTMLMenu"}));
+    EXPECT_EQ(ReachedOf({"TGUIform.BuildHTMLMenu"}), (std::vector<std::string>{"TGUIform.BuildHTMLMenu"}));
+    // The menu's rows were read into the navigation slots.
+    bool rowTen = false;
+    for (int s = 1; s <= NavSlotTable.NavSlotCount; ++s)
+        rowTen = rowTen || (NavSlotTable.NavSlots[s].Row == 10 &&
+                            NavSlotTable.NavSlots[s].Text.rfind("Something new", 0) == 0);
+    EXPECT_TRUE(rowTen);
     ASSERT_NE(DEHtmlViews(), nullptr);
     EXPECT_TRUE(DEHtmlViews()->BackgroundHTMLViewer->isEnabled());
     const std::vector<std::string> log = LogTexts();
@@ -589,7 +591,7 @@ TEST_F(UpdateDisplayTest, PelkMenuWithFieldsDisablesTheBackgroundView)
     Pass();
     ASSERT_NE(DEHtmlViews(), nullptr);
     EXPECT_FALSE(DEHtmlViews()->BackgroundHTMLViewer->isEnabled());
-    EXPECT_EQ(Reached("TGUIform.BuildNavFromTE"), 0);
+    EXPECT_EQ(NavSlotTable.NavSlotCount, 0) << "no menu was read";
     EXPECT_FALSE(DataArrival.AutoHTMLmenu);
 }
 

@@ -74,6 +74,19 @@ TEST_F(PopupMenusTest, AConfiguredFieldItemShowsWithItsCaptionAndSendsItsKeys)
     EXPECT_EQ(Sent(), "ab\r");
 }
 
+// A function-key token in the item's key text is one in any letter case, replaced where it stands as
+// spelled, every time it stands there.
+TEST_F(PopupMenusTest, AFunctionKeyTokenInAnyCaseBecomesTheKeysSequence)
+{
+    SetUpPopups("DEpopup9=True\r\nDEpopup9Send=a<f3>b<f3>\r\n"
+                "DEpopup10=True\r\nDEpopup10Send=<F1>c\r\n");
+    EXPECT_EQ(boxes.Count(), 0) << "both tokens have a mapping";
+    ConfiguredPopups.FieldItems[8]->trigger();
+    EXPECT_EQ(Sent(), "a\x1bORb\x1bOR");
+    ConfiguredPopups.FieldItems[9]->trigger();
+    EXPECT_EQ(Sent(), "\x1bOPc");
+}
+
 TEST_F(PopupMenusTest, TypeAheadModeAlwaysHidesCut)
 {
     SetUpPopups("DEpopup1=True\r\n[Application]\r\nTypeAheadMode=True\r\n");

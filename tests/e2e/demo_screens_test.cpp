@@ -1,14 +1,18 @@
-// The demo's screens in each emulation, from the host's bytes to what the user sees: the log-in screen,
-// the menu and the customer screen become the data-entry form with a control over each field the host
-// marked, and what is typed reaches the host as exactly those bytes.
+// The demo's screens in each emulation, from the host's bytes to what the user sees: the log-in screen
+// and the customer screen become the data-entry form with a control over each field the host marked, the
+// main menu the navigation panel of the main window, and what is typed reaches the host as exactly those
+// bytes.
 #include "demo_session.h"
 
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_layout.h"
 #include "dataentry/build/de_paint.h"
 #include "dataentry/build/de_panel.h"
+#include "navigation/nav_slots.h"
 #include "platform/app/dialogs.h"
+#include "platform/widgets/date_edit.h"
 #include "screen/lookup_panel.h"
+#include "services/controls/gradient_panel.h"
 #include "services/controls/nav_controls.h"
 #include "services/gui_form.h"
 #include "services/records/current_screen.h"
@@ -22,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +39,7 @@
 namespace {
 
 const char* const DEHandOff = "TGUIform.HandleDataEntryScreenReady";
+const char* const NavHandOff = "TGUIform.HandleNavScreenReady";
 const char* const RebuildHandOff = "TDataEntryForm.UpdateDisplay";
 
 // The customer screen's fields as the demo host draws them (reverse: customer number, name, credit
@@ -60,7 +66,7 @@ class DemoScreensTest : public DemoSessionTest, public ::testing::WithParamInter
 {
 protected:
     // Starts the session, logs in and opens the customer screen; true once its first field has the focus.
-    bool OpenCustomerScreen(const QStringList& hostOptions = {});
+    bool OpenCustomerScreen(const QStringList& hostOptions = {}, const std::vector<TSetting>& settings = {});
 };
 
 bool DemoHostBuilt()
@@ -131,9 +137,9 @@ bool HostShows(const THostField& field, const std::string& text)
     return HostText(field) == text;
 }
 
-bool DemoScreensTest::OpenCustomerScreen(const QStringList& hostOptions)
+bool DemoScreensTest::OpenCustomerScreen(const QStringList& hostOptions, const std::vector<TSetting>& settings)
 {
-    if (!StartSession(GetParam(), hostOptions)) return false;
+    if (!StartSession(GetParam(), hostOptions, settings)) return false;
     if (!WaitForHandOff(DEHandOff, "SIGN ON")) {
         ADD_FAILURE() << "no log-in screen\n" << ModelText();
         return false;
@@ -167,16 +173,14 @@ TEST_P(DemoScreensTest, LogInMenuAndCustomerScreens)
     DERowColToTopLeft(25, 1, left, top);
     EXPECT_LE(top + DELayout.DERowHeight, DEForm.DEPanels[1]->height()) << "row 25 lies below the panel";
 
-    // The menu is shown in the form too, until menus have a view of their own: painted, without
-    // controls (its chosen entry is bold, and only reverse or underlined cells are fields).
+    // The menu is a menu screen: the main window takes the form's place.
     std::size_t mark = HandOffMark();
     TypeToHost("demo\r");
     TypeToHost("demo\r");
-    ASSERT_TRUE(WaitForHandOff(DEHandOff, "Selection:", mark)) << ModelText();
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(Forms.GUIform->isVisible());
+    ASSERT_TRUE(WaitForHandOff(NavHandOff, "Selection:", mark)) << ModelText();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(Forms.GUIform->isVisible());
     EXPECT_TRUE(HostFieldsOnScreen().empty()) << ModelText();
-    EXPECT_TRUE(ShownFields().empty());
 
     // The customer screen: one control over each marked field, on its cells, with the host's text.
     mark = HandOffMark();
@@ -205,6 +209,78 @@ TEST_P(DemoScreensTest, LogInMenuAndCustomerScreens)
     EXPECT_EQ(HostReceived(), "demo\rdemo\r1\r100101");
 }
 
+// The visible navigation labels on one of the main window's gradients, by their place from the top, each
+// caption without its trailing blanks.
+std::vector<std::string> LabelsOn(QWidget* gradient)
+{
+    std::vector<std::pair<int, std::string>> shown;
+    for (TLabelNav* label : gradient->findChildren<TLabelNav*>(Qt::FindDirectChildrenOnly))
+        if (label->isVisibleTo(gradient))
+            shown.emplace_back(label->y() * 1000 + label->x(), label->text().trimmed().toStdString());
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> texts;
+    for (const auto& [at, text] : shown)
+        texts.push_back(text);
+    return texts;
+}
+
+// The slots of the last menu, for a failure's message.
+std::string NavSlotsText()
+{
+    std::string out;
+    for (int s = 1; s <= NavSlotTable.NavSlotCount; ++s) {
+        const tNavSlot& n = NavSlotTable.NavSlots[s];
+        out += "slot " + std::to_string(s) + ": kind " + std::to_string(n.Kind) + " row " + std::to_string(n.Row) +
+               " col " + std::to_string(n.Col) + " \"" + n.Text + "\"\n";
+    }
+    return out;
+}
+
+TLabelNav* LabelShowing(QWidget* gradient, const std::string& text)
+{
+    for (TLabelNav* label : gradient->findChildren<TLabelNav*>(Qt::FindDirectChildrenOnly))
+        if (label->isVisibleTo(gradient) && label->text().trimmed().toStdString() == text) return label;
+    return nullptr;
+}
+
+// The main menu as the navigation panel: its title row is the header, its entries the labels on the
+// left, in the host's order; the prompt row is left off. The demo host draws its menu with terminal
+// bytes, so its entries are texts the host does not mark as selections (only the host message protocol
+// marks them): a click notes the entry and sends nothing, and the choice is the keys the host asks for.
+TEST_P(DemoScreensTest, TheMainMenuIsTheNavigationPanel)
+{
+    if (!DemoHostBuilt()) GTEST_SKIP() << "the demo host is not built: build the demohost target";
+    ASSERT_TRUE(StartSession(GetParam()));
+    ASSERT_TRUE(WaitForHandOff(DEHandOff, "SIGN ON")) << ModelText();
+    std::size_t mark = HandOffMark();
+    TypeToHost("demo\rdemo\r");
+    ASSERT_TRUE(WaitForHandOff(NavHandOff, "MAIN MENU", mark)) << ModelText();
+    TGUIform* gui = Forms.GUIform;
+    ASSERT_TRUE(RunLoopUntil([&] { return LabelShowing(gui->ISGGradientLeft, "1. Customers") != nullptr; }))
+        << ModelText() << NavSlotsText();
+    EXPECT_TRUE(gui->isVisible());
+    EXPECT_FALSE(Forms.DataEntryForm->isVisible());
+    EXPECT_EQ(LabelsOn(gui->ISGGradientTop), (std::vector<std::string>{"DEMO TRADING CO.", "MAIN MENU"}));
+    EXPECT_EQ(LabelsOn(gui->ISGGradientLeft),
+              (std::vector<std::string>{"1. Customers", "2. Orders", "3. Stock enquiry", "9. Log off"}));
+    TLabelNav* customers = LabelShowing(gui->ISGGradientLeft, "1. Customers");
+    ASSERT_TRUE(customers);
+    EXPECT_LT(LabelShowing(gui->ISGGradientTop, "DEMO TRADING CO.")->x(),
+              LabelShowing(gui->ISGGradientTop, "MAIN MENU")->x());
+
+    QTest::mouseClick(customers, Qt::LeftButton, Qt::NoModifier, QPoint(4, customers->height() / 2));
+    EXPECT_EQ(NavSlotTable.LastNavCaption, "1. Customers  ");
+    EXPECT_EQ(customers->Tag, 1);
+
+    // The host's own choice, its number and Enter: the customer form takes the window's place.
+    mark = HandOffMark();
+    TypeToHost("1\r");
+    ASSERT_TRUE(WaitForHandOff(DEHandOff, "CUSTOMER MAINTENANCE", mark)) << ModelText();
+    EXPECT_TRUE(Forms.DataEntryForm->isVisible());
+    EXPECT_FALSE(gui->isVisible());
+    EXPECT_EQ(HostReceived(), "demo\rdemo\r1\r") << "the click sent nothing";
+}
+
 // The user's own keys on the customer screen: digits typed into the focused field stay in its control
 // until Tab leaves the field, and then go to the host with the host's next-field key.
 TEST_P(DemoScreensTest, KeysTypedIntoTheFormReachTheHost)
@@ -230,7 +306,7 @@ TEST_P(DemoScreensTest, KeysTypedIntoTheFormReachTheHost)
     const std::map<std::string, std::string> f3 = {
         {"IBM3151", "\x1b" "c\r"}, {"SCOANSI", "\x1b[O"}, {"VT100", "\x1bOR"}, {"ANSI", "\x1bOR"}};
     EXPECT_EQ(HostReceived().substr(beforeF3.size()), f3.at(GetParam().Name));
-    EXPECT_TRUE(WaitForHandOff(DEHandOff, "Selection:", mark)) << ModelText();
+    EXPECT_TRUE(WaitForHandOff(NavHandOff, "Selection:", mark)) << ModelText();
 }
 
 // The scripted sequence of a user on the customer screen, from the form's own controls: type into the
@@ -320,6 +396,75 @@ TEST_P(DemoScreensTest, AHostRedrawWhileTheUserTypesKeepsWhatTheyTyped)
     // The name goes out before F1; what was added after the help line goes out from where the host
     // cursor stands, before the step up.
     EXPECT_EQ(HostReceived().substr(before.size()), "\tAcme Ltd" + keys.F1 + " & Co" + keys.Up + "42\r");
+}
+
+// The host rewrites a field after the user has left it (the customer number, with its leading zeros):
+// once what the user typed has gone to the host, the control shows the host's text, also when the user
+// left the field with a click on another one.
+TEST_P(DemoScreensTest, AFieldTheHostRewritesAfterTheUserLeftItShowsTheHostsText)
+{
+    if (!DemoHostBuilt()) GTEST_SKIP() << "the demo host is not built: build the demohost target";
+    ASSERT_TRUE(OpenCustomerScreen());
+
+    // Left with a click on a field further down: the walk starts with the field's update.
+    QTest::keyClicks(QApplication::focusWidget(), "42");
+    QLineEdit* town = ControlOf(TownField);
+    ASSERT_TRUE(town);
+    QTest::mouseClick(town, Qt::LeftButton, Qt::NoModifier, QPoint(5, town->height() / 2));
+    ASSERT_TRUE(WalkArrivesIn(TownField)) << NavigationState() << "\n" << ModelText();
+    ASSERT_TRUE(RunLoopUntil([] { return HostShows(NumberField, "000042"); })) << ModelText();
+    EXPECT_TRUE(RunLoopUntil([] { return ControlText(NumberField) == "000042"; }))
+        << "the control shows " << ControlText(NumberField);
+
+}
+
+// The field of the demo's --date-field: "Last order", row 11, shown as "  /  /    " while empty.
+const THostField DateField = {11, 21, 10};
+
+// The date control over the host's date field, or null.
+pf::TDateEdit* DateControl()
+{
+    for (int n = 1; n <= InputFields.BevelCount; ++n) {
+        const tBevels& b = InputFields.Bevels[n];
+        if (b.Row == DateField.Row && b.Col == DateField.Col && b.Kind == 3)
+            return qobject_cast<pf::TDateEdit*>(b.SpecialCtrl);
+    }
+    return nullptr;
+}
+
+// A date field ([InputFields] UseAutoDateEdits) gets a date control; a date the user picks in its calendar
+// reaches the host's field, which then shows it, and the control keeps showing it.
+TEST_P(DemoScreensTest, ADatePickedInADateFieldsCalendarReachesTheHost)
+{
+    if (!DemoHostBuilt()) GTEST_SKIP() << "the demo host is not built: build the demohost target";
+    ASSERT_TRUE(OpenCustomerScreen({"--date-field"}, {{"InputFields", "UseAutoDateEdits", "True"}}));
+    ASSERT_TRUE(RunLoopUntil([] { return DateControl() != nullptr; })) << ModelText();
+    ASSERT_TRUE(HostShows(DateField, "  /  /"));
+
+    // A click on the date control walks the host cursor there.
+    pf::TDateEdit* date = DateControl();
+    QLineEdit* dateText = date->findChild<QLineEdit*>();
+    ASSERT_TRUE(dateText);
+    QTest::mouseClick(dateText, Qt::LeftButton, Qt::NoModifier, QPoint(5, dateText->height() / 2));
+    ASSERT_TRUE(RunLoopUntil([&] {
+        const int n = InputFields.ActiveFieldNdx;
+        return SessionTimers.TargetEditField == 0 && n > 0 && InputFields.Bevels[n].Row == DateField.Row &&
+               Screen.CursorRow == DateField.Row && DateControl() != nullptr;
+    })) << NavigationState() << "\n" << ModelText();
+
+    const std::string before = HostReceived();
+    date = DateControl();
+    // The user opens the calendar (the control may have opened it on the click already) and picks a day.
+    if (!date->CalendarOpen()) date->OpenCalendar();
+    ASSERT_TRUE(date->Calendar());
+    emit date->Calendar()->clicked(QDate(2024, 3, 15));
+    ASSERT_TRUE(RunLoopUntil([] { return HostShows(DateField, "03/15/2024"); }))
+        << "the host's field: \"" << HostText(DateField) << "\"; the host received \""
+        << HostReceived().substr(before.size()) << "\"\n"
+        << ModelText();
+    EXPECT_EQ(HostReceived().substr(before.size()), "03/15/2024");
+    ASSERT_TRUE(RunLoopUntil([] { return DateControl() && DateControl()->Text() == "03/15/2024"; }))
+        << (DateControl() ? DateControl()->Text() : std::string("no date control"));
 }
 
 // A host that writes to the screen by itself while the user is typing into a field (here a status line

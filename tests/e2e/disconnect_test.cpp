@@ -22,6 +22,7 @@
 namespace {
 
 const char* const DEHandOff = "TGUIform.HandleDataEntryScreenReady";
+const char* const NavHandOff = "TGUIform.HandleNavScreenReady";
 const TDemoEmulation VT100{"VT100", "vt100"};
 
 bool DemoHostBuilt()
@@ -41,7 +42,7 @@ protected:
         const std::size_t mark = HandOffMark();
         TypeToHost("demo\r");
         TypeToHost("demo\r");
-        ASSERT_TRUE(WaitForHandOff(DEHandOff, "Selection:", mark)) << ModelText();
+        ASSERT_TRUE(WaitForHandOff(NavHandOff, "Selection:", mark)) << ModelText();
         ASSERT_TRUE(SessionState.SessionConnected);
     }
     static void Disconnect() { Forms.GUIform->DisconnectBtn->trigger(); }
@@ -78,7 +79,7 @@ TEST_F(DisconnectTest, WithTheReconnectOfferYesLogsOnToTheHostAgain)
     mark = HandOffMark();
     TypeToHost("demo\r");
     TypeToHost("demo\r");
-    EXPECT_TRUE(WaitForHandOff(DEHandOff, "Selection:", mark)) << ModelText();
+    EXPECT_TRUE(WaitForHandOff(NavHandOff, "Selection:", mark)) << ModelText();
 }
 
 // While the offer waits, the session is down: a Log On is a new session, not a second one.

@@ -1,5 +1,4 @@
-#include "support/fake_port.h"
-#include "support/shell_fixture.h"
+#include "command_packet_fixture.h"
 
 #include "customforms/cde_idle_steps.h"
 #include "dataentry/build/de_screen_services.h"
@@ -68,65 +67,6 @@ TEST(CommandPacketText, FieldsAndTheRest)
 }
 
 // ---- The interpreter, fed through the matcher -----------------------------------------------------------
-
-class CommandPacketsTest : public TextLogFixture
-{
-protected:
-    void SetUp() override
-    {
-        TextLogFixture::SetUp();
-        ResetSessionPortsForTests();
-        main = new TGUIform();
-        pf::Application().RegisterForm(main);
-        auto fake = std::make_unique<FakeTcpPort>();
-        port = fake.get();
-        SessionPorts.ApdWinsockPort1 = std::move(fake);
-        CreateSessionPorts();
-        port->Open();
-        // Packets arrive in the terminal stream, so the host message protocol is off.
-        HostMessages.MQMsgRawMode = true;
-        Startup.AppVersion = "1.2.3.4";
-        Startup.LocalIPAddress = "10.0.0.5";
-        selvane::SetNotYetBuiltObserver([this](const char* r) { reached.emplace_back(r); });
-    }
-    void TearDown() override
-    {
-        selvane::SetNotYetBuiltObserver({});
-        pf::Application().Reset();
-        ResetSessionPortsForTests();
-        TextLogFixture::TearDown();
-    }
-
-    // The configuration as the program reads it: the application type's switches, the delimiters and
-    // the packet table.
-    void Configure(const std::string& ini)
-    {
-        WriteConfig(ini);
-        main->SetUpAppType();
-        main->LoadDelimiters();
-        DefinePacketTable();
-        reached.clear();
-    }
-    void Feed(const std::string& bytes)
-    {
-        for (char c : bytes) {
-            Packets.StuffChar = static_cast<unsigned char>(c);
-            main->CheckPackets();
-        }
-    }
-    std::string Sent() const { return port->Sent; }
-    static const tTouchControl& Entry(int n) { return TouchQueue.TouchControl[static_cast<std::size_t>(n)]; }
-    bool Reached(const std::string& routine) const
-    {
-        for (const std::string& r : reached)
-            if (r == routine) return true;
-        return false;
-    }
-
-    TGUIform* main = nullptr;
-    FakeTcpPort* port = nullptr;
-    std::vector<std::string> reached;
-};
 
 TEST_F(CommandPacketsTest, RepliesToTheHost)
 {
@@ -441,13 +381,13 @@ TEST_F(CommandPacketsTest, CSEditOpensTheDesigner)
 TEST_F(CommandPacketsTest, CommandsOutsideTheSessionNeedTheAllowList)
 {
     WriteAppFile("a.txt", "x");
-    const std::string neighbour = "TGUIform.CheckPackets.FileMailProgramCommand";
+    const std::string refusal = " refused: [Security] HostCommands does not allow ";
     struct Case
     {
         const char* Name;
         std::string Ini;
         std::string Stream;
-        bool Runs;
+        bool Runs;  // not refused
         std::string Logged;
         std::string Reply;
     };
@@ -463,14 +403,15 @@ TEST_F(CommandPacketsTest, CommandsOutsideTheSessionNeedTheAllowList)
         {"another word allowed", "[Security]\r\nHostCommands=ZIP\r\n", "(@DELETEFILE,a@)", false, "refused", ""},
         {"allowed", "[Security]\r\nHostCommands= zip , DeleteFile\r\n", "(@DELETEFILE,a@)", true, "", ""},
         {"allowed, lower case word", "[Security]\r\nHostCommands=MAPI2\r\n", "(@mapi2,^,a@)", true, "", ""},
-        {"questions need no permission", "", "(@FE,<APPDIR>\\a.txt@)", false, "", "1"},
+        {"questions need no permission", "", "(@FE,<APPDIR>\\a.txt@)", true, "", "1"},
     };
     for (const Case& c : cases) {
         Configure(c.Ini);
         reached.clear();
         port->Sent.clear();
+        const int refusals = CountOccurrences(Log(), refusal);
         Feed(c.Stream);
-        EXPECT_EQ(Reached(neighbour), c.Runs) << c.Name;
+        EXPECT_EQ(CountOccurrences(Log(), refusal) == refusals, c.Runs) << c.Name;
         if (!c.Logged.empty()) {
             EXPECT_TRUE(Logged(c.Logged)) << c.Name << "\n" << Log();
         }

@@ -2,6 +2,9 @@
 // from its fields over the data-entry form, with the folder's fallback files.
 #include "hostcmd/first_image_form.h"
 
+#include "hostcmd/host_dialogs.h"
+#include "hostcmd/window_commands.h"
+
 #include "dataentry/build/data_entry_form.h"
 #include "services/records/de_layout.h"
 #include "services/records/session_settings.h"
@@ -127,6 +130,22 @@ TEST_F(FirstImageFormTest, NeitherFileIsLoggedAndTheWindowIsSmall)
     EXPECT_TRUE(Logged("ImageTextNotFound-"));
     image->close();
     EXPECT_FALSE(image->Memo1->isVisible());
+}
+
+// The image command's request reaches the window the idle step shows.
+TEST_F(FirstImageFormTest, TheCommandsRequestIsWhatTheWindowShows)
+{
+    Picture("logo.png", 64, 48, "PNG");
+    TImageWindowRequest& r = WindowCommands.Images[1];
+    r = TImageWindowRequest{2, 5, false, 0, 0, "logo.png"};
+    ShowImageForm(1);
+    EXPECT_TRUE(ImageFormVisible(1));
+    EXPECT_EQ(image->ImageFile, "logo.png");
+    EXPECT_EQ(image->size(), QSize(64, 48));
+    EXPECT_EQ(image->x(), form->x() + form->DEPanel->x() + DEForm.DEScreenLeftOffset + 4 * DELayout.DECharWidth);
+    CloseImageForm(1);
+    EXPECT_FALSE(ImageFormVisible(1));
+    r = TImageWindowRequest{};
 }
 
 }  // namespace

@@ -196,17 +196,41 @@ TEST_F(PacketMatcherTest, LowerNumbersRunFirstForTheSameByte)
     EXPECT_EQ(MyPacket(12).pState, 1);
 }
 
-TEST_F(PacketMatcherTest, BrokenStartCarriesACountIntoTheNextMatch)
+TEST_F(PacketMatcherTest, ABrokenStartIsNoNewStartAndCountsNothingAfterwards)
 {
-    // The second "l" breaks "lo" and is not a new start, but counts 1 toward the next match: the next
-    // "login:" then counts 7 bytes against a maximum of 6 and is dropped; the one after it completes.
+    // The second "l" breaks "lo" and is not a new start, so "llogin:" is not recognised; nor does it count
+    // toward the next match: the next "login:" fits its maximum of 6 and completes.
     DefinePacket(4, "login", ":", 6, true, false, false, false);
     Feed("llogin:");
     EXPECT_TRUE(completed.empty());
-    Feed("login:");
-    EXPECT_TRUE(completed.empty());
+    EXPECT_EQ(MyPacket(4).pCount, 0);
     Feed("login:");
     ASSERT_EQ(completed.size(), 1u);
+}
+
+TEST_F(PacketMatcherTest, ABrokenStartLeavesAPacketEndingByCountWhole)
+{
+    // ESC ESC breaks the start ESC "M!" on a byte that is its first character: the save packet that
+    // follows still takes exactly its 15 bytes.
+    DefinePacket(41, ESC + "M!", "", 18, true, false, false, true);
+    MyPacket(41).pEndByCount = true;
+    const std::string body = "0123456789ABCDE";
+    Feed(ESC + ESC + "x" + ESC + "M!" + body + "rest");
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].Data, body);
+}
+
+TEST_F(PacketMatcherTest, AnOverflowLeavesNoPartOfTheEndMatched)
+{
+    // The overflowing byte is the first of a two-byte end: the definition starts over with nothing of its
+    // end matched, so a later packet ends only on its whole end string.
+    DefinePacket(5, "(@", "@)", 0, true, false, false, true);
+    Feed("(@" + std::string(MaxPacketData, 'y') + "@");
+    EXPECT_EQ(MyPacket(5).pState, 0);
+    EXPECT_EQ(MyPacket(5).pEndNdx, 1);
+    Feed("(@)x@)");
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].Data, ")x");
 }
 
 TEST_F(PacketMatcherTest, DisabledDefinitionsAndOpenTunnelsSeeNothing)

@@ -135,6 +135,33 @@ TEST_F(DEHtmlViewsTest, BackgroundAndHeaderViewsCoverThePanelFor80And132Columns)
     EXPECT_FALSE(v.BackgroundHTMLViewer->Loading());
 }
 
+TEST_F(DEHtmlViewsTest, ThePagesTheBackgroundViewFollowsAndItsFramesHaveTheirIncludesExpanded)
+{
+    WriteAppFile("html/part.htm", "from the include");
+    Folders.HTMLFolder = pf::AppDir() + "\\html\\";
+    WriteAppFile("runfiles/menu.htm",
+                 "<html><body><a id=\"next\" href=\"next.htm\">next</a>"
+                 "<iframe name=\"side\" src=\"side.htm\"></iframe></body></html>");
+    WriteAppFile("runfiles/side.htm", "<html><body><p id=\"inc\"><!--#include file=\"part.htm\"--></p></body></html>");
+    WriteAppFile("runfiles/next.htm",
+                 "<html><head><title>Next</title></head><body><p id=\"inc\"><!--#include file=\"part.htm\"--></p>"
+                 "</body></html>");
+
+    TDEHtmlViews& v = Views();
+    ASSERT_TRUE(Loads(v.BackgroundHTMLViewer, [&] { DEShowMenuInDEformFile(RunFiles() + "menu.htm"); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Js(v.BackgroundHTMLViewer, "frames['side'].document.readyState").toString() == QLatin1String("complete"); },
+        30000));
+    EXPECT_EQ(Js(v.BackgroundHTMLViewer, "frames['side'].document.getElementById('inc').textContent").toString(),
+              QStringLiteral("from the include"));
+
+    ASSERT_TRUE(Loads(v.BackgroundHTMLViewer, [&] { Js(v.BackgroundHTMLViewer, "document.getElementById('next').click()"); }));
+    EXPECT_EQ(v.BackgroundHTMLViewer->Title(), "Next");
+    EXPECT_EQ(v.BackgroundHTMLViewer->CurrentFile(), pf::ResolveName(RunFiles() + "next.htm"));
+    EXPECT_EQ(Js(v.BackgroundHTMLViewer, "document.getElementById('inc').textContent").toString(),
+              QStringLiteral("from the include"));
+}
+
 TEST_F(DEHtmlViewsTest, TheListSubWindowIsAHostPageWhoseLinksAndSubmitReachTheHost)
 {
     WriteAppFile("runfiles/DEMSWtemplate.htm",

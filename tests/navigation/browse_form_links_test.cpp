@@ -337,6 +337,26 @@ TEST_F(BrowseFormLinksTest, MailWebAndDocumentsGoToTheDesktop)
     EXPECT_EQ(TakeSent(), "");
 }
 
+// The tail writes what it does to the log: the link, which of its three kinds it took, and a shell error
+// it shows (here the offscreen platform opens no URL at all).
+TEST_F(BrowseFormLinksTest, TheSharedTailLogsWhatItDoesAndTheShellErrorItShows)
+{
+    DefinePacket(5, "(@", "@)", 1000, true, false, false, true);
+    bool handled = false;
+    main->parseHTMLhotSpotString("MSG:(@X@)", page, handled);
+    EXPECT_TRUE(Logged("parseHTMLhotSpotString=MSG:(@X@)"));
+    EXPECT_TRUE(Logged("feedCheckPackets(@X@)"));
+    main->parseHTMLhotSpotString("FILE:doc.pdf#EXTERNAL", page, handled);
+    EXPECT_TRUE(Logged("ShellExecute3=FILE:doc.pdf#EXTERNAL"));
+    main->parseHTMLhotSpotString("http://example.org/nowhere", page, handled);
+    EXPECT_TRUE(Logged("parseHTMLhotSpotString=http://example.org/nowhere"));
+    EXPECT_TRUE(Logged("ShellExecute2=http://example.org/nowhere"));
+    ASSERT_GE(dialogs.Count(), 1);
+    const std::string shown = dialogs.Last().text.toStdString();
+    EXPECT_EQ(shown.rfind("ShellExecute Error = ", 0), 0u) << shown;
+    EXPECT_TRUE(Logged(shown)) << "the error shown is in the log too";
+}
+
 TEST_F(BrowseFormLinksTest, TheSharedTailLeavesHandledAloneWhenItDoesNothing)
 {
     DefinePacket(5, "(@", "@)", 1000, true, false, false, true);

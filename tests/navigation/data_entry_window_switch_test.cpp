@@ -62,6 +62,7 @@ TEST_F(DEWindowSwitchTest, ShowingTheFormBuildsItOnceAndHidesTheMainWindow)
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->isEnabled());
     EXPECT_FALSE(gui->isVisible());
+    EXPECT_TRUE(MainWindowLogicallyVisible(*gui)) << "off the screen, still the visible main window";
     EXPECT_EQ(Count("ShowDataEntryWindow"), 1);
     // The form's show runs the pass; it is not run a second time for the same show.
     EXPECT_EQ(Count("TDataEntryForm.FormShow"), 1);
@@ -113,6 +114,7 @@ TEST_F(DEWindowSwitchTest, TheMainWindowTakesThePlaceOfAFormOfItsOwnSize)
 
         gui->HideDataEntryWindow();
         EXPECT_TRUE(gui->isVisible());
+        EXPECT_FALSE(DEWindowSwitch.MainWindowOffScreen);
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(gui->pos(), c.Moves ? formAt : QPoint(10, 20));
     }

@@ -39,6 +39,14 @@ const Lines Sent(const std::string& keys)
     return {"pending", "sent", "send " + keys, "browser free"};
 }
 
+// The outcome's log lines tell of a refusal (the shared tail may log after it).
+bool LogsRefusal(const THtmlOutcome& o)
+{
+    const Lines lines = Describe(o, true);
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const std::string& l) { return l.rfind("log HTMLclick_refused:", 0) == 0; });
+}
+
 TEST_F(HtmlLinkGrammarTest, EveryLinkFormOfTheMenuBrowser)
 {
     const std::string rf = RunFiles();
@@ -248,7 +256,7 @@ TEST_F(HtmlLinkGrammarTest, OnlyThePrograms_OwnPagesTypeIntoTheHostOrRunAnything
             const THtmlOutcome o = HtmlLinkClick(THtmlWindow::MenuBrowser, Link(href), stranger, {});
             EXPECT_TRUE(o.Handled) << href << " on " << stranger.File;
             EXPECT_EQ(Describe(o), Lines{}) << href << " on " << stranger.File;
-            EXPECT_NE(Describe(o, true).back().find("log HTMLclick_refused:"), std::string::npos) << href;
+            EXPECT_TRUE(LogsRefusal(o)) << href;
         }
         // Pages, mail and web links work as on any page.
         EXPECT_FALSE(HtmlLinkClick(THtmlWindow::MenuBrowser, Link("page2.htm"), stranger, {}).Handled);
@@ -267,7 +275,7 @@ TEST_F(HtmlLinkGrammarTest, APageTheHostWroteSendsKeysButRunsNothing)
             const THtmlOutcome o = HtmlLinkClick(window, Link(href), hostPage, {});
             EXPECT_TRUE(o.Handled) << href;
             EXPECT_EQ(Describe(o), Lines{}) << href;
-            EXPECT_NE(Describe(o, true).back().find("log HTMLclick_refused:"), std::string::npos) << href;
+            EXPECT_TRUE(LogsRefusal(o)) << href;
         }
         const Lines sent = Describe(HtmlLinkClick(window, Link("SEND=1"), hostPage, {}));
         EXPECT_NE(std::find(sent.begin(), sent.end(), "send 1"), sent.end());

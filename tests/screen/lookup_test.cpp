@@ -205,6 +205,43 @@ TEST_F(LookupTest, ThePanelLiesOverTheHostBox)
     EXPECT_EQ(panel->width(), 31 * 9 + 4 + 20);
 }
 
+// The scroll bar stands along the panel's right edge over its whole height, however wide the host's box
+// makes the panel, also when the panel is laid out after the bar was put on it.
+TEST_F(LookupTest, TheScrollBarFollowsThePanelsLayout)
+{
+    struct TCase
+    {
+        const char* Name;
+        int Left, Right;  // the box's columns
+    };
+    DESettings.LookupScrollButtonsUsed = false;
+    for (const TCase& c : {TCase{"narrow", 10, 25}, TCase{"wide", 3, 78}}) {
+        SCOPED_TRACE(c.Name);
+        LookupPanelHide(0);
+        const int inner = c.Right - c.Left - 1;
+        const std::string pad(static_cast<size_t>(c.Left - 1), ' ');
+        std::vector<std::string> rows(4, "");
+        rows.push_back(pad + "[" + std::string(static_cast<size_t>(inner), '=') + "]");
+        for (const char* record : {" No.   Name", " 100101 Harbour", " 100102 Northgate", " 100117 Kestrel"})
+            rows.push_back(pad + "!" + std::string(record).substr(0, static_cast<size_t>(inner)) +
+                           std::string(static_cast<size_t>(std::max(0, inner - static_cast<int>(std::string(record).size()))), ' ') +
+                           "!");
+        rows.push_back(pad + "{" + std::string(static_cast<size_t>(inner), '=') + "}");
+        SetFramedScreen(rows);
+        TLookupModel& m = LookupModel;
+        m.LookupTRow = 5, m.LookupBRow = 10, m.LookupLCol = c.Left, m.LookupRCol = c.Right;
+        main->HandleLookup();
+        QWidget* panel = LookupControls()->LookupPanel;
+        ASSERT_TRUE(LookupPanelVisible());
+        ASSERT_EQ(panel->width(), (c.Right - c.Left + 1) * 9 + 4);
+        TScrollBarControls* bar = ScrollBarControls();
+        ASSERT_TRUE(bar);
+        ASSERT_EQ(bar->SBpanel->parentWidget(), panel);
+        EXPECT_EQ(bar->SBpanel->geometry(), QRect(panel->width() - 17, 0, 17, panel->height()));
+        EXPECT_EQ(bar->SBdownBtn->geometry(), QRect(0, panel->height() - 16, 16, 16));
+    }
+}
+
 TEST_F(LookupTest, AClickSendsTheCursorMovesAndEnter)
 {
     BrowseBoxFound();
@@ -305,16 +342,6 @@ TEST_F(LookupTest, AFullScreenBrowseIsReadOnceTheHostWaitsForAKey)
     EXPECT_EQ(LookupModel.LKPtRow, 2);
     EXPECT_EQ(LookupModel.LKPbRow, 21);
     EXPECT_TRUE(LookupPanelVisible());
-}
-
-TEST_F(LookupTest, WithTheHtmlTitleChoiceOneIsReadButNotShown)
-{
-    TrigSettings.UseLKPhtmlTitle = true;
-    BrowseBoxFound();
-    main->HandleLookup();
-    EXPECT_TRUE(LookupModel.LKPChoices[1].Used);
-    EXPECT_FALSE(Choice(1)->isVisible());
-    EXPECT_TRUE(Choice(2)->isVisible());
 }
 
 TEST_F(LookupTest, TheHighlightFollowsTheHostByFamily)

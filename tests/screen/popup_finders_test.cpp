@@ -2,6 +2,10 @@
 // refresh.
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_cell_maps.h"
+#include "dataentry/build/de_idle_services.h"
+#include "dataentry/build/de_panel.h"
+#include "dataentry/input/de_buttons.h"
+#include "services/controls/grad_btn.h"
 #include "finder_test_support.h"
 #include "hostcmd/mq_popups.h"
 #include "platform/app/application.h"
@@ -152,26 +156,86 @@ TEST_F(PopupFindersTest, OpenPopupsTakePanelsInPopupOrderAndLaterOnesLieInFront)
     EXPECT_TRUE(DEMaps.DEPinfo[DrawnBoxes.SW[1].Panel].Changed);
 }
 
-TEST_F(PopupFindersTest, NoOpenPopupReleasesEveryPanel)
+// The same finders over a real data-entry form, whose painter shows the panels they assign.
+class PopupPanelsTest : public PopupFindersTest
+{
+protected:
+    void SetUp() override
+    {
+        PopupFindersTest::SetUp();
+        form = std::make_unique<TDataEntryForm>();
+        form->FormCreate();
+        DEForm.DEPanels[1]->setGeometry(10, 28, 748, 488);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ResetDEFormForTests();
+        PopupFindersTest::TearDown();
+    }
+    // The box panels the form shows.
+    std::vector<int> ShownPanels() const
+    {
+        std::vector<int> out;
+        for (int k = 2; k <= DEPanelCount; ++k)
+            if (DEForm.DEPanels[k] && DEForm.DEPanels[k]->isVisibleTo(form.get())) out.push_back(k);
+        return out;
+    }
+    std::unique_ptr<TDataEntryForm> form;
+};
+
+TEST_F(PopupPanelsTest, NoOpenPopupReleasesEveryPanel)
 {
     for (int p = 1; p <= MaxmqPopups; ++p)
         OpenPopup(p, p, 2 * p, p + 2, 2 * p + 10);
     DEmqFindPopupWindows();
     ASSERT_EQ(PanelsInUse().size(), 10u);
     ASSERT_EQ(DrawnBoxes.SWoverlapCount, 45);
-    reached.clear();
+    form->UpdateDisplay2();
+    ASSERT_EQ(ShownPanels(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 
     ResetmqPopupsForTests();
     DEmqFindPopupWindows();
     EXPECT_EQ(Boxes(), std::vector<TRect>{});
     EXPECT_EQ(PanelsInUse(), std::vector<int>{});
-    EXPECT_EQ(Reached("TDataEntryForm.ReleasePanel"), 10);
+    EXPECT_EQ(ShownPanels(), std::vector<int>{}) << "the closed pop-ups' panels leave the form";
     EXPECT_EQ(DrawnBoxes.SWoverlapCount, 0);
     EXPECT_TRUE(AllOnScreenPanel());
     EXPECT_EQ(PopupPanels(), std::vector<int>(10, 0));
 }
 
-TEST_F(PopupFindersTest, CondensedOrRawTerminalPanelModeReleasesEveryPanel)
+// One pop-up of two closes: its panel goes, with the OK button and the index-search strip on it; the
+// other stays.
+TEST_F(PopupPanelsTest, AClosedPopupsPanelLeavesTheFormWithWhatSitsOnIt)
+{
+    OpenPopup(2, 5, 10, 9, 40);
+    OpenPopup(4, 12, 20, 16, 50);
+    DEmqFindPopupWindows();
+    form->UpdateDisplay2();
+    ASSERT_EQ(ShownPanels(), (std::vector<int>{2, 3}));
+    const int closing = mqPopups.Popups[2].DEPinfoNdx;
+    TmyPanel* panel = DEForm.DEPanels[closing];
+    TGradBtn* ok = DEButtons.OKBtn;
+    ASSERT_TRUE(ok);
+    ok->setParent(panel);
+    ok->show();
+    for (TPopupWindowRec& w : PopupRecognisers.PopupWindows)
+        if (w.PanelNdx == closing) w.OKBtnShown = true;
+    DEShowIndexSearchBtnOnPanel(closing);
+    ASSERT_FALSE(DEButtons.IndexSearchBtnPanel->isHidden());
+
+    mqPopups.Popups[2].Shown = false;
+    DEmqFindPopupWindows();
+    form->UpdateDisplay2();
+    EXPECT_EQ(ShownPanels(), std::vector<int>{mqPopups.Popups[4].DEPinfoNdx});
+    EXPECT_TRUE(ok->isHidden());
+    EXPECT_TRUE(DEButtons.IndexSearchBtnPanel->isHidden());
+    EXPECT_EQ(DEButtons.IndexSearchBtnParent, 0);
+    for (const TPopupWindowRec& w : PopupRecognisers.PopupWindows)
+        EXPECT_FALSE(w.OKBtnShown);
+}
+
+TEST_F(PopupPanelsTest, CondensedOrRawTerminalPanelModeReleasesEveryPanel)
 {
     for (bool condensed : {true, false}) {
         SCOPED_TRACE(condensed ? "condensed" : "raw terminal panel");
@@ -181,15 +245,23 @@ TEST_F(PopupFindersTest, CondensedOrRawTerminalPanelModeReleasesEveryPanel)
         OpenPopup(4, 7, 20, 12, 50);
         DEmqFindPopupWindows();
         ASSERT_EQ(PanelsInUse(), (std::vector<int>{2, 3}));
+        form->UpdateDisplay2();
+        ASSERT_EQ(ShownPanels(), (std::vector<int>{2, 3}));
 
-        (condensed ? FinderSettings.CondensedMode : FinderSettings.RawTermPanelMode) = true;
+        // The host's switch to 132 columns, or the raw terminal drawn in the form's panel.
+        if (condensed)
+            form->Mode132Char();
+        else
+            FinderSettings.RawTermPanelMode = true;
         DEmqFindPopupWindows();
         EXPECT_EQ(PanelsInUse(), std::vector<int>{});
+        EXPECT_EQ(ShownPanels(), std::vector<int>{}) << "no box panel stays on the form";
         EXPECT_EQ(DrawnBoxes.SWoverlapCount, 0);
         EXPECT_TRUE(AllOnScreenPanel());
         // The pop-up records keep the panels they had.
         EXPECT_EQ(mqPopups.Popups[2].DEPinfoNdx, 2);
         EXPECT_EQ(mqPopups.Popups[4].DEPinfoNdx, 3);
+        if (condensed) form->Mode80Char();
     }
 }
 

@@ -472,8 +472,10 @@ TEST_F(TrimbelMenuTest, APendingPassRunsBeforeTheClick)
     DEFindTrimbelMenu();
     // The host moved its highlight to P/O; the packet's pass has not run yet.
     ShowScreen({NoBoxRow2}, ColPO);
+    // The item is looked up first: looking it up lets the event loop (and so the idle machine) run.
+    QAction* po = Top(3);
     LatePending.TrimbelMenuPending = true;
-    DETKmenuClick(Top(3));
+    DETKmenuClick(po);
     EXPECT_FALSE(LatePending.TrimbelMenuPending);
     EXPECT_TRUE(Logged("TrimbelMenuPending2:=False"));
     EXPECT_EQ(TakeSends(), (std::vector<std::string>{Right}));
@@ -483,8 +485,9 @@ TEST_F(TrimbelMenuTest, APendingPassRunsBeforeTheClick)
     changed.replace(30, 2, "PO");
     ShowScreen({NoBoxRow2});
     SetScreenRow(1, changed);
+    po = Top(3);
     LatePending.TrimbelMenuPending = true;
-    DETKmenuClick(Top(3));
+    DETKmenuClick(po);
     EXPECT_TRUE(Logged("TKmenuClick-ItemGone"));
     EXPECT_TRUE(TakeSends().empty());
     EXPECT_EQ(TopCaptions().back(), "PO");

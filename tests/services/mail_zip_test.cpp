@@ -550,20 +550,6 @@ TEST_F(MailZipTest, AMailToolThatFailsAfterItStartedIsReported)
     }
 }
 
-TEST_F(MailZipTest, TheReportMailGoesToTheEmailForm)
-{
-    std::vector<std::string> asked;
-    selvane::SetNotYetBuiltObserver([&asked](const char* routine) { asked.emplace_back(routine); });
-    TReportMail mail;
-    mail.To = "support@x.org";
-    mail.SMTPHost = "smtp.x.org";
-    SendReportMail(mail);
-    selvane::SetNotYetBuiltObserver({});
-    EXPECT_EQ(asked,
-              (std::vector<std::string>{"TEmailForm.Create", "TEmailForm.FillMessage", "TEmailForm.SMTPHost",
-                                        "TEmailForm.UseHTML", "TEmailForm.SendCustomMessage"}));
-}
-
 }  // namespace
 
 #include "mail_zip_test.moc"

@@ -5,7 +5,10 @@
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/input/de_input_services.h"
 #include "dataentry/input/user_menus.h"
+#include "hostcmd/email_queue.h"
 #include "hostcmd/host_messages.h"
+#include "services/mail_zip.h"
+#include "support/dialog_recorder.h"
 #include "platform/fs/app_folder.h"
 #include "services/not_yet_built.h"
 #include "services/records/families.h"
@@ -376,11 +379,21 @@ TEST_F(IdleHelpersTest, AMarliskToolbarNameThatLeavesTheFolderByALinkIsRefused)
     ResetDEUserMenusForTests();
 }
 
-TEST_F(IdleHelpersTest, AnEmailSendCreatesTheFormOnceThenStartsTheThread)
+TEST_F(IdleHelpersTest, AnEmailSendCreatesTheFormThenSendsTheSlot)
 {
+    // No Mail.ini: the placeholder account is no address, so the send ends at once with the mail error.
+    DialogRecorder dialogs;
+    EmailQueue.eMailCmd[0].InUse = true;
+    EmailQueue.eMailCmd[0].To = "to@x.org";
+    EmailSendInProgress = true;
     Form.GenerateEmailMsg();
     EXPECT_TRUE(Logged("GenerateEmailMsg"));
-    EXPECT_EQ(reached, (std::vector<std::string>{"TEmailForm.Create", "SendAnEmailThread.Start"}));
+    EXPECT_EQ(dialogs.Last().text, "Error sending mail (-1).");
+    EXPECT_TRUE(Logged("EmailThreadDone"));
+    EXPECT_FALSE(EmailSendInProgress);
+    EXPECT_FALSE(EmailQueue.eMailCmd[0].InUse);
+    EXPECT_EQ(EmailQueue.eMailCmdSendNdx, 1);
+    EXPECT_TRUE(reached.empty());
 }
 
 }  // namespace

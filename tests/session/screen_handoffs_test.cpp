@@ -9,7 +9,9 @@
 #include "dataentry/build/de_update_display.h"
 #include "dataentry/input/de_input_services.h"
 #include "hostcmd/host_messages.h"
+#include "hostcmd/menu_init_screen.h"
 #include "navigation/nav_handoff_services.h"
+#include "navigation/nav_slots.h"
 #include "platform/app/virtual_keys.h"
 #include "platform/app/window_link.h"
 #include "platform/fs/app_folder.h"
@@ -374,12 +376,12 @@ TEST_F(ScreenHandoffsTest, AMenuScreenBuildsTheNavigationInPlaceOfTheDataEntryFo
     TUserPromptForm& prompt = FindOrCreateUserPromptForm();
     prompt.show();
     ASSERT_FALSE(Form.isVisible());
+    SetScreenText({"", "", "  1. Customers"});
     Form.HandleNavScreenReady();
-    EXPECT_EQ(ReachedOf({"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects", "TGUIform.BuildNavFromTE",
-                         "TGUIform.DisplayAsOutlineFromTE"}),
-              (std::vector<std::string>{"TGUIform.ClearNavObjects", "TGUIform.ClearHeaderObjects",
-                                        "TGUIform.BuildNavFromTE", "TGUIform.DisplayAsOutlineFromTE"}));
     EXPECT_FALSE(prompt.isVisible());
+    ASSERT_EQ(NavSlotTable.NavSlotCount, 1) << "the menu screen was read into the slots";
+    EXPECT_EQ(NavSlotTable.NavSlots[1].Text, "1. Customers ");
+    EXPECT_EQ(NavSlotTable.NavItemOrder[1], 1) << "and laid out";
     EXPECT_TRUE(Form.isVisible()) << "the main window takes the data-entry form's place";
     EXPECT_FALSE(DataArrival.UserPromptHidePending);
     delete &prompt;
@@ -390,8 +392,6 @@ TEST_F(ScreenHandoffsTest, AMenuScreenBuildsTheNavigationInPlaceOfTheDataEntryFo
 // The button bar's rebuild (SetupDEbtns) shows in the log, not here.
 const std::vector<std::string> DataEntrySteps = {
     "TDataEntryForm.BackgroundHTMLViewer.Hide",
-    "TGUIform.ClearNavObjects",
-    "TGUIform.BuildNavFromTE",
     "TDataEntryForm.MenuSWpanel.Visible",
     "TDataEntryForm hybrid menu viewer visible",
     "TDataEntryForm.MenuSWpanel.Hide",
@@ -416,10 +416,14 @@ TEST_F(ScreenHandoffsTest, ADataEntryScreenIsSettledInTheOrderOfItsSteps)
     SetScreenText({});
     SetScreenRow(4, "  \xec menu");
     SetScreenRow(8, "       \xea");
+    // The protocol draws the screen: its menu screen is what the menu parser reads.
+    MenuInitScreen.Rows[5] = "   Ab";
     Form.HandleDataEntryScreenReady();
-    EXPECT_EQ(ReachedOf(DataEntrySteps),
-              (std::vector<std::string>{
-                  "TGUIform.ClearNavObjects", "TGUIform.BuildNavFromTE"}));
+    EXPECT_TRUE(ReachedOf(DataEntrySteps).empty());
+    // The menu between the markers was read into the slots.
+    ASSERT_EQ(NavSlotTable.NavSlotCount, 1);
+    EXPECT_EQ(NavSlotTable.NavSlots[1].Row, 5);
+    EXPECT_EQ(NavSlotTable.NavSlots[1].Col, 4);
     EXPECT_FALSE(DEFormState.HTMLClickPending);
     EXPECT_EQ(SessionPorts.ShellPromptTriggerHandle, 0);
     EXPECT_FALSE(port->RemoveTrigger(shellPrompt)) << "the shell prompt trigger is off the port";
@@ -470,7 +474,7 @@ TEST_F(ScreenHandoffsTest, AUnibolMenuNeedsABottomMarkerTwoRowsBelowTheTopOne)
     SetScreenRow(5, "xxxxxxx\xea  zz");  // one row lower: too close
     SetScreenRow(6, "abcdefghij");
     Form.HandleDataEntryScreenReady();
-    EXPECT_EQ(Reached("TGUIform.BuildNavFromTE"), 0);
+    EXPECT_EQ(NavSlotTable.NavSlotCount, 0) << "no menu was read";
     EXPECT_EQ(ModelRow(5).substr(0, 12), "xxxxxxx\xea  zz");
 
     EXPECT_FALSE(FindUnibolMenuBox(24).Found);
@@ -486,7 +490,9 @@ TEST_F(ScreenHandoffsTest, AUnibolMenuNeedsABottomMarkerTwoRowsBelowTheTopOne)
     // Both markers: the rows between keep only the columns from the top marker to the bottom one.
     SetScreenRow(7, "         \xea");
     Form.HandleDataEntryScreenReady();
-    EXPECT_EQ(Reached("TGUIform.BuildNavFromTE"), 1);
+    ASSERT_EQ(NavSlotTable.NavSlotCount, 1) << "the menu between the markers was read";
+    EXPECT_EQ(NavSlotTable.NavSlots[1].Text, "xxx");
+    EXPECT_EQ(NavSlotTable.NavSlots[1].Col, 5);
     EXPECT_EQ(ModelRow(5).substr(0, 12), "    xxx\xea    ");
     EXPECT_EQ(ModelRow(6).substr(0, 11), "    efghij ");
     EXPECT_EQ(ModelRow(4).substr(0, 4), "xxxx") << "the marker rows stay";

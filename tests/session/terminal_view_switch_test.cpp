@@ -260,9 +260,11 @@ TEST_F(TerminalViewSwitchTest, AUnibolWindowSpellEndsByTheAnnouncedScreenKind)
         ASSERT_TRUE(Form.isVisible());
         Pending = TPendingFlags{};
         neighbours.clear();
+        ASSERT_NE(Form.LogoImage, nullptr);
+        Form.LogoImage->hide();
         Form.RawTermEnd();
         EXPECT_FALSE(DataArrival.RawTermMode);
-        EXPECT_EQ(Called("TGUIform.ShowLogoInHeader"), c.Logo);
+        EXPECT_EQ(!Form.LogoImage->isHidden(), c.Logo);
         EXPECT_EQ(Pending.NavigationScreenReady_pending, c.Nav);
         EXPECT_EQ(Pending.DataEntryScreenReady_Pending, c.DE);
         EXPECT_TRUE(CurrScreenRefresh.NewCursorPos_pending);

@@ -6,11 +6,13 @@
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
 #include "navigation/browse_form.h"
+#include "navigation/nav_slots.h"
 #include "platform/app/application.h"
 #include "platform/app/choose_dialogs.h"
 #include "platform/ini/ini_file.h"
 #include "services/config_files.h"
 #include "services/controls/gradient_panel.h"
+#include "services/controls/nav_controls.h"
 #include "services/font_text.h"
 #include "services/gui_form.h"
 #include "services/not_yet_built.h"
@@ -404,10 +406,20 @@ TEST_F(MainWindowCommandsTest, AMoveOverTheNavigationSideUnhighlights)
     TGUIform form;
     form.resize(800, 600);
     form.GUIFormResize();
-    QTest::mouseMove(form.ISGGradientLeft, QPoint(5, 5));
+    // A highlighted selection on the left side.
+    form.InitNavLabels();
+    NavSlotTable.NavSlots[1].Kind = NavSlotSelection;
+    TLabelNav* label = form.SlotLabel(1);
+    ASSERT_TRUE(label);
+    label->ObjType = "selection";
+    form.LabelNav1MouseMove(*label);
+    ASSERT_EQ(NavSlotTable.HoveredLeftNav, 0);
+    ASSERT_EQ(label->palette().color(QPalette::WindowText), form.HiliteFont->palette().color(QPalette::WindowText));
+
     QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), QPointF(6, 6), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(form.ISGGradientLeft, &move);
-    EXPECT_GE(std::count(reached.begin(), reached.end(), std::string("TGUIform.PanelLeftMouseMove")), 1);
+    EXPECT_EQ(NavSlotTable.HoveredLeftNav, NoNavLabel);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), form.NavFont->palette().color(QPalette::WindowText));
 }
 
 TEST_F(MainWindowCommandsTest, ShowBrowserShowsTheMenuBrowser)

@@ -177,7 +177,7 @@ TEST_F(MainWindowControlsTest, HeaderHeightReachesThePanelAndTheLogoIsPlacedAgai
     const int h = QFontMetrics(form.HdrFont->font()).height() + 4;
     EXPECT_EQ(form.PanelTop->height(), 3 * h + 16);
     EXPECT_EQ(MainWindowLayout.HeaderPanelHeight, 3 * h + 16);
-    EXPECT_FALSE(Reached("TGUIform.PlaceLogoInHeader"));
+    const QRect hidden = form.LogoImage->geometry();
 
     form.LogoImage->show();
     SessionSettings.PutMenuRow1inTitleBar = true;
@@ -185,7 +185,11 @@ TEST_F(MainWindowControlsTest, HeaderHeightReachesThePanelAndTheLogoIsPlacedAgai
     form.SetPanelTopHeight();
     EXPECT_EQ(form.PanelTop->height(), 16);
     EXPECT_EQ(form.ScrollBoxLeft->y(), form.PanelTop->y() + 16);
-    EXPECT_TRUE(Reached("TGUIform.PlaceLogoInHeader"));
+    // The shown logo is placed again: two thirds of the header high, centred, at its top.
+    EXPECT_EQ(form.LogoImage->height(), 16 * 2 / 3);
+    EXPECT_EQ(form.LogoImage->y(), 0);
+    EXPECT_EQ(form.LogoImage->x(), (form.PanelTop->width() - form.LogoImage->width()) / 2);
+    EXPECT_NE(form.LogoImage->geometry(), hidden);
 }
 
 TEST_F(MainWindowControlsTest, FollowingWindowsTakeTheSizeAndThePlace)
@@ -312,7 +316,7 @@ TEST_F(MainWindowControlsTest, ShowBringsTheLogoInLineWithTheSwitch)
     TGUIform form;
     form.show();
     EXPECT_TRUE(InitSettings.ShowLogo);
-    EXPECT_TRUE(Reached("TGUIform.ShowLogoInHeader"));
+    EXPECT_FALSE(form.LogoImage->isHidden());
     // There is no logo file: the header goes without it, and the log says so.
     EXPECT_TRUE(Logged("Bad_LogoImage=" + AppPath("runfiles/logo.bmp")));
 
@@ -322,7 +326,7 @@ TEST_F(MainWindowControlsTest, ShowBringsTheLogoInLineWithTheSwitch)
     Families.AppTypeCode = 2;
     TGUIform unibol;
     unibol.show();
-    EXPECT_FALSE(Reached("TGUIform.ShowLogoInHeader"));
+    EXPECT_TRUE(unibol.LogoImage->isHidden());
 }
 
 TEST_F(MainWindowControlsTest, DateAndClockEditsShowTheTexts)

@@ -10,6 +10,7 @@
 #include "services/records/families.h"
 #include "services/records/main_window_settings.h"
 #include "services/records/startup_values.h"
+#include "services/screen_capture.h"
 #include "session/data_arrival.h"
 #include "session/idle_step.h"
 #include "session/raw_terminal.h"
@@ -254,7 +255,7 @@ TEST_F(MainWindowCreateTest, SystemMenuItemsByDefault)
         EXPECT_EQ(items[2]->text(), QStringLiteral("&Print Window"));
         EXPECT_EQ(items[2]->data().toInt(), 272);
         items[2]->trigger();
-        EXPECT_TRUE(Reached("TGUIform.WMSysCommand"));
+        EXPECT_TRUE(ScreenCapture.CapturePending);
     }
     SetUp();
     WriteConfig("[Menus]\naddPrintScreenToSystemMenu=False\n");

@@ -11,7 +11,9 @@
 #include "hostcmd/command_packets.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/mq_session_setup.h"
+#include "hostcmd/family_packets.h"
 #include "hostcmd/packet_handlers.h"
+#include "hostcmd/windowed_terminal_packets.h"
 #include "hostcmd/packet_marks.h"
 #include "hostcmd/packets.h"
 #include "hostcmd/touch_control.h"
@@ -70,6 +72,7 @@
 #include "session/terminal_buffer.h"
 #include "session/trigger_settings.h"
 #include "dataentry/build/de_html_views.h"
+#include "hostcmd/email_queue.h"
 #include "dataentry/build/de_page_sounds.h"
 #include "shell/main_window_layout.h"
 #include "shell/startup.h"
@@ -117,6 +120,8 @@ void ShellFixture::SetUp()
     ResetEmulatorSetupForTests();
     ResetPacketsForTests();
     ResetPacketHandlersForTests();
+    ResetFamilyPacketsForTests();
+    ResetWindowedTerminalForTests();
     ResetHostMessagesForTests();
     ResetReceiveRingForTests();
     ResetDataArrivalForTests();
@@ -154,6 +159,7 @@ void ShellFixture::SetUp()
     ResetDEButtonDefsForTests();
     ResetDEButtonsForTests();
     ResetDEComboForTests();
+    ResetEmailQueueForTests();
 }
 
 void ShellFixture::TearDown()

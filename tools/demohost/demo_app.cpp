@@ -22,6 +22,7 @@ constexpr int KeyQuiet = -3;   // no input for the tick's length
 constexpr int FieldCol = 20;
 
 int TickMs = 0;  // the customer screen's own status writes (--tick); 0: none
+bool WithDateField = false;  // the customer screen's "Last order" date field (--date-field)
 bool AnswerField = false;  // --answer-field
 
 struct TCustomer
@@ -62,6 +63,9 @@ const TFieldSpec FieldSpecs[] = {
     {"Credit limit", 9, 10, A_REVERSE, false},
 };
 constexpr int FieldCount = sizeof FieldSpecs / sizeof FieldSpecs[0];
+// The date field of --date-field: typed over, character by character, its slashes in place.
+const TFieldSpec DateFieldSpec = {"Last order", 10, 10, A_UNDERLINE, false};
+constexpr const char* BlankDate = "  /  /    ";
 
 // Function keys for terminals whose entry names none (ansi) or that send another family's sequences.
 void DefineExtraKeys()
@@ -374,22 +378,39 @@ void NormaliseCustomerNumber(FORM* form, FIELD* number)
     set_field_buffer(number, 0, (std::string(6 - text.size(), '0') + text).c_str());
 }
 
+// The cursor's place in a field just entered: after its text, or in the date field on its first
+// character (the field's start request skips its leading blanks, so the cursor is walked back there).
+void EnterAt(FORM* form, FIELD* dateField)
+{
+    if (current_field(form) != dateField) {
+        form_driver(form, REQ_END_LINE);
+        return;
+    }
+    form_driver(form, REQ_BEG_FIELD);
+    while (form->curcol > 0 && form_driver(form, REQ_PREV_CHAR) == E_OK) {
+    }
+}
+
 // False when the terminal hung up.
 bool CustomerScreen()
 {
+    std::vector<TFieldSpec> specs(std::begin(FieldSpecs), std::end(FieldSpecs));
+    if (WithDateField) specs.push_back(DateFieldSpec);
     std::vector<FIELD*> fields;
-    for (const auto& spec : FieldSpecs) {
+    for (const auto& spec : specs) {
         FIELD* f = new_field(1, spec.Width, spec.Row, FieldCol, 0, 0);
         set_field_back(f, spec.Attr);
         field_opts_off(f, O_AUTOSKIP);
         fields.push_back(f);
     }
+    FIELD* dateField = WithDateField ? fields.back() : nullptr;
+    if (dateField) set_field_buffer(dateField, 0, BlankDate);
     fields.push_back(nullptr);
     FORM* form = new_form(fields.data());
     set_form_win(form, stdscr);
     post_form(form);  // erases the window: the heading goes on afterwards
     Heading("CUSTOMER MAINTENANCE");
-    for (const auto& spec : FieldSpecs) {
+    for (const auto& spec : specs) {
         mvaddstr(spec.Row, 2, spec.Label);
         if (spec.Brackets) {
             mvaddch(spec.Row, FieldCol - 1, '[');
@@ -445,11 +466,11 @@ bool CustomerScreen()
         } else if (c == '\t' || IsEnter(c) || c == KEY_DOWN) {
             NormaliseCustomerNumber(form, fields[0]);
             form_driver(form, REQ_NEXT_FIELD);
-            form_driver(form, REQ_END_LINE);
+            EnterAt(form, dateField);
         } else if (c == KEY_BTAB || c == KEY_UP) {
             NormaliseCustomerNumber(form, fields[0]);
             form_driver(form, REQ_PREV_FIELD);
-            form_driver(form, REQ_END_LINE);
+            EnterAt(form, dateField);
         } else if (c == KEY_LEFT) {
             form_driver(form, REQ_PREV_CHAR);
         } else if (c == KEY_RIGHT) {
@@ -459,6 +480,9 @@ bool CustomerScreen()
         } else if (c == KEY_DC) {
             form_driver(form, REQ_DEL_CHAR);
         } else if (c >= 32 && c < 127) {
+            // The date is typed over its slashes: in the date field each character replaces the one
+            // under the cursor.
+            form_driver(form, current_field(form) == dateField ? REQ_OVL_MODE : REQ_INS_MODE);
             form_driver(form, c);
         }
     }
@@ -543,11 +567,32 @@ bool StockScreen()
                       });
 }
 
+// The Mirlow family's question before the terminal is released, written as those hosts write it: the
+// cursor address and the text in one piece, past curses. Returns 1 for Y, 0 for anything else, KeyHangUp
+// when the terminal hung up.
+int AskReleaseTerminal()
+{
+    refresh();
+    static const char Prompt[] = "\033[16;29HRELEASE THIS TERMINAL? (Y/N) ";
+    if (write(STDOUT_FILENO, Prompt, sizeof Prompt - 1) < 0) return KeyHangUp;
+    std::string typed;
+    for (;;) {
+        const int c = GetKey(stdscr);
+        if (c == KeyHangUp) return KeyHangUp;
+        if (IsEnter(c)) break;
+        if (c >= 32 && c < 127) typed += static_cast<char>(c);
+    }
+    // What curses last drew is on the screen again.
+    clearok(curscr, TRUE);
+    return typed == "Y" || typed == "y" ? 1 : 0;
+}
+
 }  // namespace
 
-int RunDemoApp(int tickMs, bool answerField)
+int RunDemoApp(int tickMs, bool releasePrompt, bool dateField, bool answerField)
 {
     TickMs = tickMs;
+    WithDateField = dateField;
     AnswerField = answerField;
     if (!initscr()) return 1;
     raw();
@@ -569,6 +614,14 @@ int RunDemoApp(int tickMs, bool answerField)
                            "500232  100117    Picked      385.50", "500240  100142    Invoiced   9020.00"});
             break;
         case 3: connected = StockScreen(); break;
+        case 9:
+            if (releasePrompt) {
+                const int released = AskReleaseTerminal();
+                connected = released == 0;
+            } else {
+                connected = false;
+            }
+            break;
         default: connected = false; break;
         }
     }

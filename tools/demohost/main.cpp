@@ -13,7 +13,7 @@ namespace {
 
 const char UsageText[] =
     "usage: demohost [--port N] [--log FILE] [--once] [--timeout SECONDS] [--rows N] [--tick MS]\n"
-    "                [--answer-field]\n"
+    "                [--release-prompt] [--date-field] [--answer-field]\n"
     "  --port N           port on 127.0.0.1 (0, the default: a free one; \"listening on PORT\" is the\n"
     "                     first line of stdout in every case)\n"
     "  --log FILE         append every byte received from the client (after telnet option handling)\n"
@@ -24,6 +24,11 @@ const char UsageText[] =
     "                     lines of the client's terminal type)\n"
     "  --tick MS          on the customer screen, write a status line of its own after every MS\n"
     "                     milliseconds without input, as hosts write while the user types (default: never)\n"
+    "  --release-prompt   at log-off, ask \"RELEASE THIS TERMINAL? (Y/N) \" on row 16 at column 29 as the\n"
+    "                     Mirlow family's hosts do (the cursor moved with ESC [16;29H whatever the terminal\n"
+    "                     type), and read Y or N with Enter: Y logs off, anything else returns to the menu\n"
+    "  --date-field       the customer screen also asks for the date of the last order, MM/DD/YYYY, in a\n"
+    "                     field that shows its slashes while empty\n"
     "  --answer-field     yes/no questions are asked in normal video and end in a one-letter answer field\n"
     "                     holding the default (N), which Enter takes, as some hosts ask them\n";
 
@@ -62,13 +67,23 @@ int main(int argc, char** argv)
             int tickMs = 0;
             if (i + 2 < argc && std::string(argv[i + 1]) == "--tick" && !ParseNumber(argv[i + 2], 0, 3600000, tickMs))
                 return Fail("bad tick: " + std::string(argv[i + 2]));
-            const bool answerField = i + 3 < argc && std::string(argv[i + 3]) == "--answer-field";
-            return demohost::RunDemoApp(tickMs, answerField);
+            // The application's switches follow the tick, in any order.
+            bool releasePrompt = false, dateField = false, answerField = false;
+            for (int k = i + 3; k < argc; ++k) {
+                releasePrompt = releasePrompt || std::string(argv[k]) == "--release-prompt";
+                dateField = dateField || std::string(argv[k]) == "--date-field";
+                answerField = answerField || std::string(argv[k]) == "--answer-field";
+            }
+            return demohost::RunDemoApp(tickMs, releasePrompt, dateField, answerField);
         } else if (arg == "--help") {
             std::fputs(UsageText, stdout);
             return 0;
         } else if (arg == "--once") {
             options.Once = true;
+        } else if (arg == "--release-prompt") {
+            options.ReleasePrompt = true;
+        } else if (arg == "--date-field") {
+            options.DateField = true;
         } else if (arg == "--answer-field") {
             options.AnswerField = true;
         } else if (arg == "--port" || arg == "--timeout" || arg == "--log" || arg == "--rows" ||

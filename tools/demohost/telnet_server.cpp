@@ -157,9 +157,13 @@ void ServeConnection(int client, int number, const TServerOptions& options, TClo
         setenv("TERM", term.c_str(), 1);
         unsetenv("LINES");
         unsetenv("COLUMNS");
-        execl(options.AppPath.c_str(), options.AppPath.c_str(), "--app", "--tick", tick.c_str(),
-              options.AnswerField ? "--answer-field" : static_cast<char*>(nullptr),
-              static_cast<char*>(nullptr));
+        std::vector<char*> args{const_cast<char*>(options.AppPath.c_str()), const_cast<char*>("--app"),
+                                const_cast<char*>("--tick"), const_cast<char*>(tick.c_str())};
+        if (options.ReleasePrompt) args.push_back(const_cast<char*>("--release-prompt"));
+        if (options.DateField) args.push_back(const_cast<char*>("--date-field"));
+        if (options.AnswerField) args.push_back(const_cast<char*>("--answer-field"));
+        args.push_back(nullptr);
+        execv(options.AppPath.c_str(), args.data());
         _exit(127);
     }
 

@@ -14,6 +14,8 @@ struct TServerOptions
     int TimeoutSeconds = 600;  // the whole run's lifetime
     int Rows = 0;              // rows of the application's terminal; 0: as the terminal type's entry says
     int TickMs = 0;            // the application's own status writes on a quiet customer screen; 0: none
+    bool ReleasePrompt = false;  // the application asks its release question at log-off
+    bool DateField = false;    // the customer screen also asks for a date ("Last order", MM/DD/YYYY)
     bool AnswerField = false;  // yes/no questions end in an answer field holding the default
     std::string AppPath;       // the executable started with --app on the pseudo-terminal
 };

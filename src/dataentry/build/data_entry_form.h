@@ -153,7 +153,7 @@ public:
     void SetGradientColours(const QColor& start, const QColor& end);
 
     // What the main window's initialisation and layout ask of the form (not built yet;
-    // dataentry/build/de_form_services.cpp, dataentry/input/de_form_buttons.cpp).
+    // dataentry/build/de_form_services.cpp).
     // TDataEntryForm.InitParameters: the form's parameters from the configuration and the key map.
     void InitParameters();
     // TDataEntryForm.SetEditxBordersAndColors: the edit boxes' borders and colours.

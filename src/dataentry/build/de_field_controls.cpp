@@ -5,8 +5,12 @@
 #include "dataentry/build/de_appearance.h"
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_cell_maps.h"
+#include "dataentry/build/de_idle_services.h"
+#include "dataentry/build/de_panel.h"
+#include "dataentry/input/de_buttons.h"
 #include "dataentry/input/de_focus.h"
 #include "screen/browse_boxes.h"
+#include "screen/popup_recognisers.h"
 #include "services/controls/grad_btn.h"
 #include "services/not_yet_built.h"
 
@@ -53,9 +57,21 @@ bool DEHideSBpanelOnPanel(int k)
     return true;
 }
 
-void DEReleasePanel(int)
+void DEReleasePanel(int k)
 {
-    NotYetBuilt("TDataEntryForm.ReleasePanel");
+    if (k < 2 || k > DEPanelCount) return;
+    TmyPanel* panel = DEForm.DEPanels[k];
+    if (!panel) return;
+    panel->hide();
+    // The OK button and the index-search strip go with the panel they sit on; their own shown state is
+    // asked, not the panel's, which is hidden already.
+    if (TGradBtn* ok = DEButtons.OKBtn; ok && !ok->isHidden() && ok->parentWidget() == panel) {
+        ok->hide();
+        for (TPopupWindowRec& w : PopupRecognisers.PopupWindows)
+            if (w.PanelNdx == k) w.OKBtnShown = false;
+    }
+    if (QWidget* strip = DEButtons.IndexSearchBtnPanel; strip && !strip->isHidden() && strip->parentWidget() == panel)
+        DEHideIndexSearchBtnPanel();
 }
 
 void DEHideBevel(int n)

@@ -310,6 +310,11 @@ void BindBackgroundView(pf::THtmlView& view)
         if (DESettings.allowDEpanelCopyPaste) DEClearDEformSelection();
     };
     BindHtmlView(view, binding);
+    // The pages the view follows by itself and the documents of its frames get the include commands the
+    // program's own loads get (LoadPage).
+    view.OnLocalDocument = [](const std::string& html, const std::string& fileName) {
+        return ExpandViewerIncludes(html, fileName, QDateTime::currentDateTime());
+    };
 }
 
 pf::THtmlView* NewView(QWidget* parent, const char* name)

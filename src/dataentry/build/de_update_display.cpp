@@ -14,6 +14,7 @@
 #include "hostcmd/host_messages.h"
 #include "navigation/browse_idle_services.h"
 #include "navigation/nav_menu_build.h"
+#include "navigation/nav_slots.h"
 #include "platform/app/application.h"
 #include "platform/fs/app_folder.h"
 #include "platform/fs/files.h"
@@ -123,7 +124,10 @@ std::string BuildMenuFromRows(int first, int last, int menuTop, int titleRows, c
     if (logPrefix) toLog(std::string(logPrefix) + ".Before.BuildNavFromTE");
     if (gui) gui->BuildNavFromTE(first, last);
     if (logPrefix) toLog(std::string(logPrefix) + ".After.BuildNavFromTE");
+    // The outline prepares the slots, their order and the item columns for this form only.
+    NavSlotTable.OutlineSlotsOnly = true;
     if (gui) gui->DisplayAsOutlineFromTE();
+    NavSlotTable.OutlineSlotsOnly = false;
     if (logPrefix) toLog(std::string(logPrefix) + ".After.DisplayAsOutlineFromTE");
     std::string page;
     if (htmlMenu) {
@@ -457,7 +461,9 @@ bool QadrikMenus(TDataEntryForm* form)
         DataArrival.AutoHTMLmenu = true;
         if (TGUIform* gui = MainWindow()) {
             gui->BuildNavFromTE(1, 20);
+            NavSlotTable.OutlineSlotsOnly = true;
             gui->DisplayAsOutlineFromTE();
+            NavSlotTable.OutlineSlotsOnly = false;
         }
         DataArrival.AutoHTMLmenu = false;
         int left = 0, top = 0, width = 0;

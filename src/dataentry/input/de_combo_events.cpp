@@ -755,9 +755,11 @@ void DEDateEditExit()
     if (TDataEntryForm* form = DataEntryForm()) DEWireFormKeys(*form);
     QWidget* target = Component(DECombo.DateTargetComponent);
     if (HostMessages.MQMsgRawMode) {
-        // A character-mode host gets the picked date as the update of its field (the field-leave
-        // message is the protocol's): only for the active field's own control, and only when a date
-        // was written into it.
+        // A character-mode host knows no field-leave message: the editor's end sends the update of the
+        // active field's own control instead, as the field-leave message would carry its text. The
+        // field's date layout comes only with the protocol's field-enter message, which this host never
+        // sends, so the picked date is written into the field only in the Astrel day-of-year form;
+        // otherwise the update carries the field's text as it stood.
         const int active = InputFields.ActiveFieldNdx;
         if (target && ValidField(active) && ControlOfField(active) == target && DESendUpdates(1, false) &&
             Families.AppendCRtoComboBox)

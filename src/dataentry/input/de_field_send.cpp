@@ -286,7 +286,9 @@ bool SendCombo(TDataEntryForm& form, int n, int mode)
     return c && SendChoice(n, mode, c->Text(), c->lineEdit());
 }
 
-// The date the field's date control shows goes as a combo's value does.
+// The date the field's date control shows goes as a combo's value does. A date picked in the control's
+// calendar reaches a character-mode host no other way: left unsent, the host keeps its old text and the
+// next screen pass puts that back into the control, and the user's date is lost.
 bool SendDateControl(int n, int mode)
 {
     auto* d = qobject_cast<pf::TDateEdit*>(InputFields.Bevels[n].SpecialCtrl);

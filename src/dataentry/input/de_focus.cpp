@@ -250,12 +250,16 @@ bool ActivateEdit(TDataEntryForm& form, int n)
                     SetSel(e, i, j);
                 }
             } else {
-                // The caret goes where the host cursor stands in the field, not to its start: what is
-                // typed lands where the host will put it, and the field's update leaves out only the
-                // characters the host cursor has already passed.
-                const int atCursor =
-                    std::clamp(Screen.CursorCol - b.Col, 0, static_cast<int>(e->text().size()));
-                SetSel(e, atCursor, DEInsertToggledOn() ? 1 : 0);
+                // With the host cursor in the field the caret goes where it stands, not to the start:
+                // what is typed lands where the host will put it, and the field's update leaves out only
+                // the characters the host cursor has already passed. A field entered while the host
+                // cursor is elsewhere starts at its first character.
+                const bool cursorInField = Screen.CursorRow == b.Row && Screen.CursorCol >= b.Col &&
+                                           Screen.CursorCol < b.Col + b.Len;
+                const int at = cursorInField ? std::clamp(Screen.CursorCol - b.Col, 0,
+                                                          static_cast<int>(e->text().size()))
+                                             : 0;
+                SetSel(e, at, DEInsertToggledOn() ? 1 : 0);
             }
         }
     }

@@ -622,7 +622,12 @@ void RawTerminalSwitch(bool rawModeKey)
     }
     MainWindowSettings.UseTermModePanelSaved = RawTerminal.UseTermModePanel;
     if (rawModeKey) RawTerminal.UseTermModePanel = false;
-    if (!RawTermAccessCheck()) return;
+    if (!RawTermAccessCheck()) {
+        // No raw terminal begins, so no end will put the view's place back: the refused key must not
+        // move the terminal out of the form's panel for the rest of the run.
+        RawTerminal.UseTermModePanel = MainWindowSettings.UseTermModePanelSaved;
+        return;
+    }
     IdleMachine.ReturnForm = 0;
     DataArrival.RawTermMode = true;
     RawTerminal.RawTermStartedFromMenu = false;
@@ -1076,6 +1081,26 @@ void DEEditXKeyDown(QWidget* sender, int& key, TShiftState)
     }
 }
 
+namespace {
+
+// A character-mode host knows no field-leave message: the filled field goes out as the field's update
+// does when the user leaves it, shaped for this host (cursor prefix, characters the host cursor has
+// passed, padding). Only the active field's own edit is sent; the edit shows the whole text, as typed.
+void SendFilledToTerminalHost(QLineEdit* e, const std::string& filled, bool secret)
+{
+    const tBevels* b = ActiveBevel();
+    if (!b || b->Kind != 0 || EditOf(*b) != e) {
+        toLog("editField=0-so-Dont-SendFilledField-");
+        return;
+    }
+    e->setText(pf::FromCp437(filled));
+    e->setModified(true);
+    toLog("SendFilledField-" + (secret ? std::string("*") : filled));
+    DESendUpdates(0, false);
+}
+
+}  // namespace
+
 void DEEditXKeyPress(QWidget* sender, char& c)
 {
     auto* e = qobject_cast<QLineEdit*>(sender);
@@ -1121,13 +1146,17 @@ void DEEditXKeyPress(QWidget* sender, char& c)
         // Never more than the field holds, whatever the edit's text and selection said.
         if (static_cast<int>(filled.size()) > maxLength)
             filled.resize(static_cast<size_t>(std::max(maxLength, 0)));
-        DataArrival.ExpectedByteCount = static_cast<int>(filled.size());
-        if (Families.AppTypeCode == 3) filled = ProgressCursorPrefix() + "\x1a" + filled;
-        if (InputFields.ActiveFieldNdx > 0) {
-            mqFieldLeaveMsg(filled, InputFields.ActiveFieldNdx, 13);
-            toLog("SendFilledField-" + (secret ? std::string("*") : filled));
+        if (HostMessages.MQMsgRawMode) {
+            SendFilledToTerminalHost(e, filled, secret);
         } else {
-            toLog("editField=0-so-Dont-SendFilledField-");
+            DataArrival.ExpectedByteCount = static_cast<int>(filled.size());
+            if (Families.AppTypeCode == 3) filled = ProgressCursorPrefix() + "\x1a" + filled;
+            if (InputFields.ActiveFieldNdx > 0) {
+                mqFieldLeaveMsg(filled, InputFields.ActiveFieldNdx, 13);
+                toLog("SendFilledField-" + (secret ? std::string("*") : filled));
+            } else {
+                toLog("editField=0-so-Dont-SendFilledField-");
+            }
         }
         InputFields.ActiveFieldNdx = 0;
         toLog("EditField := 0;");

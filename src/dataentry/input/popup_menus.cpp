@@ -192,7 +192,8 @@ bool ClipboardHasText()
 bool ExpandPopupKeyText(const std::string& raw, std::string& keys)
 {
     std::string text = ExpandKeyTokens(raw);
-    const TFunctionKeyToken token = FirstFunctionKeyToken(text, false);
+    // "<f4>" is as much a function-key token as "<F4>", as in the links of the form's pages.
+    const TFunctionKeyToken token = FirstFunctionKeyToken(text, true);
     if (!token.Text.empty()) {
         const std::string sequence =
             token.Number >= 1 && token.Number <= 24 ? GetFunctionKeySequence(token.Number) : std::string();

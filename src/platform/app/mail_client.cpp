@@ -44,7 +44,11 @@ std::vector<std::string> MailComposeArguments(const TMailDraft& draft)
     std::vector<std::string> args = {"--utf8"};
     if (!draft.Subject.empty()) args.insert(args.end(), {"--subject", draft.Subject});
     if (!draft.Body.empty()) args.insert(args.end(), {"--body", draft.Body});
+    if (!draft.Cc.empty()) args.insert(args.end(), {"--cc", draft.Cc});
+    if (!draft.Bcc.empty()) args.insert(args.end(), {"--bcc", draft.Bcc});
     if (!draft.Attachment.empty()) args.insert(args.end(), {"--attach", draft.Attachment});
+    for (const std::string& file : draft.MoreAttachments)
+        if (!file.empty()) args.insert(args.end(), {"--attach", file});
     args.push_back("mailto:" + MailtoEncode(draft.To, true));
     return args;
 }

@@ -19,6 +19,9 @@ struct TMailDraft
     std::string Subject;
     std::string Body;
     std::string Attachment;
+    std::string Cc;   // addresses separated by ","
+    std::string Bcc;
+    std::vector<std::string> MoreAttachments;  // files attached after Attachment
 };
 
 // The arguments the desktop's mail tool (xdg-email) gets for the draft: each value one argument, the

@@ -175,12 +175,19 @@ const char* const OwnScript = R"JS(
     doc.documentElement.appendChild(script);
     script.remove();
   }
-  function follow(el) {
-    const written = attr(el, 'href');
-    let url = typeof el.href === 'string' ? el.href : '';
-    if (!url) { try { url = new URL(written, el.baseURI).href; } catch (e) { return; } }
+  function addressOf(el) {
+    const url = typeof el.href === 'string' ? el.href : '';
+    if (url) return url;
+    try { return new URL(attr(el, 'href'), el.baseURI).href; } catch (e) { return ''; }
+  }
+  // swap: the address the view gives a local page in place of the page's own (its owner's hook made
+  // it); only a frame goes there, the top frame's own navigation the view takes itself.
+  function follow(el, swap) {
+    let url = addressOf(el);
+    if (!url) return;
     const win = targetWindow(targetOf(el));
     if (/^javascript:/i.test(url)) { runScriptLink(win, url); return; }
+    if (swap && win !== window.top) url = swap;
     try { win.location.href = url; } catch (e) { /* no address that frame may go to */ }
   }
   function resubmit(form, submitter) {
@@ -194,12 +201,12 @@ const char* const OwnScript = R"JS(
       letThrough.delete(form);
     }
   }
-  me.settle = function (id, handled) {
+  me.settle = function (id, handled, swap) {
     const p = pending.get(id);
     if (!p) return;
     pending.delete(id);
     if (handled) return;
-    if (p.kind === 'link') follow(p.el);
+    if (p.kind === 'link') follow(p.el, typeof swap === 'string' ? swap : '');
     else if (p.kind === 'submit') resubmit(p.el, p.submitter);
   };
 
@@ -220,7 +227,8 @@ const char* const OwnScript = R"JS(
     e.preventDefault();
     const id = ++serial;
     pending.set(id, { kind: 'link', el: link });
-    deliver({ kind: 'link', id: id, href: attr(link, 'href'), target: targetOf(link) });
+    const toFrame = targetWindow(targetOf(link)) !== window.top;
+    deliver({ kind: 'link', id: id, href: attr(link, 'href'), target: targetOf(link), url: toFrame ? addressOf(link) : '' });
   }, true);
   window.addEventListener('submit', function (e) {
     const form = e.target;
@@ -307,6 +315,7 @@ const char* const OwnScript = R"JS(
     out.target = str(msg.target);
     if (out.kind === 'link') {
       out.href = str(msg.href);
+      out.url = str(msg.url);
     } else {
       out.action = str(msg.action);
       out.enctype = str(msg.enctype);
@@ -316,13 +325,13 @@ const char* const OwnScript = R"JS(
     }
     send(out);
   };
-  me.decide = function (hubId, handled) {
+  me.decide = function (hubId, handled, swap) {
     const s = sources.get(hubId);
     if (!s) return false;
     sources.delete(hubId);
     try {
       if (s.byMessage) s.win.postMessage({ __selvaneDecide: { id: s.id, handled: !!handled } }, '*');
-      else s.win.__selvane.settle(s.id, !!handled);
+      else s.win.__selvane.settle(s.id, !!handled, typeof swap === 'string' ? swap : '');
     } catch (e) {
       return false;  // the frame has gone meanwhile
     }

@@ -183,8 +183,8 @@ class THtmlEnginePage : public QWebEnginePage
 {
 public:
     THtmlEnginePage(QWebEngineProfile* profile, std::function<void(const QUrl&, NavigationType)> mainFrame,
-                    QObject* parent)
-        : QWebEnginePage(profile, parent), mainFrame_(std::move(mainFrame))
+                    std::function<bool(const QUrl&, NavigationType)> divert, QObject* parent)
+        : QWebEnginePage(profile, parent), mainFrame_(std::move(mainFrame)), divert_(std::move(divert))
     {
     }
 
@@ -195,6 +195,7 @@ protected:
             qWarning("HTML view: navigation to a %s: address refused", qPrintable(url.scheme()));
             return false;
         }
+        if (isMainFrame && divert_ && divert_(url, type)) return false;
         if (isMainFrame) mainFrame_(url, type);
         return true;
     }
@@ -218,6 +219,7 @@ protected:
 
 private:
     std::function<void(const QUrl&, NavigationType)> mainFrame_;
+    std::function<bool(const QUrl&, NavigationType)> divert_;
 };
 
 struct THtmlView::TImpl
@@ -259,6 +261,7 @@ struct THtmlView::TImpl
         View->setContextMenuPolicy(Qt::NoContextMenu);  // the owner's menu, not the engine's navigation
         Page = new THtmlEnginePage(
             SharedProfile(), [this](const QUrl& url, QWebEnginePage::NavigationType type) { MainFrameNavigation(url, type); },
+            [this](const QUrl& url, QWebEnginePage::NavigationType type) { return DivertFollowedPage(url, type); },
             View);
         Page->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, ImagesOn);
         auto* channel = new QWebChannel(Page);
@@ -357,12 +360,116 @@ struct THtmlView::TImpl
             Page->setUrl(entry.Url);
             return;
         }
+        if (Owner->OnLocalDocument) {
+            TEntry withFrames = entry;
+            withFrames.Html = QByteArray::fromStdString(LocalFrames(entry.Html.toStdString(), entry.Url, 0));
+            ShowText(withFrames);
+            return;
+        }
+        ShowText(entry);
+    }
+
+    void ShowText(const TEntry& entry)
+    {
         const qsizetype encoded = QByteArray("data:").size() + PageMimeType.size() + 1 + entry.Html.toPercentEncoding().size();
         if (encoded <= MaxDataUrl) {
             Page->setContent(entry.Html, PageMimeType, entry.Url);
             return;
         }
         ShowCopy(entry);
+    }
+
+    // ---- local documents through the owner's hook -------------------------------------------------------
+
+    static constexpr int MaxFrameDepth = 5;
+
+    // A page of the local disk the engine would read itself, not one of the view's own copies.
+    bool IsLocalPage(const QUrl& url) const
+    {
+        if (!url.isLocalFile()) return false;
+        const QString path = url.toLocalFile();
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix != QLatin1String("htm") && suffix != QLatin1String("html")) return false;
+        return !CopyDir || !path.startsWith(CopyDir->path() + QLatin1Char('/'));
+    }
+
+    // A copy of the local page as the hook makes it, its frames done the same way, in the private folder;
+    // its links and images resolve where the page lies. The page itself when it cannot be read.
+    QUrl HookedCopy(const QUrl& url, int depth)
+    {
+        std::string text;
+        const std::string file = QFile::encodeName(url.toLocalFile()).toStdString();
+        if (!ReadFileBytes(file, text)) return url;
+        text = Owner->OnLocalDocument(text, file);
+        text = WithBaseHref(LocalFrames(text, url, depth + 1), url.toString(QUrl::FullyEncoded).toStdString());
+        if (!CopyDir) CopyDir = std::make_unique<QTemporaryDir>();
+        const QString copy = CopyDir->filePath(QStringLiteral("page%1.htm").arg(++CopySerial));
+        if (!CopyDir->isValid() || !WriteFileBytes(QFile::encodeName(copy).toStdString(), text)) {
+            qWarning("HTML view: %s shown as it stands (no room for its copy)", file.c_str());
+            return url;
+        }
+        return QUrl::fromLocalFile(copy);
+    }
+
+    // The FRAME and IFRAME sources of a document that name local pages, turned to their hooked copies.
+    std::string LocalFrames(const std::string& html, const QUrl& base, int depth)
+    {
+        if (depth >= MaxFrameDepth) return html;
+        static const QRegularExpression frameSrc(
+            QStringLiteral("(<i?frame\\b[^>]*?\\bsrc\\s*=\\s*)(\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QString text = QString::fromLatin1(html.data(), static_cast<qsizetype>(html.size()));
+        QString out;
+        qsizetype from = 0;
+        auto it = frameSrc.globalMatch(text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            QString src = m.captured(3);
+            if (src.isEmpty()) src = m.captured(4);
+            if (src.isEmpty()) src = m.captured(5);
+            const QUrl target = base.resolved(QUrl(src));
+            out += text.mid(from, m.capturedStart(2) - from);
+            if (IsLocalPage(target))
+                out += QLatin1Char('"') + HookedCopy(target, depth).toString(QUrl::FullyEncoded) + QLatin1Char('"');
+            else
+                out += m.captured(2);
+            from = m.capturedEnd(2);
+        }
+        out += text.mid(from);
+        const QByteArray bytes = out.toLatin1();
+        return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+
+    // A local page the top frame goes to by itself is shown as the hook makes it instead, as a page the
+    // owner loads is (its frames done too); it joins the history under its own name. True: the engine's
+    // navigation is dropped. (A jump to a place in the page followed is not made.)
+    bool DivertFollowedPage(const QUrl& url, QWebEnginePage::NavigationType type)
+    {
+        if (Dying || !Owner->OnLocalDocument || !IsLocalPage(url)) return false;
+        if (type == QWebEnginePage::NavigationTypeTyped || type == QWebEnginePage::NavigationTypeReload ||
+            type == QWebEnginePage::NavigationTypeBackForward)
+            return false;
+        // A jump inside the document shown stays in it: the engine's own, or on the copy it is shown from.
+        const QUrl page = url.adjusted(QUrl::RemoveFragment);
+        if (url.hasFragment() && Page->url().adjusted(QUrl::RemoveFragment) == page) return false;
+        if (url.hasFragment() && Current() && Current()->FileName == FileNameOf(page)) {
+            const QByteArray hash = QJsonDocument(QJsonArray{url.fragment(QUrl::FullyEncoded)}).toJson(QJsonDocument::Compact);
+            Page->runJavaScript(QStringLiteral("location.hash = %1[0]").arg(QString::fromUtf8(hash)));
+            return true;
+        }
+        TEntry entry;
+        entry.Kind = TKind::Html;
+        entry.FileName = FileNameOf(page);
+        entry.Url = page;
+        std::string text;
+        if (!ReadFileBytes(entry.FileName, text)) return false;
+        text = Owner->OnLocalDocument(text, entry.FileName);
+        entry.Html = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+        Later([this, entry = std::move(entry)]() mutable {
+            Push(std::move(entry));
+            Show(*Current());
+        });
+        return true;
     }
 
     // A page too large for a data: URL is shown from a copy in a private folder, with a base element
@@ -424,6 +531,7 @@ struct THtmlView::TImpl
             return;
         }
         bool handled = false;
+        QString swap;
         if (kind == QLatin1String("link")) {
             THtmlLink link;
             link.Href = Bytes(o.value(QLatin1String("href")));
@@ -431,6 +539,8 @@ struct THtmlView::TImpl
             ReadPlace(o, link);
             const auto handler = Owner->OnLinkClick;
             if (handler) handled = CallHandler("link click", handler, link);
+            if (!alive || Dying || !Page) return;
+            if (!handled && link.LocalPage) swap = FrameSwap(QUrl(o.value(QLatin1String("url")).toString()));
         } else {
             THtmlSubmit submit;
             submit.Action = Bytes(o.value(QLatin1String("action")));
@@ -447,7 +557,20 @@ struct THtmlView::TImpl
         }
         // A handler may close the view, or load another page (whose hub no longer knows the event).
         if (!alive || Dying || !Page) return;
-        Page->runJavaScript(HubCall("decide", QJsonArray{id, handled}, "false"), QWebEngineScript::ApplicationWorld);
+        Page->runJavaScript(HubCall("decide", QJsonArray{id, handled, swap}, "false"), QWebEngineScript::ApplicationWorld);
+    }
+
+    // A local page a link of a local frame takes a frame to (the page says the address only then), as
+    // the owner's hook makes it: the address of its copy (empty: the page's own address).
+    QString FrameSwap(const QUrl& url)
+    {
+        if (!Owner->OnLocalDocument || url.isEmpty()) return {};
+        const QUrl page = url.adjusted(QUrl::RemoveFragment);
+        if (!IsLocalPage(page)) return {};
+        QUrl copy = HookedCopy(page, 0);
+        if (copy == page) return {};
+        if (url.hasFragment()) copy.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
+        return copy.toString(QUrl::FullyEncoded);
     }
 
     // Handlers and callbacks run from the event loop, not inside the engine's or the channel's own calls

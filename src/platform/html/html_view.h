@@ -75,6 +75,14 @@ public:
     // The handlers run from the event loop, so one may load another page or even delete the view.
     // Every link click, before the engine follows it; true = handled, nothing else happens.
     std::function<bool(const THtmlLink&)> OnLinkClick;
+    // The local pages the engine would read from disk by itself, as the owner's include hook: a page the
+    // top frame follows (a link, a refresh) and the document of every frame of a page shown (also of a
+    // LoadHtml page). The hook gets the document's text and its file name and returns the text the engine
+    // shows, in place of the file (the file's name stays the page's). Unset: documents as they stand.
+    // A frame an unhandled link of a local page takes to a local page goes to the page as the hook makes
+    // it too; a frame's other navigation (its page's script, a submit, a refresh) and a LoadFile page are
+    // read as they stand. Called at once, while the engine waits: pure text work, nothing on the view.
+    std::function<std::string(const std::string& html, const std::string& fileName)> OnLocalDocument;
     // Every form submit, before the engine submits; true = handled, the form is not submitted. (A page
     // script's own form.submit() submits without a submit event, so it does not come here.)
     std::function<bool(const THtmlSubmit&)> OnSubmit;

@@ -65,14 +65,16 @@ TEST(ComposeMail, TheToolGetsOneArgumentPerValue)
         Args args;
     };
     const std::vector<Case> cases = {
-        {{"a@b.org", "Hi there", "Line 1\nLine 2 & more", "/tmp/x y.zip"},
+        {{"a@b.org", "Hi there", "Line 1\nLine 2 & more", "/tmp/x y.zip", "", "", {}},
          {"--utf8", "--subject", "Hi there", "--body", "Line 1\nLine 2 & more", "--attach", "/tmp/x y.zip",
           "mailto:a@b.org"}},
         // A recipient text cannot become an option or a second field of the link.
-        {{"--attach", "", "", ""}, {"--utf8", "mailto:--attach"}},
-        {{"a@b.org?cc=e@f.org", "--body", "", ""},
+        {{"--attach", "", "", "", "", "", {}}, {"--utf8", "mailto:--attach"}},
+        {{"a@b.org?cc=e@f.org", "--body", "", "", "", "", {}},
          {"--utf8", "--subject", "--body", "mailto:a@b.org%3Fcc%3De@f.org"}},
         {{}, {"--utf8", "mailto:"}},
+        {{"a@b.org", "", "", "/tmp/1", "c@d.org", "e@f.org", {"/tmp/2", ""}},
+         {"--utf8", "--cc", "c@d.org", "--bcc", "e@f.org", "--attach", "/tmp/1", "--attach", "/tmp/2", "mailto:a@b.org"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pf::MailComposeArguments(c.draft), c.args);
@@ -83,7 +85,7 @@ TEST(ComposeMail, TheToolGetsOneArgumentPerValue)
         EXPECT_EQ(tool.Arguments(), c.args);
     }
     pf::SetMailTool("/nonexistent/xdg-email");
-    EXPECT_FALSE(pf::ComposeMail({"a@b.org", "s", "b", ""}));
+    EXPECT_FALSE(pf::ComposeMail({"a@b.org", "s", "b", "", "", "", {}}));
     pf::SetMailTool({});
 }
 

@@ -523,6 +523,88 @@ TEST_F(HtmlView, APageTooLargeForTextStillResolvesWhereItsFileLies)
     EXPECT_EQ(view->CurrentFile(), Path("sub page.htm"));
 }
 
+// An owner's hook for the tests: every "@@" becomes "expanded".
+std::string Expanded(std::string html)
+{
+    for (size_t at; (at = html.find("@@")) != std::string::npos;)
+        html.replace(at, 2, "expanded");
+    return html;
+}
+
+TEST_F(HtmlView, TheOwnersHookMakesEveryLocalDocumentTheEngineWouldReadItself)
+{
+    std::vector<std::string> hooked;
+    view->OnLocalDocument = [&](const std::string& html, const std::string& fileName) {
+        hooked.push_back(fileName);
+        return Expanded(html);
+    };
+    Write("followed.htm", "<html><head><title>Followed @@</title></head><body><p id=m>@@</p>"
+                          "<a id=up href=\"#top\">up</a></body></html>");
+    Write("inner.htm", "<html><body><form><input name=probe value=\"@@\"></form></body></html>");
+    Write("framed.htm", "<html><frameset cols=\"50%,50%\"><frame name=one src=\"inner.htm\">"
+                        "<frame name=two src=\"followed.htm\"></frameset></html>");
+
+    // The frames of a page shown: each document as the hook makes it, the page's own text as given.
+    ASSERT_TRUE(LoadHtml("<html><head><title>Top @@</title></head><frameset cols=\"50%,50%\">"
+                         "<frame name=left src=\"inner.htm\"><frame name=right src=\"framed.htm\"></frameset></html>",
+                         "top.htm"));
+    EXPECT_EQ(view->Title(), "Top @@");
+    EXPECT_EQ(Summary(Controls()), (std::vector<std::string>{"left:1:probe=expanded", "one:3:probe=expanded"}));
+    EXPECT_EQ(Js("frames['right'].frames['two'].document.getElementById('m').textContent").toString(), "expanded");
+    EXPECT_EQ(hooked, (std::vector<std::string>{Path("inner.htm"), Path("framed.htm"), Path("inner.htm"),
+                                                Path("followed.htm")}));
+
+    // A page the view follows by itself: made by the hook, under its own name in the history.
+    ASSERT_TRUE(LoadHtml("<html><body><a id=go href=\"followed.htm\">go</a> @@</body></html>", "start.htm"));
+    hooked.clear();
+    ASSERT_TRUE(Loads([&] { Js("document.getElementById('go').click()"); }));
+    EXPECT_EQ(hooked, (std::vector<std::string>{Path("followed.htm")}));
+    EXPECT_EQ(view->Title(), "Followed expanded");
+    EXPECT_EQ(Js("document.getElementById('m').textContent").toString(), "expanded");
+    EXPECT_EQ(view->CurrentFile(), Path("followed.htm"));
+    EXPECT_TRUE(view->CurrentPageIsLocal());
+    EXPECT_EQ(view->ExpandLinkName("inner.htm"), Path("inner.htm"));
+    EXPECT_EQ(HistoryFiles(), (std::vector<std::string>{Path("followed.htm"), Path("start.htm"), Path("top.htm")}));
+    // A jump inside it stays in the page.
+    Js("document.getElementById('up').click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Js("location.hash").toString() == QLatin1String("#top"); }, Limit));
+    EXPECT_EQ(hooked.size(), 1u);
+    EXPECT_EQ(HistoryFiles().size(), 3u);
+    ASSERT_TRUE(Loads([&] { EXPECT_TRUE(view->Back()); }));
+    EXPECT_EQ(view->CurrentFile(), Path("start.htm"));
+    ASSERT_TRUE(Loads([&] { EXPECT_TRUE(view->Forward()); }));
+    EXPECT_EQ(Js("document.getElementById('m').textContent").toString(), "expanded");
+}
+
+TEST_F(HtmlView, APageALinkTakesAFrameToIsTheOneTheOwnersHookMakes)
+{
+    view->OnLocalDocument = [](const std::string& html, const std::string&) { return Expanded(html); };
+    RecordLinks();
+    Write("left.htm", "<html><body><a id=next href=\"next.htm#end\" target=right>next</a>"
+                      "<a id=top href=\"whole.htm\" target=_top>whole</a></body></html>");
+    Write("right.htm", "<html><body>right</body></html>");
+    Write("next.htm", "<html><body><form><input name=probe value=\"@@\"></form><p id=end>end</p></body></html>");
+    Write("whole.htm", "<html><head><title>Whole @@</title></head><body>whole</body></html>");
+    ASSERT_TRUE(LoadHtml("<html><frameset cols=\"50%,50%\"><frame name=left src=\"left.htm\">"
+                         "<frame name=right src=\"right.htm\"></frameset></html>",
+                         "frames.htm"));
+
+    Click("frames['left'].document.getElementById('next').click()", 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Named(Controls(), "probe") != nullptr; }, Limit));
+    EXPECT_EQ(Summary(Controls()), (std::vector<std::string>{"right:2:probe=expanded"}));
+    EXPECT_EQ(Js("frames['right'].location.hash").toString(), "#end");
+    // Links in the page it now shows resolve where the page lies.
+    EXPECT_EQ(Js("frames['right'].document.baseURI").toString(),
+              QUrl::fromLocalFile(QString::fromStdString(Path("next.htm"))).toString());
+    EXPECT_EQ(HistoryFiles(), (std::vector<std::string>{Path("frames.htm")}));
+
+    // A link of a frame to the top frame: the page under its own name.
+    ASSERT_TRUE(Loads([&] { Js("frames['left'].document.getElementById('top').click()"); }));
+    EXPECT_EQ(view->Title(), "Whole expanded");
+    EXPECT_EQ(view->CurrentFile(), Path("whole.htm"));
+    EXPECT_EQ(HistoryFiles(), (std::vector<std::string>{Path("whole.htm"), Path("frames.htm")}));
+}
+
 TEST_F(HtmlView, ImagesCanBeSwitchedOff)
 {
     QImage dot(2, 2, QImage::Format_RGB32);
