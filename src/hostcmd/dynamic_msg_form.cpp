@@ -1,6 +1,9 @@
 #include "hostcmd/dynamic_msg_form.h"
 
-#include "services/not_yet_built.h"
+#include "platform/app/application.h"
+#include "platform/app/dialogs.h"
+#include "services/gui_form.h"
+#include "services/records/families.h"
 
 #include <QPushButton>
 
@@ -23,7 +26,12 @@ QPushButton* TdynamicMsgForm::Button(int n) const
     return n >= 1 && n <= 4 ? buttons_[n] : nullptr;
 }
 
-void TdynamicMsgForm::ButtonClick(int)
+// Foreground, Background, Debug and Cancel answer with the letter the host's prompt marks; only the
+// Brenik family's report menu asks it.
+void TdynamicMsgForm::ButtonClick(int n)
 {
-    NotYetBuilt("TdynamicMsgForm.ButtonClick");
+    static const char* const Answers[] = {"", "F\r", "B\r", "D\r", "C\r"};
+    if (n < 1 || n > 4 || !Families.BrenikSwitch) return;
+    if (TGUIform* gui = pf::Application().FindForm<TGUIform>()) gui->OutputString(Answers[n]);
+    done(pf::mrOk);
 }

@@ -14,7 +14,7 @@ public:
     QPushButton* Button(int n) const;
 
 private:
-    // Button n clicked (not built yet; hostcmd/dynamic_msg_form.cpp).
+    // Button n clicked.
     void ButtonClick(int n);
 
     QPushButton* buttons_[5] = {};

@@ -1,13 +1,15 @@
 #include "hostcmd/following_windows.h"
 
+#include "hostcmd/user_prompt_form.h"
+#include "platform/app/application.h"
 #include "services/logging.h"
 #include "services/not_yet_built.h"
 #include "services/records/main_window_settings.h"
 #include "services/screen_capture.h"
 
-void UserPromptFormSetSize(int, int)
+void UserPromptFormSetSize(int width, int height)
 {
-    NotYetBuilt("TUserPromptForm.SetSize");
+    if (TUserPromptForm* form = pf::Application().FindForm<TUserPromptForm>()) form->resize(width, height);
 }
 
 void ReportFormSetSize(int, int)

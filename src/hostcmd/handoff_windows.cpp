@@ -1,16 +1,17 @@
 #include "hostcmd/handoff_windows.h"
 
+#include "hostcmd/user_prompt_form.h"
+#include "platform/app/application.h"
 #include "services/not_yet_built.h"
 
 bool UserPromptFormExists()
 {
-    NotYetBuilt("TUserPromptForm exists");
-    return false;
+    return pf::Application().FindForm<TUserPromptForm>() != nullptr;
 }
 
 void HideUserPromptForm()
 {
-    NotYetBuilt("TUserPromptForm.Hide");
+    if (TUserPromptForm* form = pf::Application().FindForm<TUserPromptForm>()) form->hide();
 }
 
 bool ReportFormExists()

@@ -1,53 +1,11 @@
 #include "hostcmd/host_dialogs.h"
 
+#include "hostcmd/user_prompt_form.h"
+#include "platform/app/application.h"
+#include "platform/text/qt_text.h"
 #include "services/not_yet_built.h"
 
-int ContinueFormHeight()
-{
-    NotYetBuilt("TContinueForm.Height");
-    return 0;
-}
-
-int ContinueFormMessageWidth(const std::string&)
-{
-    NotYetBuilt("TContinueForm message font");
-    return 0;
-}
-
-void ContinueFormSetMessage(const std::string&, bool)
-{
-    NotYetBuilt("TContinueForm message");
-}
-
-void ContinueFormSetBounds(int, int, int, int)
-{
-    NotYetBuilt("TContinueForm.SetBounds");
-}
-
-void ContinueFormSetWidth(int)
-{
-    NotYetBuilt("TContinueForm.Width");
-}
-
-void ContinueFormSetHeight(int)
-{
-    NotYetBuilt("TContinueForm.Height");
-}
-
-void ContinueFormShow()
-{
-    NotYetBuilt("TContinueForm.Show");
-}
-
-void ContinueFormClose()
-{
-    NotYetBuilt("TContinueForm.Close");
-}
-
-void HideYNDialogs()
-{
-    NotYetBuilt("TYNDialogForm and TYNXDialogForm.Hide");
-}
+#include <QLineEdit>
 
 void HideSLForm()
 {
@@ -71,39 +29,16 @@ bool ImagesAllowed()
     return false;
 }
 
-bool ImageFormVisible(int)
-{
-    NotYetBuilt("TFirstImageForm / TSecondImageForm.Visible");
-    return false;
-}
-
-void ImageFormShowImage(int)
-{
-    NotYetBuilt("TFirstImageForm / TSecondImageForm.ShowImage");
-}
-
-void ShowImageForm(int)
-{
-    NotYetBuilt("TFirstImageForm / TSecondImageForm.Show");
-}
-
-void BringImageFormToFront(int)
-{
-    NotYetBuilt("TFirstImageForm / TSecondImageForm.BringToFront");
-}
-
-void CloseImageForm(int)
-{
-    NotYetBuilt("TFirstImageForm / TSecondImageForm.Close");
-}
-
 void SetReportWindowDateAndClock(const std::string&, const std::string&)
 {
     NotYetBuilt("TReportWindowForm.DateEdit and ClockEdit");
 }
 
-void SetUserPromptDateAndClock(const std::string&, const std::string&)
+void SetUserPromptDateAndClock(const std::string& date, const std::string& time)
 {
-    NotYetBuilt("TUserPromptForm.DateEdit and ClockEdit");
+    if (TUserPromptForm* form = pf::Application().FindForm<TUserPromptForm>()) {
+        form->DateEdit->setText(pf::FromCp1252(date));
+        form->ClockEdit->setText(pf::FromCp1252(time));
+    }
 }
 

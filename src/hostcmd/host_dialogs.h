@@ -4,7 +4,11 @@
 // (the forms' TGUIform members are in services/gui_form.h).
 #include <string>
 
-// TContinueForm: the Continue / Yes / No strip over the host screen.
+// The answer of a host dialog, through the main window's send path; without a main window nothing goes
+// and the tag is logged (hostcmd/host_message_windows.cpp).
+void SendHostAnswer(const std::string& keys, const char* notSentTag);
+
+// TContinueForm: the Continue / Yes / No strip over the host screen (hostcmd/host_message_windows.cpp).
 int ContinueFormHeight();
 // The text's width in pixels in the form's message font.
 int ContinueFormMessageWidth(const std::string& text);
@@ -20,7 +24,7 @@ void ContinueFormClose();
 // Creates the hidden host-message form TMQmsgForm, which exists from the main window's creation on.
 void CreateMQmsgForm();
 
-// Hides TYNDialogForm and TYNXDialogForm when they are visible.
+// Hides TYNDialogForm and TYNXDialogForm when they are visible (hostcmd/prompt_bar.cpp).
 void HideYNDialogs();
 // Hides the select-list form's NewSelectionPanel and the form.
 void HideSLForm();
@@ -28,7 +32,8 @@ void HideSLForm();
 bool ModalTextMsgFormVisible();
 void ShowModalTextMsgForm();
 
-// The image windows, n = 1 (TFirstImageForm) or 2 (TSecondImageForm): images are allowed; the window is
+// The image windows, n = 1 (TFirstImageForm, hostcmd/first_image_form.cpp) or 2 (TSecondImageForm, not
+// built yet): images are allowed; the window is
 // visible; reload its image (ShowImage); show it; bring it to the front.
 bool ImagesAllowed();
 bool ImageFormVisible(int n);

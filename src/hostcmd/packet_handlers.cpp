@@ -54,21 +54,6 @@ void ClearPacketCommandFlags()
     DEScreenFlags.InhibitDropDowns = false;
 }
 
-void EnsureYNDialogForm()
-{
-    NotYetBuilt("TYNDialogForm.Create");
-}
-
-void EnsureYNXDialogForm()
-{
-    NotYetBuilt("TYNXDialogForm.Create");
-}
-
-void EnsureOKDialogForm()
-{
-    NotYetBuilt("TOKDialogForm.Create");
-}
-
 void ResetPacketHandlersForTests()
 {
     PacketHandlers = TPacketHandlerState{};

@@ -1,7 +1,8 @@
 #pragma once
 // The prompt bar TYNXDialogForm under the data-entry form: a host question with Yes, No, OK and option
-// buttons. Its option buttons are the Wynd recogniser's WyndBtns (screen/host_prompts.h); a button sends
-// its answer and clears WyndLastPrompt.
+// buttons; and the older Yes/No dialog TYNDialogForm, which the bar hides whenever it shows. Its option
+// buttons are the Wynd recogniser's WyndBtns (screen/host_prompts.h); a button sends the keys the host
+// expects for its answer and clears WyndLastPrompt, so that the recogniser shows the next prompt again.
 #include <string>
 
 // Which button of the bar has the focus.
@@ -17,5 +18,19 @@ struct TPromptBarRequest
     bool operator==(const TPromptBarRequest&) const = default;
 };
 
-// TYNXDialogForm.ShowPromptBar (not built yet; hostcmd/prompt_bar.cpp).
+// What the recogniser and the idle step machine read of the two windows.
+struct TPromptBarState
+{
+    bool PromptBarShown = false;
+    bool YNDialogShown = false;
+    bool YesIsDefault = false;
+    bool NoIsDefault = false;
+    int MinBarWidth = 0;
+};
+extern TPromptBarState PromptBar;
+
+// TYNXDialogForm.ShowPromptBar on the bar, created on first use.
 void YNXShowPromptBar(const TPromptBarRequest& request);
+// HideYNDialogs (hostcmd/host_dialogs.h) hides both windows.
+
+void ResetPromptBarForTests();

@@ -1,5 +1,7 @@
 #include "hostcmd/single_id_password_form.h"
 
+#include "hostcmd/login_forms.h"
+
 #include "platform/app/application.h"
 #include "platform/app/dialogs.h"
 #include "platform/fs/app_folder.h"
@@ -85,13 +87,7 @@ void TsingleIDpasswordForm::showEvent(QShowEvent* event)
 void TsingleIDpasswordForm::FormShow()
 {
     // For an SSH log-on the intro form places the dialog over itself.
-    if (!SessionPorts.UseSSHConnection) {
-        if (TGUIform* main = MainWindow()) {
-            const int top = main->y() + static_cast<int>(std::nearbyint((main->height() - height()) / 2.0));
-            const int left = main->x() + static_cast<int>(std::nearbyint((main->width() - width()) / 2.0));
-            move(left, top);
-        }
-    }
+    if (!SessionPorts.UseSSHConnection) CentreOverMainWindow(*this);
     Password->clear();
     UserID->setFocus();
 }
@@ -125,12 +121,8 @@ void TsingleIDpasswordForm::done(int result)
 
 void TsingleIDpasswordForm::FormClose()
 {
-    toLog("singleIDpasswordForm.formclose");
-    if (result() != pf::mrOk) {
-        toLog("ModalResult=" + std::to_string(result()));
-        Password->clear();
-        if (TGUIform* main = MainWindow()) main->DisconnectBtnClick();
-    }
+    if (result() != pf::mrOk) Password->clear();
+    CloseLoginForm("singleIDpasswordForm.formclose", result());
 }
 
 TsingleIDpasswordForm* FindOrCreateSingleIDpasswordForm()

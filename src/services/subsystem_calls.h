@@ -11,9 +11,9 @@
 void ClearPacketCommandFlags();
 
 // Forms that the family set-up creates when a family needs them and they do not exist yet.
-void EnsureYNDialogForm();   // the modal Yes/No box (hostcmd/packet_handlers.cpp)
-void EnsureYNXDialogForm();  // the prompt bar with Yes/No and option buttons (hostcmd/packet_handlers.cpp)
-void EnsureOKDialogForm();   // the stay-on-top message with OK (hostcmd/packet_handlers.cpp)
+void EnsureYNDialogForm();   // the Yes/No box (hostcmd/prompt_bar.cpp)
+void EnsureYNXDialogForm();  // the prompt bar with Yes/No and option buttons (hostcmd/prompt_bar.cpp)
+void EnsureOKDialogForm();   // the stay-on-top message with OK (hostcmd/host_message_windows.cpp)
 void EnsureHTMLpop1Form();   // the stay-on-top HTML pop-up (navigation/nav_services.cpp)
 void EnsureTenzorCustomForms();  // the two main custom forms, CDEFormNdx 0
                                  // (customforms/custom_form_services.cpp)

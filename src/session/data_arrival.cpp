@@ -7,6 +7,7 @@
 #include "hostcmd/host_messages.h"
 #include "hostcmd/mq_protocol.h"
 #include "hostcmd/packets.h"
+#include "hostcmd/user_prompt_form.h"
 #include "platform/app/window_link.h"
 #include "platform/comm/port.h"
 #include "platform/comm/serial_port.h"
@@ -231,7 +232,7 @@ void TGUIform::ApdTriggerAvail(std::size_t Count)
         const std::size_t dle = text.find('\x10');
         if (dle != std::string::npos) text.erase(dle, 1);
         DeleteFirstOccurrences(text, {ESC + "[7m", ESC + "[5m", ESC + "[m", ESC + "[0m"});
-        NotYetBuilt("TUserPromptForm.WriteTerminal");
+        FindOrCreateUserPromptForm().WriteTerminal(text);
     }
     if (d.ReportWindowState == 8) {
         // The first two bytes of this batch open the report window; they are not part of the report.
@@ -472,7 +473,7 @@ void TGUIform::ApdTriggerData(uint16_t TriggerHandle)
             if (!UsingSerialConnection()) d.ShellPromptWatch = false;
         }
         SetTermMode(5);
-        NotYetBuilt("TUserPromptForm.Show");
+        FindOrCreateUserPromptForm().show();
         if (d.ReportWindowHidePending) {
             NotYetBuilt("TReportForm.Hide");
             d.ReportWindowHidePending = false;

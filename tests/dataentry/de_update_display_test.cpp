@@ -396,11 +396,9 @@ TEST_F(UpdateDisplayTest, AChangedScreenAsksItsNeighboursInOrder)
     MainWindow();
     SelectCell(2, 3);
     Pass();
-    const std::vector<std::string> order = {JovikRecogniser,
-                                            "TYNDialogForm and TYNXDialogForm.Hide",
-                                            PopupFinder,
-                                            FieldPass};
+    const std::vector<std::string> order = {JovikRecogniser, PopupFinder, FieldPass};
     EXPECT_EQ(ReachedOf(order), order);
+    EXPECT_EQ(CountLogged("WyndMsgNotFound"), 1);
     // The mouse selection is drawn again over what the pass painted.
     EXPECT_TRUE(DEPaint.CellSelection(2, 3).Hilited);
     EXPECT_EQ(CountLogged("Special-HandleLookup"), 1);

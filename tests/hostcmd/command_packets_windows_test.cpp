@@ -2,6 +2,7 @@
 // it then opens, offscreen.
 #include "command_packet_fixture.h"
 
+#include "hostcmd/first_image_form.h"
 #include "hostcmd/host_messages.h"
 #include "hostcmd/progress_form.h"
 #include "hostcmd/window_commands.h"
@@ -122,8 +123,14 @@ TEST_F(WindowCommandsTest, ImageWindowRequests)
     EXPECT_TRUE(LatePending.FirstImageToFront && LatePending.SecondImageToFront);
     EXPECT_EQ(one.PictureFile, "b.jpg");
 
+    // X closes the first window, which is built, and asks for the second.
+    auto* first = new TFirstImageForm();
+    pf::Application().AdoptForm(first);
+    first->show();
     Command("X,1,2");
-    EXPECT_TRUE(Reached("TFirstImageForm / TSecondImageForm.Close"));
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(Reached("TSecondImageForm.Close"));
+    delete first;
 }
 
 TEST_F(WindowCommandsTest, WithoutTheGUIThePageAndImageCommandsDoNothing)

@@ -5,6 +5,7 @@
 #include "dataentry/build/data_entry_form.h"
 #include "dataentry/build/de_appearance.h"
 #include "hostcmd/dynamic_msg_form.h"
+#include "hostcmd/prompt_bar_forms.h"
 #include "platform/app/application.h"
 #include "platform/text/qt_text.h"
 #include "screen/field_finders.h"
@@ -231,7 +232,8 @@ TEST_F(HostPromptsWyndTest, OptionPromptGivesOptionButtonsAndTheDefault)
     EXPECT_EQ(HostPrompts.WyndLastPrompt, "Print");
     EXPECT_TRUE(Logged("DefaultBtnNdx:=1"));
     EXPECT_TRUE(Row24Hidden());
-    EXPECT_EQ(Reached("TYNXDialogForm.Create"), 1);
+    EXPECT_NE(pf::Application().FindForm<TYNXDialogForm>(), nullptr);
+    delete pf::Application().FindForm<TYNXDialogForm>();
 }
 
 TEST_F(HostPromptsWyndTest, OptionPromptCases)
@@ -273,11 +275,16 @@ TEST_F(HostPromptsWyndTest, OptionPromptCases)
         HostPromptNeighbours.ShowPromptBar = [this](const TPromptBarRequest& r) { bars.push_back(r); };
         bars.clear();
         HostRow24(c.Row, c.FieldCol, c.FieldLen);
+        // A bar left from an earlier prompt goes when the row holds none.
+        if (!c.Message) YNXShowPromptBar({"Earlier", TPromptBarDefault::Yes, false, true, true});
         DECheckWyndMsg();
         if (!c.Message) {
             EXPECT_TRUE(bars.empty()) << c.Row;
             EXPECT_TRUE(Logged("WyndMsgNotFound")) << c.Row;
-            EXPECT_GE(Reached("TYNDialogForm and TYNXDialogForm.Hide"), 1);
+            ASSERT_NE(ExistingYNXDialogForm(), nullptr);
+            EXPECT_FALSE(ExistingYNXDialogForm()->isVisible()) << c.Row;
+            EXPECT_FALSE(PromptBar.PromptBarShown) << c.Row;
+            delete ExistingYNXDialogForm();
             continue;
         }
         ASSERT_EQ(bars.size(), 1u) << c.Row;

@@ -26,6 +26,7 @@
 #include "services/records/session_state.h"
 #include "services/records/startup_values.h"
 #include "session/screen_handoffs.h"
+#include "hostcmd/user_prompt_form.h"
 #include "support/form_answerer.h"
 #include "support/screen_fixture.h"
 
@@ -376,15 +377,18 @@ TEST_F(ScreenHandoffsTest, AMenuScreenWhileTheBrowserShowsAPageChangesOnlyTheUni
 TEST_F(ScreenHandoffsTest, AMenuScreenBuildsTheNavigationInPlaceOfTheDataEntryForm)
 {
     DataArrival.UserPromptHidePending = true;
+    TUserPromptForm& prompt = FindOrCreateUserPromptForm();
+    prompt.show();
     ASSERT_FALSE(Form.isVisible());
     SetScreenText({"", "", "  1. Customers"});
     Form.HandleNavScreenReady();
-    EXPECT_EQ(ReachedOf({"TUserPromptForm.Hide"}), (std::vector<std::string>{"TUserPromptForm.Hide"}));
+    EXPECT_FALSE(prompt.isVisible());
     ASSERT_EQ(NavSlotTable.NavSlotCount, 1) << "the menu screen was read into the slots";
     EXPECT_EQ(NavSlotTable.NavSlots[1].Text, "1. Customers ");
     EXPECT_EQ(NavSlotTable.NavItemOrder[1], 1) << "and laid out";
     EXPECT_TRUE(Form.isVisible()) << "the main window takes the data-entry form's place";
     EXPECT_FALSE(DataArrival.UserPromptHidePending);
+    delete &prompt;
 }
 
 // ---- the data-entry hand-off ------------------------------------------------------------------------

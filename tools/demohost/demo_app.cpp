@@ -25,6 +25,7 @@ constexpr int FieldCol = 20;
 
 int TickMs = 0;  // the customer screen's own status writes (--tick); 0: none
 bool WithDateField = false;  // the customer screen's "Last order" date field (--date-field)
+bool AnswerField = false;  // --answer-field
 
 struct TCustomer
 {
@@ -358,6 +359,23 @@ int AskYesNo(const char* question)
 {
     move(LINES - 2, 0);
     clrtoeol();
+    if (AnswerField) {
+        // The question in normal video, then its answer field in reverse video holding the default,
+        // which Enter takes.
+        const std::string text = std::string(" ") + question + " ";
+        mvaddstr(LINES - 2, 0, text.c_str());
+        attron(A_REVERSE);
+        addch('N');
+        attroff(A_REVERSE);
+        move(LINES - 2, static_cast<int>(text.size()));
+        for (;;) {
+            refresh();
+            const int c = GetKey(stdscr);
+            if (c == KeyHangUp) return KeyHangUp;
+            if (c == 'y' || c == 'Y') return 1;
+            if (c == 'n' || c == 'N' || IsEnter(c)) return 0;
+        }
+    }
     std::string line = std::string(" ") + question;
     line.resize(static_cast<std::size_t>(COLS - 1), ' ');
     attron(A_REVERSE);
@@ -607,10 +625,11 @@ int AskReleaseTerminal()
 
 }  // namespace
 
-int RunDemoApp(int tickMs, bool releasePrompt, bool dateField, bool protocol)
+int RunDemoApp(int tickMs, bool releasePrompt, bool dateField, bool answerField, bool protocol)
 {
     TickMs = tickMs;
     WithDateField = dateField;
+    AnswerField = answerField;
     if (!initscr()) return 1;
     raw();
     noecho();

@@ -13,7 +13,7 @@ namespace {
 
 const char UsageText[] =
     "usage: demohost [--port N] [--log FILE] [--once] [--timeout SECONDS] [--rows N] [--tick MS]\n"
-    "                [--release-prompt] [--date-field] [--protocol]\n"
+    "                [--release-prompt] [--date-field] [--answer-field] [--protocol]\n"
     "  --port N           port on 127.0.0.1 (0, the default: a free one; \"listening on PORT\" is the\n"
     "                     first line of stdout in every case)\n"
     "  --log FILE         append every byte received from the client (after telnet option handling)\n"
@@ -30,7 +30,9 @@ const char UsageText[] =
     "  --date-field       the customer screen also asks for the date of the last order, MM/DD/YYYY, in a\n"
     "                     field that shows its slashes while empty\n"
     "  --protocol         after the log-in, announce the host message protocol (the \"mqinit\" marker) and\n"
-    "                     serve the customer screen as protocol messages; F3 ends the session\n";
+    "                     serve the customer screen as protocol messages; F3 ends the session\n"
+    "  --answer-field     yes/no questions are asked in normal video and end in a one-letter answer field\n"
+    "                     holding the default (N), which Enter takes, as some hosts ask them\n";
 
 bool ParseNumber(const char* text, int low, int high, int& out)
 {
@@ -68,13 +70,14 @@ int main(int argc, char** argv)
             if (i + 2 < argc && std::string(argv[i + 1]) == "--tick" && !ParseNumber(argv[i + 2], 0, 3600000, tickMs))
                 return Fail("bad tick: " + std::string(argv[i + 2]));
             // The application's switches follow the tick, in any order.
-            bool releasePrompt = false, dateField = false, protocol = false;
+            bool releasePrompt = false, dateField = false, answerField = false, protocol = false;
             for (int k = i + 3; k < argc; ++k) {
                 releasePrompt = releasePrompt || std::string(argv[k]) == "--release-prompt";
                 dateField = dateField || std::string(argv[k]) == "--date-field";
+                answerField = answerField || std::string(argv[k]) == "--answer-field";
                 protocol = protocol || std::string(argv[k]) == "--protocol";
             }
-            return demohost::RunDemoApp(tickMs, releasePrompt, dateField, protocol);
+            return demohost::RunDemoApp(tickMs, releasePrompt, dateField, answerField, protocol);
         } else if (arg == "--help") {
             std::fputs(UsageText, stdout);
             return 0;
@@ -86,6 +89,8 @@ int main(int argc, char** argv)
             options.DateField = true;
         } else if (arg == "--protocol") {
             options.Protocol = true;
+        } else if (arg == "--answer-field") {
+            options.AnswerField = true;
         } else if (arg == "--port" || arg == "--timeout" || arg == "--log" || arg == "--rows" ||
                    arg == "--tick") {
             if (!hasValue) return Fail(arg + " needs a value");

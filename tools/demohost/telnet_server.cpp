@@ -162,6 +162,7 @@ void ServeConnection(int client, int number, const TServerOptions& options, TClo
         if (options.ReleasePrompt) args.push_back(const_cast<char*>("--release-prompt"));
         if (options.DateField) args.push_back(const_cast<char*>("--date-field"));
         if (options.Protocol) args.push_back(const_cast<char*>("--protocol"));
+        if (options.AnswerField) args.push_back(const_cast<char*>("--answer-field"));
         args.push_back(nullptr);
         execv(options.AppPath.c_str(), args.data());
         _exit(127);

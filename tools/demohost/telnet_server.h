@@ -17,6 +17,7 @@ struct TServerOptions
     bool ReleasePrompt = false;  // the application asks its release question at log-off
     bool DateField = false;    // the customer screen also asks for a date ("Last order", MM/DD/YYYY)
     bool Protocol = false;     // after the log-in the application speaks the host message protocol
+    bool AnswerField = false;  // yes/no questions end in an answer field holding the default
     std::string AppPath;       // the executable started with --app on the pseudo-terminal
 };
 

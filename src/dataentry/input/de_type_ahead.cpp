@@ -16,6 +16,14 @@
 
 TTypeAhead TypeAhead;
 
+void EmptyTypeAhead()
+{
+    TTypeAhead& q = TypeAhead;
+    for (TTypeAheadSlot& slot : q.Slots)
+        slot.Used = 0;
+    q.ReadNdx = q.WriteNdx;
+}
+
 void ResetTypeAheadForTests()
 {
     TypeAhead = TTypeAhead{};

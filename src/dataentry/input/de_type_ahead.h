@@ -38,6 +38,8 @@ extern TTypeAhead TypeAhead;
 bool TypeAheadEmpty();
 // The number of waiting keys.
 int TypeAheadCount();
+// Drops every waiting key: a window that asks the host's question wants no key typed before it.
+void EmptyTypeAhead();
 
 // TDataEntryForm.QueueKeys: appends the key; a letter typed while Caps Lock is on is stored with its
 // Shift bit flipped, so that its replay types the case that was typed. False when the ring is full (the
