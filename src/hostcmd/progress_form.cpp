@@ -4,21 +4,42 @@
 #include "platform/app/application.h"
 #include "platform/text/qt_text.h"
 
-#include <QLabel>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QProgressBar>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
-TProgBar1Form::TProgBar1Form(QWidget* parent) : QWidget(parent, Qt::Window)
+TProgBar1Form::TProgBar1Form(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName("ProgBar1Form");
-    setWindowTitle("Progress...");
-    auto* layout = new QVBoxLayout(this);
-    CaptionLabel = new QLabel(this);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setRange(0, 100);
-    layout->addWidget(CaptionLabel);
-    layout->addWidget(ProgressBar1);
-    resize(320, 80);
+    setObjectName(QStringLiteral("ProgBar1Form"));
+    setWindowTitle(QStringLiteral("Progress..."));
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    ProgBar = new QProgressBar(Panel1);
+    ProgBar->setObjectName(QStringLiteral("ProgBar"));
+    ProgBar->setRange(0, 100);
+    ProgBar->setTextVisible(false);
+    auto* layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(ProgBar);
+    resize(440, 67);
+    FormResize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+}
+
+void TProgBar1Form::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TProgBar1Form::FormResize()
+{
+    Panel1->setGeometry(10, 10, width() - 28, height() - 45);
 }
 
 namespace {
@@ -53,7 +74,7 @@ void ShowProgressForm(int position, const std::string& caption)
         form = new TProgBar1Form();
         pf::Application().AdoptForm(form);
     }
-    form->ProgressBar1->setValue(position);
-    form->CaptionLabel->setText(pf::FromCp1252(caption));
+    form->ProgBar->setValue(position);
+    form->setWindowTitle(pf::FromCp1252(caption));
     if (!form->isVisible()) form->show();
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The progress window the host drives with its progress commands: a caption line and a bar.
+// The progress window of file transfers and of the host's progress commands ("Progress..."): a bar from 0
+// to 100 on a panel that keeps its margins when the window is resized. Its users create it on first use
+// (ShowProgressForm in window_commands.h), caption it and move the bar.
 #include <QWidget>
 
-class QLabel;
+class QFrame;
 class QProgressBar;
 
 class TProgBar1Form : public QWidget
@@ -11,6 +13,11 @@ class TProgBar1Form : public QWidget
 public:
     explicit TProgBar1Form(QWidget* parent = nullptr);
 
-    QLabel* CaptionLabel = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    void FormResize();
+
+    QFrame* Panel1 = nullptr;
+    QProgressBar* ProgBar = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };

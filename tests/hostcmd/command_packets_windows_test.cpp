@@ -202,12 +202,12 @@ TEST_F(WindowCommandsTest, TheProgressWindowAndTheSubWindowHold)
     auto* form = pf::Application().FindForm<TProgBar1Form>();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Progress..."));
-    EXPECT_EQ(form->ProgressBar1->value(), 40);
-    EXPECT_EQ(form->CaptionLabel->text(), QStringLiteral("Copying files"));
+    EXPECT_EQ(form->ProgBar->value(), 40);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Copying files"));
     Command("PBS,1,75,Almost");
     EXPECT_EQ(pf::Application().FindForm<TProgBar1Form>(), form);
-    EXPECT_EQ(form->ProgressBar1->value(), 75);
+    EXPECT_EQ(form->ProgBar->value(), 75);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Almost"));
     Command("PBH,3");
     EXPECT_TRUE(Logged("Bad_PBHmsg0-PBH,3"));
     EXPECT_TRUE(form->isVisible());

@@ -307,7 +307,7 @@ struct TProgressSeen : QObject
         }
         Form->hide();
         Form->installEventFilter(this);
-        QObject::connect(Form->ProgressBar1, &QProgressBar::valueChanged, this, [this](int v) { Values.push_back(v); });
+        QObject::connect(Form->ProgBar, &QProgressBar::valueChanged, this, [this](int v) { Values.push_back(v); });
     }
     bool eventFilter(QObject*, QEvent* e) override
     {
@@ -335,7 +335,8 @@ TEST_F(DataTunnelTest, SizedFileTransfer)
     ASSERT_FALSE(progress.Values.empty());
     EXPECT_TRUE(std::is_sorted(progress.Values.begin(), progress.Values.end()));
     EXPECT_GT(progress.Values.back(), 0);
-    EXPECT_TRUE(progress.Form->windowTitle() == QStringLiteral("Progress..."));
+    EXPECT_TRUE(progress.Form->windowTitle().startsWith(QStringLiteral("Transfering file From Host: ")));
+    EXPECT_TRUE(progress.Form->windowTitle().endsWith(QStringLiteral("big.dat")));
     progress.Clear();
     // A zero or unreadable count shows no progress (nothing is divided by it); the file still comes.
     for (const std::string count : {"0", "12x", "99999999999999999999"}) {
