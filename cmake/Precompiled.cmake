@@ -61,3 +61,11 @@ function(selvane_precompile target)
   target_precompile_headers(${target} PRIVATE ${headers})
   _selvane_pch_checksum(${target} "${headers}")
 endfunction()
+
+# Clang's compile line names the header as "-Xclang -include -Xclang <header>", a path the compiler
+# cache cannot make relative to the source root, so a clone in another folder missed every unit that
+# uses a precompiled header. The driver's own -include finds the compiled header beside it (<header>.pch)
+# and ccache sees the same.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+endif()
