@@ -199,10 +199,14 @@ void ShowImageForm(int n)
         NotYetBuilt("TSecondImageForm.Show");
         return;
     }
-    if (TFirstImageForm* form = FirstImageForm()) {
-        TakeRequest(*form);
-        form->show();
+    // The first request creates the window; it stays for the session.
+    TFirstImageForm* form = FirstImageForm();
+    if (!form) {
+        form = new TFirstImageForm();
+        pf::Application().AdoptForm(form);
     }
+    TakeRequest(*form);
+    form->show();
 }
 
 void BringImageFormToFront(int n)

@@ -4,6 +4,7 @@
 #include "platform/app/application.h"
 #include "platform/text/qt_text.h"
 #include "services/not_yet_built.h"
+#include "session/trigger_settings.h"
 
 #include <QLineEdit>
 
@@ -23,10 +24,11 @@ void ShowModalTextMsgForm()
     NotYetBuilt("TModalTextMsgForm.ShowModal");
 }
 
+// The image commands are taken only with the GUI on; the idle step asks again because the host may have
+// turned it off between the command and the step.
 bool ImagesAllowed()
 {
-    NotYetBuilt("image windows allowed");
-    return false;
+    return !TrigSettings.NoGUI;
 }
 
 void SetReportWindowDateAndClock(const std::string&, const std::string&)

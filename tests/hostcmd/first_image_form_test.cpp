@@ -148,4 +148,19 @@ TEST_F(FirstImageFormTest, TheCommandsRequestIsWhatTheWindowShows)
     r = TImageWindowRequest{};
 }
 
+TEST_F(FirstImageFormTest, TheFirstRequestCreatesTheWindowWhenTheGUIIsOn)
+{
+    delete image;
+    image = nullptr;
+    Picture("logo.png", 64, 48, "PNG");
+    WindowCommands.Images[1] = TImageWindowRequest{2, 5, false, 0, 0, "logo.png"};
+    ASSERT_TRUE(ImagesAllowed());
+    ShowImageForm(1);
+    image = pf::Application().FindForm<TFirstImageForm>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(ImageFormVisible(1));
+    EXPECT_EQ(image->size(), QSize(64, 48));
+    WindowCommands.Images[1] = TImageWindowRequest{};
+}
+
 }  // namespace
